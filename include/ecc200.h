@@ -1,0 +1,78 @@
+/*
+ * ecc200 — reader for Data Matrix ECC 200 symbols.
+ *
+ * Every decode function searches one picture for one symbol, within a time
+ * limit, and on success writes the message bytes and their count.
+ *
+ * Output buffer rule: no capacity is passed. A message holds at most two bytes
+ * per data codeword, and the largest symbol (144x144) has 1558 data codewords,
+ * so the buffer must hold at least ECC200_MAX_MESSAGE (2 x 1558) bytes. No
+ * terminating zero is written; the count goes to *outputLength. On failure the
+ * buffer and *outputLength keep what they held.
+ *
+ * Time limit: milliseconds, measured with the system tick count between search
+ * passes; a pass may run for up to another limit, so a call can last up to
+ * about twice the limit. A negative limit makes no search at all.
+ *
+ * Results: 1 for success, 0 for failure. Null path, buffer or length pointers
+ * give 0.
+ */
+#ifndef ECC200_H
+#define ECC200_H
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+/* Outside Windows a bitmap is an opaque in-memory object of this library. */
+typedef struct Ecc200Bitmap* HBITMAP;
+#endif
+
+#if defined(_WIN32) && !defined(_WIN64)
+#define ECC200_CALL __stdcall
+#else
+#define ECC200_CALL
+#endif
+
+#if defined(_WIN32)
+#define ECC200_API
+#else
+#define ECC200_API __attribute__((visibility("default")))
+#endif
+
+#define ECC200_MAX_MESSAGE (2 * 1558)
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Decodes a symbol in a GDI bitmap (any depth). The bitmap is only read and
+ * stays the caller's; it must not be selected into a device context during
+ * the call. */
+ECC200_API int ECC200_CALL DataMatrixDecodeBitmap(HBITMAP bitmap, unsigned char* output,
+                                                  int* outputLength, int timeLimitMs);
+
+/* Decodes a symbol in an uncompressed, bottom-up 24-bit BMP file. threshold > 0
+ * binarises with that fixed grey level; threshold <= 0 binarises adaptively.
+ * A file that cannot be opened prints "can't open PATH" on standard error. */
+ECC200_API int ECC200_CALL DataMatrixDecodeBitmapFile(const char* path, unsigned char* output,
+                                                      int* outputLength, int threshold,
+                                                      int timeLimitMs);
+
+/* Decodes a symbol in a picture file of any format the system picture decoder
+ * reads (PNG, JPEG, GIF, BMP, TIFF, ...), in colour. */
+ECC200_API int ECC200_CALL DataMatrixDecodeImageFile(const char* path, unsigned char* output,
+                                                     int* outputLength, int timeLimitMs);
+
+/* Loads a picture file into a display-compatible bitmap of its natural size,
+ * or returns null. The bitmap belongs to the caller, who deletes it
+ * (DeleteObject on Windows). */
+ECC200_API HBITMAP ECC200_CALL LoadImageEx(const char* path);
+
+/* Returns the process-wide count of fixed errors; it is always 0. */
+ECC200_API int ECC200_CALL GetFixedError(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

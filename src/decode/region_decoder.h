@@ -1,0 +1,13 @@
+// Turns a located, sized candidate into message bytes.
+#pragma once
+
+#include "decode/decoded_message.h"
+#include "image/pixel_image.h"
+#include "locate/symbol_region.h"
+
+namespace ecc200 {
+
+// The decoded message, or null. fixLimit < 0: no limit on corrected codewords.
+DecodedMessage* decodeRegion(const PixelImage& image, const SymbolRegion& region, int fixLimit);
+
+}  // namespace ecc200

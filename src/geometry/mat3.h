@@ -1,0 +1,36 @@
+// 3x3 projective transforms of the plane. Points are row vectors:
+// [x' y' w] = [x y 1] x M, so in A x B the transform A applies first.
+#pragma once
+
+#include "geometry/vec2.h"
+
+namespace ecc200 {
+
+// m[r][c] is element m<r><c>: m[2][0], m[2][1] translate, column 2 is perspective.
+struct Mat3 {
+    double m[3][3];
+};
+
+// Coordinates a failed point transform writes (largest finite float).
+constexpr double kMat3FailedCoordinate = 3.4028234663852886e+38;
+
+Mat3& mat3Copy(Mat3& dst, const Mat3& src);
+Mat3& mat3Identity(Mat3& m);
+Mat3& mat3Translation(Mat3& m, double tx, double ty);
+Mat3& mat3Rotation(Mat3& m, double angle);
+Mat3& mat3Scale(Mat3& m, double sx, double sy);
+Mat3& mat3Shear(Mat3& m, double a, double b);
+Mat3& mat3TaperX(Mat3& m, double a, double b, double c);
+Mat3& mat3TaperXInverse(Mat3& m, double a, double b, double c);
+Mat3& mat3TaperY(Mat3& m, double a, double b, double c);
+Mat3& mat3TaperYInverse(Mat3& m, double a, double b, double c);
+// out = a x b; out must be neither a nor b.
+Mat3& mat3Multiply(Mat3& out, const Mat3& a, const Mat3& b);
+// a = a x b; b must not be a.
+Mat3& mat3MultiplyInPlace(Mat3& a, const Mat3& b);
+// 1 on success; 0 (and both coordinates kMat3FailedCoordinate) when the point
+// maps to infinity or the result is not finite.
+int mat3ApplyPoint(Vec2& out, const Vec2& p, const Mat3& m);
+int mat3ApplyPointInPlace(Vec2& p, const Mat3& m);
+
+}  // namespace ecc200

@@ -1,0 +1,42 @@
+// What the locator carries through one decode call.
+#pragma once
+
+#include <cstdint>
+
+#include "image/pixel_image.h"
+#include "locate/search_grid.h"
+
+namespace ecc200 {
+
+struct ScanContext {
+    PixelImage* image;  // not owned
+    SearchGrid grid;
+    int32_t edgeMin;        // 10: an edge pixel needs a magnitude of edgeMin * 17.68
+    double squareDevnCos;   // cos 40 degrees: corner tolerance
+};
+
+struct TimeBudget {
+    int32_t limitMs;
+    uint32_t startTick;
+};
+
+enum RegionStatus {
+    regionFound = 0,
+    regionOutside = 1,
+    regionBudgetSpent = 2,
+    regionGridExhausted = 3,
+    regionNoEdge = 4,
+    regionNoFirstEdge = 5,
+    regionNoSecondEdge = 6,
+    regionNoRightEdge = 7,
+    regionNoTopEdge = 8,
+    regionNoSize = 9,
+};
+
+// Minimum cached magnitude of an edge pixel for a given edgeMin.
+constexpr double kEdgeMagnitudePerUnit = 17.68;
+
+ScanContext scanContextInit(PixelImage& picture);
+void scanContextClear(ScanContext& context);
+
+}  // namespace ecc200
