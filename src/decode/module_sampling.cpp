@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "decode/module_placement.h"
 #include "decode/size_detection.h"
 #include "decode/symbol_size.h"
 
@@ -91,7 +92,7 @@ int sampleModules(DecodedMessage& message, const PixelImage& image, const Symbol
                 for (int j = 0; j < regionCols; ++j) {
                     const bool on = votes[i * kMaxRegionSide + j] / maxVote > 0.5;
                     message.array[mappingRow * mappingCols + h * regionCols + j] =
-                        on ? (kModuleOn | kModuleAssigned) : kModuleAssigned;
+                        on ? (kModuleOnBits | kModuleAssigned) : kModuleAssigned;
                 }
             }
         }

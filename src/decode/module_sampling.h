@@ -12,10 +12,6 @@ namespace ecc200 {
 // Largest data region side of any size: the vote array is this square.
 constexpr int kMaxRegionSide = 24;
 
-// Module flags in the message's array.
-constexpr uint8_t kModuleOn = 0x07;
-constexpr uint8_t kModuleAssigned = 0x10;
-
 // The four passes over a data region, named by the border they start from.
 enum SamplingPass {
     passFromSolidRow = 1,         // columns, upwards from the solid row below

@@ -7,11 +7,15 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "decode/symbol_size.h"
 #include "geometry/mat3.h"
 #include "image/color_sampling.h"
+#include "support/owned_image.h"
+#include "support/symbol_renderer.h"
+#include "support/zint_symbol.h"
 
 namespace ecc200 {
 namespace {
@@ -247,6 +251,42 @@ TEST(SizeDetection, CheckerboardFailsTheFinderChecks) {
     // Here the axis points at the light squares; the finder row starts "on"
     // at a dark square, so its first rise is not counted: 8 of 9 changes.
     EXPECT_EQ(countTransitions(*pic.image, pic.region, 0, 0, lineAlongRow), 8);
+}
+
+// zint's symbols of all thirty sizes, slightly rotated, over the region whose
+// fit square is the rendered outline.
+TEST(SizeDetection, PicksEveryZintSize) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    for (int version = 1; version <= 30; ++version) {
+        testing::ModuleMatrix matrix;
+        std::string error;
+        ASSERT_TRUE(testing::zintEncode("1", {"--vers=" + std::to_string(version)}, matrix, &error)) << error;
+        testing::RenderOptions options;
+        options.moduleSize = version <= 20 ? 4 : 3;
+        options.rotationDegrees = (version % 5) * 3.0 - 6.0;
+        options.invert = version % 7 == 0;
+        testing::RenderedSymbol rendered = testing::renderSymbol(matrix, options);
+        testing::OwnedImage image(rendered.image);
+        ASSERT_NE(image, nullptr);
+        SymbolRegion region{};
+        // The renderer's matrix acts on column vectors; the region's on row vectors.
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) region.fit2raw.m[r][c] = rendered.fitToPicture[c][r];
+        ASSERT_EQ(detectSymbolSize(*image, region), 1) << matrix.rows << "x" << matrix.cols;
+        EXPECT_EQ(region.symbolRows, matrix.rows);
+        EXPECT_EQ(region.symbolCols, matrix.cols);
+        EXPECT_EQ(symbolAttribute(attrSymbolRows, region.sizeIdx), matrix.rows);
+        EXPECT_EQ(symbolAttribute(attrSymbolCols, region.sizeIdx), matrix.cols);
+        EXPECT_GE(region.onColor, 20.0);
+        // The finder colour projects to the contrast, the light one (or the
+        // dark one of an inverted symbol) to 0.
+        const ColorVec dark{0, 0, 0}, light{255, 255, 255};
+        const ColorVec& finder = options.invert ? light : dark;
+        const ColorVec& other = options.invert ? dark : light;
+        EXPECT_NEAR(colorAxisProject(region.colorAxis, finder), region.onColor, 1.0);
+        EXPECT_NEAR(colorAxisProject(region.colorAxis, other), 0.0, 1.0);
+        EXPECT_NEAR(colorLength(region.colorAxis.direction), 1.0, 1e-12);
+    }
 }
 
 // Projections along a line step by exactly the threshold: no change counted.
