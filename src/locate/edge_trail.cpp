@@ -25,9 +25,9 @@ Vec2 edgePoint(const EdgeStep& step) {
     return Vec2{step.x + step.dx, step.y + step.dy};
 }
 
-// Of two side candidates, the one that is found; of two found, the one whose
-// colour change is closer to the reference's, b on a tie.
-EdgeStep pickSide(const EdgeStep& a, const EdgeStep& b, const EdgeCacheCell& reference) {
+}  // namespace
+
+EdgeStep trailSideChoice(const EdgeStep& a, const EdgeStep& b, const EdgeCacheCell& reference) {
     if (!a.found) return b;
     if (!b.found) return a;
     return colorDot(a.cell.gradient, reference.gradient) >
@@ -35,8 +35,6 @@ EdgeStep pickSide(const EdgeStep& a, const EdgeStep& b, const EdgeCacheCell& ref
                ? a
                : b;
 }
-
-}  // namespace
 
 int edgeMagnitudeExtremum(double mBefore, double m, double mAfter, double& offset) {
     offset = 0.0;
@@ -124,7 +122,7 @@ PlaneRay followTrail(const ScanContext& context, const EdgeStep& seed, int direc
         if (!imageContains(picture, 0, nx, ny)) break;
         EdgeStep cur = edgeStepAt(context, nx, ny, &reference);
         for (int32_t side = 1; side <= 2 && !cur.found; ++side) {
-            cur = pickSide(edgeStepAt(context, nx + side * sy, ny + side * sx, &reference),
+            cur = trailSideChoice(edgeStepAt(context, nx + side * sy, ny + side * sx, &reference),
                            edgeStepAt(context, nx - side * sy, ny - side * sx, &reference),
                            reference);
         }

@@ -34,6 +34,10 @@ PlaneRay followTrail(const ScanContext& context, const EdgeStep& seed, int direc
 // measured toward mAfter.
 int edgeMagnitudeExtremum(double mBefore, double m, double mAfter, double& offset);
 
+// Of two side candidates: the found one; of two found, the one whose gradient
+// is closer to the reference's (b on a tie); b when neither is found.
+EdgeStep trailSideChoice(const EdgeStep& a, const EdgeStep& b, const EdgeCacheCell& reference);
+
 // Histogram bin of the direction d, taken modulo pi (the zero vector is bin 0).
 int32_t angleBinOf(const Vec2& d);
 
