@@ -3,13 +3,23 @@
 
 #include "geometry/mat3.h"
 #include "locate/scan_context.h"
+#include "locate/second_edge.h"
 #include "locate/symbol_region.h"
 
 namespace ecc200 {
 
+// Local frames of the two calibrations: the right side runs from bottomRight
+// up to topRight, the top side from topLeft right to topRight.
+LocalFrame rightEdgeFrame();
+LocalFrame topEdgeFrame();
+
 int calibrateRightEdge(const ScanContext& context, SymbolRegion& region);
 int calibrateTopEdge(const ScanContext& context, SymbolRegion& region);
-// which: 8 for the right edge, anything else the top edge.
+constexpr int kCalibrateRightEdge = 8;
+constexpr int kCalibrateTopEdge = 1;
+
+// which: 8 for the right edge, anything else the top edge. Note the frame's
+// order here, (toFit, toLocal).
 int calibrateEdge(const ScanContext& context, SymbolRegion& region, int which, const Mat3& toFit,
                   const Mat3& toLocal);
 

@@ -1,0 +1,222 @@
+// Edge tracing: a walker that climbs to the outermost edge of a side and
+// records the supporting points of the side's outer tangent.
+#include "locate/edge_trace.h"
+
+#include <cmath>
+
+#include "locate/edge_cache.h"
+#include "locate/first_edge.h"
+
+namespace ecc200 {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr int kSupportSlopes = 8;
+constexpr double kSlopeStep = 0.19634954084936207;  // pi / 16
+constexpr double kPeakProduct = 1e-6;
+constexpr double kLevelRun = 1e-6;
+// Horizontal and vertical gradients only.
+constexpr int kAxisMask = 10;
+
+// Walk start in the local frame, and the local up direction turned 5 degrees back.
+constexpr Vec2 kStart{-0.003, 0.9};
+constexpr Vec2 kTiltedUp{-0.087155743, 0.996194698};
+constexpr double kRecomputeBelowX = 0.05;
+constexpr double kMinFrameCos = 0.1;
+constexpr double kNearMaxX = 0.1;
+constexpr double kFarMinX = 0.8;
+constexpr double kMinSpread = 0.1;
+constexpr double kMinHeight = 0.2;
+constexpr int32_t kMinStepsForStop = 20;
+
+// Nearest pixel of a coordinate, truncated toward zero after adding a half.
+// Values beyond any picture (or not a number) become a far outside pixel so
+// that the conversion stays defined and the neighbours cannot overflow.
+int32_t nearestPixel(double v) {
+    constexpr double kLimit = 2.0e9;
+    const double shifted = v + 0.5;
+    if (!(shifted > -kLimit && shifted < kLimit)) return shifted > 0 ? 2000000000 : -2000000000;
+    return static_cast<int32_t>(shifted);
+}
+
+// Probe step along one picture axis: the walk direction when that axis is
+// closer to along, into the symbol (against across) otherwise.
+int stepSign(double alongComponent, double acrossComponent) {
+    if (std::fabs(alongComponent) > std::fabs(acrossComponent)) return alongComponent > 0 ? 1 : -1;
+    return acrossComponent > 0 ? -1 : 1;
+}
+
+struct SupportEntry {
+    double value;
+    Vec2 point;
+};
+
+}  // namespace
+
+int64_t traceProbeCap(const PixelImage& picture) {
+    return 16 * (static_cast<int64_t>(picture.width) + picture.height) + 1024;
+}
+
+int probeEdge(const ScanContext& context, Vec2& cur, Vec2& found, const Vec2& along,
+              const Vec2& across) {
+    PixelImage& picture = *context.image;
+    const int32_t px = nearestPixel(cur.x);
+    const int32_t py = nearestPixel(cur.y);
+    found = cur;
+
+    const EdgeCacheCell cell = edgeCacheLookup(picture, px, py, kAxisMask);
+    const double m = cell.magnitude;
+    if (m < context.edgeMin * kEdgeMagnitudePerUnit) {
+        vec2Add(cur, along);
+        return probeWeak;
+    }
+
+    int sx = 0;
+    int sy = 0;
+    if (cell.scanDir == 2)
+        sx = stepSign(along.x, across.x);
+    else
+        sy = stepSign(along.y, across.y);
+
+    const double mA = edgeCacheLookup(picture, px - sx, py - sy, cell.edgeDir).magnitude;
+    const double mB = edgeCacheLookup(picture, px + sx, py + sy, cell.edgeDir).magnitude;
+    const double d1 = m - mA;
+    const double d2 = mB - m;
+
+    if (d1 * d2 < kPeakProduct) {
+        vec2Add(cur, across);
+        // Vertex of the parabola through (-1, mA), (0, m), (+1, mB).
+        const double t = std::fabs(d2 - d1) > kLevelRun ? d1 / (d1 - d2) - 0.5 : 0.0;
+        found.x += t * sx;
+        found.y += t * sy;
+        return probeEdgePoint;
+    }
+    if (mA > m) {
+        vec2Add(cur, across);
+        return probeFalling;
+    }
+    vec2Add(cur, along);
+    return probeRising;
+}
+
+int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
+                         const Mat3& toLocal, const Mat3& toFit, Vec2& near, Vec2& far,
+                         Vec2& extreme, int32_t& weakPairs) {
+    weakPairs = 0;
+    if (context.image == nullptr) return 0;
+    const PixelImage& picture = *context.image;
+
+    Mat3 rawToLocal;
+    Mat3 localToRaw;
+    mat3Multiply(rawToLocal, region.raw2fit, toLocal);
+    mat3Multiply(localToRaw, toFit, region.fit2raw);
+
+    Vec2 localExtreme = kStart;
+    Vec2 cur;
+    // A start that does not map into the picture leaves nothing to walk.
+    if (!mat3ApplyPoint(cur, kStart, localToRaw)) return 0;
+    if (!imageContainsReal(picture, cur.x, cur.y)) return 0;
+
+    SupportEntry support[kSupportSlopes];
+    double slope[kSupportSlopes];
+    for (int k = 0; k < kSupportSlopes; ++k) {
+        support[k].value = kStart.y;
+        support[k].point = Vec2{0.0, kStart.y};
+        slope[k] = std::tan(k * kSlopeStep);
+    }
+
+    int32_t steps = 0;
+    int32_t misses = 0;
+    int prev = probeEdgePoint;
+    Vec2 along{0.0, 0.0};
+    Vec2 across{0.0, 0.0};
+    bool haveDirections = false;
+    const int64_t cap = traceProbeCap(picture);
+
+    for (int64_t probes = 0; probes < cap; ++probes) {
+        Vec2 loc;
+        const int mapped = mat3ApplyPoint(loc, cur, rawToLocal);
+        if (mapped && loc.x < kRecomputeBelowX) {
+            // Near the start of the side: walking directions from the frame.
+            Vec2 p;
+            Vec2 q;
+            Vec2 r;
+            const Vec2 locAlong{loc.x + 1.0, loc.y};
+            const Vec2 locUp{loc.x + kTiltedUp.x, loc.y + kTiltedUp.y};
+            if (!mat3ApplyPoint(p, loc, localToRaw) || !mat3ApplyPoint(q, locAlong, localToRaw) ||
+                !mat3ApplyPoint(r, locUp, localToRaw))
+                return 0;
+            // A frame that the region's transforms distort too much.
+            if (!(angleDeviationCos(r, p, q, kPi) >= kMinFrameCos)) return 0;
+            vec2Difference(along, q, p);
+            vec2Difference(across, r, p);
+            if (vec2Normalize(along) < 0 || vec2Normalize(across) < 0) return 0;
+            haveDirections = true;
+        }
+        if (!haveDirections) return 0;
+
+        Vec2 found;
+        const int res = probeEdge(context, cur, found, along, across);
+        const int walkerMapped = mat3ApplyPoint(loc, cur, rawToLocal);
+
+        if (res == probeEdgePoint) {
+            Vec2 f;
+            // An edge point that does not map back into the frame is skipped.
+            if (mat3ApplyPoint(f, found, rawToLocal)) {
+                ++steps;
+                for (int k = 0; k < kSupportSlopes; ++k) {
+                    const double v = f.y - f.x * slope[k];
+                    if (v > support[k].value) {
+                        misses = 0;
+                        support[k].value = v;
+                        support[k].point = f;
+                        if (k == kSupportSlopes - 1) localExtreme = f;
+                    }
+                }
+            }
+        } else if (res == probeWeak) {
+            ++misses;
+            if (prev == probeWeak) ++weakPairs;
+        }
+
+        if (steps >= kMinStepsForStop && misses > steps) break;
+        // A walker that no longer maps into the frame has left the side.
+        if (!walkerMapped || loc.x > 1.0) break;
+        if (!imageContainsReal(picture, cur.x, cur.y)) break;
+        prev = res;
+    }
+
+    // Near point: the gentlest slope whose support lies at the start of the side.
+    int nearIndex = -1;
+    for (int k = 0; k < kSupportSlopes; ++k) {
+        if (support[k].point.x < kNearMaxX) {
+            nearIndex = k;
+            break;
+        }
+    }
+    if (nearIndex < 0) return 0;
+    // Far point: the steepest slope from 7 down to 2 whose support lies at the
+    // end of the side, else entry 1 untested.
+    int farIndex = 1;
+    for (int k = kSupportSlopes - 1; k >= 2; --k) {
+        if (support[k].point.x > kFarMinX) {
+            farIndex = k;
+            break;
+        }
+    }
+    Vec2 localNear = support[nearIndex].point;
+    Vec2 localFar = support[farIndex].point;
+    if (!(std::fabs(localNear.x - localFar.x) >= kMinSpread)) return 0;
+    if (!(localNear.y >= kMinHeight) || !(localFar.y >= kMinHeight)) return 0;
+
+    if (!mat3ApplyPointInPlace(localExtreme, localToRaw) ||
+        !mat3ApplyPointInPlace(localNear, localToRaw) ||
+        !mat3ApplyPointInPlace(localFar, localToRaw))
+        return 0;
+    extreme = localExtreme;
+    near = localNear;
+    far = localFar;
+    return steps;
+}
+
+}  // namespace ecc200
