@@ -164,10 +164,13 @@ void drawSymbol(const PlacedSymbol& s, int width, int height, int samples, std::
         minY = std::min(minY, q[i].y);
         maxY = std::max(maxY, q[i].y);
     }
-    const int x0 = std::max(0, static_cast<int>(std::floor(minX)) - 1);
-    const int x1 = std::min(width - 1, static_cast<int>(std::ceil(maxX)) + 1);
-    const int y0 = std::max(0, static_cast<int>(std::floor(minY)) - 1);
-    const int y1 = std::min(height - 1, static_cast<int>(std::ceil(maxY)) + 1);
+    // Clamped before the conversion: a symbol placed far outside the picture
+    // must not overflow an int.
+    auto toPixel = [](double v, int limit) { return static_cast<int>(std::clamp(v, -2.0, limit + 2.0)); };
+    const int x0 = std::max(0, toPixel(std::floor(minX), width) - 1);
+    const int x1 = std::min(width - 1, toPixel(std::ceil(maxX), width) + 1);
+    const int y0 = std::max(0, toPixel(std::floor(minY), height) - 1);
+    const int y1 = std::min(height - 1, toPixel(std::ceil(maxY), height) + 1);
     const int rows = s.matrix->rows, cols = s.matrix->cols;
     const double perSample = 1.0 / (samples * samples);
     for (int y = y0; y <= y1; ++y) {

@@ -435,5 +435,20 @@ TEST(SymbolRenderer, RefusesImpossibleRequests) {
     EXPECT_EQ(renderSymbol(ModuleMatrix(), RenderOptions()).image, nullptr);
 }
 
+TEST(SymbolRenderer, SymbolOutsideAGivenPictureLeavesItBlank) {
+    const ModuleMatrix m = fixtureSymbol();
+    for (double far : {-70.0, 1e6, 1e15}) {
+        RenderOptions o;
+        o.pictureWidth = 40;
+        o.pictureHeight = 30;
+        o.hasCenter = true;
+        o.center = {far, 15};
+        RenderedSymbol s = renderSymbol(m, o);
+        OwnedImage owner(s.image);
+        ASSERT_NE(s.image, nullptr) << far;
+        for (int i = 0; i < 40 * 30 * 3; ++i) ASSERT_EQ(s.image->pixels[i], 255) << far;
+    }
+}
+
 }  // namespace
 }  // namespace ecc200::testing
