@@ -76,6 +76,15 @@ TEST(Exports, BlankBmpIsNotDecoded) {
     }
 }
 
+// A long thin picture ends its search after its own pixels, well before any
+// sensible limit.
+TEST(Exports, LongThinPictureEndsItsSearch) {
+    const std::string path = blankBmp(100000, 1, "exports_thin.bmp");
+    Output out;
+    EXPECT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, 0x7FFFFFFF), 0);
+    EXPECT_TRUE(out.untouched());
+}
+
 TEST(Exports, FixedErrorCountStaysZero) {
     EXPECT_EQ(GetFixedError(), 0);
     const std::string path = blankBmp(40, 30, "exports_fixed.bmp");
