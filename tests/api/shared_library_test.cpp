@@ -1,5 +1,5 @@
-// The shared library's dynamic symbol table holds the five exports and no
-// internals.
+// The shared library's dynamic symbol table holds the five exports, the
+// bitmap helpers of this platform, and no internals.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(SharedLibrary, ExportsExactlyTheFiveFunctions) {
+TEST(SharedLibrary, ExportsThePublicFunctionsOnly) {
     // The build tree's library when the environment names none.
     const char* fromEnvironment = std::getenv("ECC200_SHARED");
     const std::string library = fromEnvironment != nullptr
@@ -37,7 +37,10 @@ TEST(SharedLibrary, ExportsExactlyTheFiveFunctions) {
     }
     const std::set<std::string> expected = {"DataMatrixDecodeBitmap", "DataMatrixDecodeBitmapFile",
                                             "DataMatrixDecodeImageFile", "GetFixedError",
-                                            "LoadImageEx"};
+                                            "LoadImageEx",
+                                            // Outside Windows: make, describe and delete a bitmap.
+                                            "DataMatrixCreateBitmap", "DataMatrixDeleteBitmap",
+                                            "DataMatrixGetBitmapInfo"};
     EXPECT_EQ(names, expected) << listing;
 }
 
