@@ -15,8 +15,11 @@ struct DecodedMessage {
     uint8_t* output;
 };
 
+// A zero-filled message for the size, or null (an unknown size, or no memory).
 DecodedMessage* createMessage(int sizeIdx);
 void destroyMessage(DecodedMessage*& message);
-void decodeData(DecodedMessage& message, int sizeIdx);
+// Decodes the data codewords of code into output. 1 when decoded; 0 when the codewords
+// cannot be a message (a Base 256 field that runs past the data codewords).
+int decodeData(DecodedMessage& message, int sizeIdx);
 
 }  // namespace ecc200

@@ -27,4 +27,22 @@ EdgeStep edgeStepAt(const ScanContext& context, int32_t x, int32_t y,
 PlaneRay followTrail(const ScanContext& context, const EdgeStep& seed, int direction,
                      int32_t histogram[kAngleBins], int32_t& bestBin);
 
+// The pieces of the two operations above, exposed for their tests.
+
+// 1 when the magnitude m, between mBefore and mAfter across the edge, is a
+// peak, a dip or flat on one side; offset is then the parabola vertex,
+// measured toward mAfter.
+int edgeMagnitudeExtremum(double mBefore, double m, double mAfter, double& offset);
+
+// Of two side candidates: the found one; of two found, the one whose gradient
+// is closer to the reference's (b on a tie); b when neither is found.
+EdgeStep trailSideChoice(const EdgeStep& a, const EdgeStep& b, const EdgeCacheCell& reference);
+
+// Histogram bin of the direction d, taken modulo pi (the zero vector is bin 0).
+int32_t angleBinOf(const Vec2& d);
+
+// The trail's segment: from p0 toward strong, as long as half's foot point;
+// all zero when strong lies less than 4 pixels from p0.
+PlaneRay trailFitRay(const Vec2& p0, const Vec2& strong, const Vec2& half);
+
 }  // namespace ecc200

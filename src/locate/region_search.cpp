@@ -1,0 +1,102 @@
+// The one file in locate/ that reaches into decode/: size detection is a
+// candidate's last stage.
+#include "locate/region_search.h"
+
+#include "decode/size_detection.h"
+#include "locate/edge_calibration.h"
+#include "locate/edge_trail.h"
+#include "locate/first_edge.h"
+#include "locate/second_edge.h"
+#include "platform/platform.h"
+
+namespace ecc200 {
+
+namespace {
+
+// A candidate needs this many trail votes in its strongest direction.
+constexpr int32_t kMinDirectionVotes = 8;
+
+SymbolRegion attemptThroughStages(ScanContext& context, int32_t x, int32_t y, void*) {
+    return tryRegionAt(context, x, y);
+}
+
+uint32_t systemTick(void*) { return tickCount(); }
+
+bool budgetExpired(const TimeBudget& budget, uint32_t now) {
+    return now - budget.startTick > static_cast<uint32_t>(budget.limitMs);
+}
+
+}  // namespace
+
+SymbolRegion findNextRegionWith(ScanContext& context, const TimeBudget* budget,
+                                const RegionSearchHooks& hooks) {
+    GridPosition pos = searchGridCurrent(context.grid);
+    if (pos.status == 2) {
+        SymbolRegion exhausted{};
+        exhausted.status = regionGridExhausted;
+        return exhausted;
+    }
+    for (;;) {
+        // The grid moves on first, so the next search starts after this pixel
+        // whatever the attempt gives.
+        const GridPosition next = searchGridAdvance(context.grid);
+        SymbolRegion region = hooks.attempt(context, pos.x, pos.y, hooks.user);
+        if (region.status == regionFound) return region;
+        if (budget != nullptr && budgetExpired(*budget, hooks.tick(hooks.user))) {
+            region.status = regionBudgetSpent;
+            return region;
+        }
+        pos = next;
+        if (pos.status == 2) {
+            region.status = regionGridExhausted;
+            return region;
+        }
+    }
+}
+
+SymbolRegion findNextRegion(ScanContext& context, const TimeBudget* budget) {
+    const RegionSearchHooks hooks{attemptThroughStages, systemTick, nullptr};
+    return findNextRegionWith(context, budget, hooks);
+}
+
+SymbolRegion tryRegionAt(ScanContext& context, int32_t x, int32_t y) {
+    SymbolRegion region{};
+    region.status = regionOutside;
+    if (!imageContains(*context.image, 0, x, y)) return region;
+
+    const EdgeStep seed = edgeStepAt(context, x, y, nullptr);
+    if (!seed.found) {
+        region.status = regionNoEdge;
+        return region;
+    }
+
+    // Both trails vote into one histogram of edge directions.
+    int32_t histogram[kAngleBins] = {};
+    int32_t bestBin = 0;
+    const PlaneRay rayPlus = followTrail(context, seed, +1, histogram, bestBin);
+    const PlaneRay rayMinus = followTrail(context, seed, -1, histogram, bestBin);
+    if (bestBin < 0 || bestBin >= kAngleBins || histogram[bestBin] < kMinDirectionVotes) {
+        region.status = regionNoFirstEdge;
+        return region;
+    }
+    if (alignFirstEdge(context, region, rayPlus, rayMinus) != 1) {
+        region.status = regionNoFirstEdge;
+        return region;
+    }
+    if (findSecondEdge(context, region) != 1) {
+        region.status = regionNoSecondEdge;
+        return region;
+    }
+    if (calibrateRightEdge(context, region) != 1) {
+        region.status = regionNoRightEdge;
+        return region;
+    }
+    if (calibrateTopEdge(context, region) != 1) {
+        region.status = regionNoTopEdge;
+        return region;
+    }
+    region.status = (detectSymbolSize(*context.image, region) == 1) ? regionFound : regionNoSize;
+    return region;
+}
+
+}  // namespace ecc200

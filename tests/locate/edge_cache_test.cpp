@@ -1,0 +1,349 @@
+#include "locate/edge_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+
+namespace ecc200 {
+namespace {
+
+struct ImageDeleter {
+    void operator()(PixelImage* image) const { destroyPixelImage(image); }
+};
+using ImagePtr = std::unique_ptr<PixelImage, ImageDeleter>;
+
+const double kFullStep = 4 * 255 * std::sqrt(3.0);
+
+void setPixel(PixelImage& image, int x, int y, uint8_t b0, uint8_t b1, uint8_t b2) {
+    const int32_t i = pixelIndex(image, x, y);
+    ASSERT_GE(i, 0);
+    image.pixels[i * 3] = b0;
+    image.pixels[i * 3 + 1] = b1;
+    image.pixels[i * 3 + 2] = b2;
+}
+
+void fill(PixelImage& image, uint8_t v) {
+    std::memset(image.pixels, v, static_cast<size_t>(image.width) * image.height * 3);
+}
+
+// A 3x3 picture, white except the listed ring positions around the centre (1, 1).
+const int kRingDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+const int kRingDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+
+ImagePtr ringPicture(std::initializer_list<int> blackPositions) {
+    ImagePtr image(createPixelImage(3, 3));
+    fill(*image, 255);
+    for (int j : blackPositions) setPixel(*image, 1 + kRingDx[j], 1 + kRingDy[j], 0, 0, 0);
+    return image;
+}
+
+bool allCellsZero(const PixelImage& image) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(image.cache);
+    const size_t n = static_cast<size_t>(image.width) * image.height * sizeof(EdgeCacheCell);
+    for (size_t i = 0; i < n; ++i)
+        if (bytes[i] != 0) return false;
+    return true;
+}
+
+void expectZeroCell(const EdgeCacheCell& c) {
+    EXPECT_EQ(c.testedMask, 0);
+    EXPECT_EQ(c.edgeDir, 0);
+    EXPECT_EQ(c.scanDir, 0);
+    EXPECT_EQ(c.magnitude, 0);
+    EXPECT_EQ(c.gradient.x, 0);
+    EXPECT_EQ(c.gradient.y, 0);
+    EXPECT_EQ(c.gradient.z, 0);
+}
+
+void expectSameCell(const EdgeCacheCell& a, const EdgeCacheCell& b) {
+    EXPECT_EQ(a.testedMask, b.testedMask);
+    EXPECT_EQ(a.edgeDir, b.edgeDir);
+    EXPECT_EQ(a.scanDir, b.scanDir);
+    EXPECT_EQ(a.magnitude, b.magnitude);
+    EXPECT_EQ(a.gradient.x, b.gradient.x);
+    EXPECT_EQ(a.gradient.y, b.gradient.y);
+    EXPECT_EQ(a.gradient.z, b.gradient.z);
+}
+
+TEST(EdgeCache, OutsideTheBoundsAnswersTheZeroCellAndStoresNothing) {
+    ImagePtr image(createPixelImage(4, 4));
+    const int positions[][2] = {{-1, 0}, {0, -1}, {4, 0}, {0, 4}, {100, 100}, {-5, 2}};
+    for (const auto& p : positions) expectZeroCell(edgeCacheLookup(*image, p[0], p[1], 15));
+    EXPECT_TRUE(image->cacheIsClear);
+    EXPECT_TRUE(allCellsZero(*image));
+    // Narrowed scaled bounds count, not the allocation.
+    image->xMinScaled = 1;
+    expectZeroCell(edgeCacheLookup(*image, 0, 2, 15));
+    EXPECT_TRUE(allCellsZero(*image));
+}
+
+TEST(EdgeCache, EmptyMaskAnswersTheZeroCell) {
+    ImagePtr image = ringPicture({0, 6, 7});
+    expectZeroCell(edgeCacheLookup(*image, 1, 1, 0));
+    expectZeroCell(edgeCacheLookup(*image, 1, 1, 16));  // no direction code in it
+    EXPECT_TRUE(image->cacheIsClear);
+    EXPECT_TRUE(allCellsZero(*image));
+    // A stored cell is neither answered nor replaced by an empty question.
+    const EdgeCacheCell stored = edgeCacheLookup(*image, 1, 1, 15);
+    expectZeroCell(edgeCacheLookup(*image, 1, 1, 0));
+    expectSameCell(image->cache[pixelIndex(*image, 1, 1)], stored);
+}
+
+TEST(EdgeCache, UniformNeighbourhoodIsDegenerate) {
+    ImagePtr image(createPixelImage(3, 3));
+    fill(*image, 77);
+    const EdgeCacheCell c = edgeCacheLookup(*image, 1, 1, 15);
+    EXPECT_EQ(c.testedMask, 15);
+    EXPECT_EQ(c.edgeDir, 1);
+    EXPECT_EQ(c.scanDir, 2);
+    EXPECT_EQ(c.magnitude, -1);
+    EXPECT_EQ(c.gradient.x, 0);
+    EXPECT_EQ(c.gradient.y, 0);
+    EXPECT_EQ(c.gradient.z, 0);
+    EXPECT_FALSE(image->cacheIsClear);
+    expectSameCell(image->cache[pixelIndex(*image, 1, 1)], c);
+}
+
+TEST(EdgeCache, KernelOnBlackWhiteNeighbourhoods) {
+    // Channel sums per code follow from the weight tables: a white ring with
+    // black positions B sums to -255 * (sum of the weights at B).
+    struct Case {
+        const char* name;
+        std::initializer_list<int> black;
+        int mask;
+        int edgeDir, scanDir;
+        double sign;   // of the gradient's channels
+        double steps;  // channel sum in units of 255
+    };
+    const Case cases[] = {
+        {"black left column", {0, 6, 7}, 15, 2, 2, +1, 4},
+        {"black right column", {2, 3, 4}, 15, 2, 2, -1, 4},
+        {"black bottom row", {0, 1, 2}, 15, 8, 8, +1, 4},
+        {"black top row", {4, 5, 6}, 15, 8, 8, -1, 4},
+        // Codes 2 and 8 tie at 3 x 255: the axis tie goes to 2.
+        {"black lower right corner", {1, 2, 3}, 15, 1, 2, -1, 4},
+        {"black upper left corner", {5, 6, 7}, 15, 1, 2, +1, 4},
+        {"black upper right corner", {3, 4, 5}, 15, 4, 2, -1, 4},
+        {"black lower left corner", {7, 0, 1}, 15, 4, 2, +1, 4},
+        // Asked for the axis pair only, the corner's tie gives 2.
+        {"corner asked 10", {3, 4, 5}, 10, 2, 2, -1, 3},
+        {"bottom row asked 10", {0, 1, 2}, 10, 8, 8, +1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImagePtr image = ringPicture(c.black);
+        const EdgeCacheCell cell = edgeCacheLookup(*image, 1, 1, c.mask);
+        EXPECT_EQ(cell.testedMask, c.mask);
+        EXPECT_EQ(cell.edgeDir, c.edgeDir);
+        EXPECT_EQ(cell.scanDir, c.scanDir);
+        EXPECT_NEAR(cell.magnitude, c.steps * 255 * std::sqrt(3.0), 1e-9);
+        const double unit = c.sign / std::sqrt(3.0);
+        EXPECT_NEAR(cell.gradient.x, unit, 1e-12);
+        EXPECT_NEAR(cell.gradient.y, unit, 1e-12);
+        EXPECT_NEAR(cell.gradient.z, unit, 1e-12);
+    }
+}
+
+TEST(EdgeCache, GradientKeepsTheStoredByteOrder) {
+    // Only byte 0 changes across the edge: the gradient points along x only.
+    ImagePtr image(createPixelImage(3, 3));
+    fill(*image, 100);
+    for (int y = 0; y < 3; ++y) setPixel(*image, 0, y, 40, 100, 100);
+    const EdgeCacheCell c = edgeCacheLookup(*image, 1, 1, 15);
+    EXPECT_EQ(c.edgeDir, 2);
+    EXPECT_NEAR(c.magnitude, 4 * 60, 1e-9);
+    EXPECT_EQ(c.gradient.x, 1);
+    EXPECT_EQ(c.gradient.y, 0);
+    EXPECT_EQ(c.gradient.z, 0);
+}
+
+// The four kernels written out, one row of weights per code, for comparison.
+const int kKernel[4][8] = {
+    {0, 1, 2, 1, 0, -1, -2, -1},
+    {-1, 0, 1, 2, 1, 0, -1, -2},
+    {-2, -1, 0, 1, 2, 1, 0, -1},
+    {-1, -2, -1, 0, 1, 2, 1, 0},
+};
+
+EdgeCacheCell referenceCell(const PixelImage& image, int x, int y, int mask) {
+    EdgeCacheCell cell{};
+    cell.testedMask = static_cast<uint8_t>(mask);
+    long best = -1, bestAxis = -1;
+    double sums[3] = {0, 0, 0};
+    for (int d = 0; d < 4; ++d) {
+        const int code = 1 << d;
+        if (!(mask & code)) continue;
+        long s[3] = {0, 0, 0};
+        for (int j = 0; j < 8; ++j) {
+            const int nx = std::min(std::max(x + kRingDx[j], 0), image.width - 1);
+            const int ny = std::min(std::max(y + kRingDy[j], 0), image.height - 1);
+            uint8_t b[3];
+            readPixel(image, nx, ny, b);
+            for (int k = 0; k < 3; ++k) s[k] += kKernel[d][j] * b[k];
+        }
+        const long sq = s[0] * s[0] + s[1] * s[1] + s[2] * s[2];
+        if ((code == 2 || code == 8) && sq > bestAxis) {
+            bestAxis = sq;
+            cell.scanDir = static_cast<uint8_t>(code);
+        }
+        if (sq > best) {
+            best = sq;
+            cell.edgeDir = static_cast<uint8_t>(code);
+            for (int k = 0; k < 3; ++k) sums[k] = static_cast<double>(s[k]);
+        }
+    }
+    const double len = std::sqrt(sums[0] * sums[0] + sums[1] * sums[1] + sums[2] * sums[2]);
+    cell.magnitude = len < 1e-6 ? -1 : len;
+    const double f = len < 1e-6 ? 1 : 1 / len;
+    cell.gradient = ColorVec{sums[0] * f, sums[1] * f, sums[2] * f};
+    return cell;
+}
+
+TEST(EdgeCache, MatchesTheWrittenKernelsForEveryMaskOnNoise) {
+    std::mt19937 rng(12345);
+    ImagePtr image(createPixelImage(9, 7));
+    for (int i = 0; i < 9 * 7 * 3; ++i) image->pixels[i] = static_cast<uint8_t>(rng() & 0xff);
+    // Posterised noise makes ties between codes common.
+    ImagePtr coarse(createPixelImage(9, 7));
+    for (int i = 0; i < 9 * 7 * 3; ++i) coarse->pixels[i] = (rng() & 1) ? 255 : 0;
+    for (PixelImage* picture : {image.get(), coarse.get()}) {
+        for (int mask = 1; mask <= 15; ++mask) {
+            for (int y = 0; y < picture->height; ++y)
+                for (int x = 0; x < picture->width; ++x) {
+                    SCOPED_TRACE(testing::Message() << "mask " << mask << " at " << x << "," << y);
+                    // Clear the cell so that every mask computes.
+                    picture->cache[pixelIndex(*picture, x, y)] = EdgeCacheCell{};
+                    const EdgeCacheCell got = edgeCacheLookup(*picture, x, y, mask);
+                    const EdgeCacheCell want = referenceCell(*picture, x, y, mask);
+                    EXPECT_EQ(got.edgeDir, want.edgeDir);
+                    EXPECT_EQ(got.scanDir, want.scanDir);
+                    EXPECT_NEAR(got.magnitude, want.magnitude, 1e-9);
+                    EXPECT_NEAR(got.gradient.x, want.gradient.x, 1e-12);
+                    EXPECT_NEAR(got.gradient.y, want.gradient.y, 1e-12);
+                    EXPECT_NEAR(got.gradient.z, want.gradient.z, 1e-12);
+                }
+        }
+    }
+}
+
+TEST(EdgeCache, BorderPixelsRepeatTheNearestRowOrColumn) {
+    // The same picture with one replicated pixel around it gives the same cells.
+    std::mt19937 rng(777);
+    const int w = 6, h = 5;
+    ImagePtr image(createPixelImage(w, h));
+    for (int i = 0; i < w * h * 3; ++i) image->pixels[i] = static_cast<uint8_t>(rng() & 0xff);
+    ImagePtr padded(createPixelImage(w + 2, h + 2));
+    for (int y = -1; y <= h; ++y)
+        for (int x = -1; x <= w; ++x) {
+            uint8_t b[3];
+            readPixel(*image, std::min(std::max(x, 0), w - 1), std::min(std::max(y, 0), h - 1), b);
+            setPixel(*padded, x + 1, y + 1, b[0], b[1], b[2]);
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            expectSameCell(edgeCacheLookup(*image, x, y, 15), edgeCacheLookup(*padded, x + 1, y + 1, 15));
+        }
+}
+
+TEST(EdgeCache, BorderPixelOfAnEdgeAlongTheBorder) {
+    // Column 0 black, the rest white: at (0, y) the missing column -1 repeats
+    // column 0, so the pixel sees a full step to the right.
+    ImagePtr image(createPixelImage(4, 4));
+    fill(*image, 255);
+    for (int y = 0; y < 4; ++y) setPixel(*image, 0, y, 0, 0, 0);
+    for (int y = 0; y < 4; ++y) {
+        const EdgeCacheCell c = edgeCacheLookup(*image, 0, y, 15);
+        EXPECT_EQ(c.edgeDir, 2);
+        EXPECT_NEAR(c.magnitude, kFullStep, 1e-9);
+    }
+}
+
+// The reuse rules: after a lookup the picture changes, so a stored answer
+// shows as the old result and a recomputation as the new one.
+TEST(EdgeCache, ReusesAnAnswerThatCannotChange) {
+    ImagePtr image = ringPicture({0, 6, 7});  // winner 2 for the four-way question
+    const EdgeCacheCell first = edgeCacheLookup(*image, 1, 1, 15);
+    ASSERT_EQ(first.edgeDir, 2);
+    fill(*image, 255);
+    expectSameCell(edgeCacheLookup(*image, 1, 1, 15), first);  // the same question
+    expectSameCell(edgeCacheLookup(*image, 1, 1, 2), first);   // the winner alone; testedMask stays 15
+    expectSameCell(edgeCacheLookup(*image, 1, 1, 10), first);  // axis pair of an axis winner
+
+    ImagePtr vertical = ringPicture({0, 1, 2});  // winner 8
+    const EdgeCacheCell v = edgeCacheLookup(*vertical, 1, 1, 15);
+    ASSERT_EQ(v.edgeDir, 8);
+    fill(*vertical, 255);
+    expectSameCell(edgeCacheLookup(*vertical, 1, 1, 10), v);
+    expectSameCell(edgeCacheLookup(*vertical, 1, 1, 8), v);
+
+    ImagePtr diagonal = ringPicture({1, 2, 3});  // winner 1
+    const EdgeCacheCell d = edgeCacheLookup(*diagonal, 1, 1, 15);
+    ASSERT_EQ(d.edgeDir, 1);
+    fill(*diagonal, 255);
+    expectSameCell(edgeCacheLookup(*diagonal, 1, 1, 1), d);
+}
+
+TEST(EdgeCache, RecomputesWhenTheQuestionDiffers) {
+    struct Case {
+        const char* name;
+        std::initializer_list<int> black;
+        int firstMask, secondMask;
+        int edgeDir, scanDir;  // of the recomputed cell
+    };
+    const Case cases[] = {
+        // A single code that lost the four-way question is computed alone.
+        {"code 1 of an axis winner", {0, 6, 7}, 15, 1, 1, 0},
+        {"code 4 of an axis winner", {0, 6, 7}, 15, 4, 4, 0},
+        {"code 8 of an axis winner", {0, 6, 7}, 15, 8, 8, 8},
+        {"code 2 of a diagonal winner", {1, 2, 3}, 15, 2, 2, 2},
+        // The axis pair of a diagonal winner.
+        {"10 of a diagonal winner", {1, 2, 3}, 15, 10, 2, 2},
+        // A larger question than the stored one.
+        {"15 after 10", {0, 6, 7}, 10, 15, 1, 2},
+        {"15 after 2", {0, 6, 7}, 2, 15, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImagePtr image = ringPicture(c.black);
+        edgeCacheLookup(*image, 1, 1, c.firstMask);
+        fill(*image, 255);  // uniform now: a recomputation is degenerate
+        const EdgeCacheCell cell = edgeCacheLookup(*image, 1, 1, c.secondMask);
+        EXPECT_EQ(cell.testedMask, c.secondMask);
+        EXPECT_EQ(cell.edgeDir, c.edgeDir);
+        EXPECT_EQ(cell.scanDir, c.scanDir);
+        EXPECT_EQ(cell.magnitude, -1);
+        expectSameCell(image->cache[pixelIndex(*image, 1, 1)], cell);
+    }
+}
+
+TEST(EdgeCache, DiagonalWinnerIsRecomputedForTheAxisPairAndAgainForAllFour) {
+    ImagePtr image = ringPicture({1, 2, 3});
+    const EdgeCacheCell four = edgeCacheLookup(*image, 1, 1, 15);
+    ASSERT_EQ(four.edgeDir, 1);
+    const EdgeCacheCell pair = edgeCacheLookup(*image, 1, 1, 10);
+    EXPECT_EQ(pair.testedMask, 10);
+    EXPECT_EQ(pair.edgeDir, 2);
+    EXPECT_NEAR(pair.magnitude, 3 * 255 * std::sqrt(3.0), 1e-9);
+    const EdgeCacheCell again = edgeCacheLookup(*image, 1, 1, 15);
+    expectSameCell(again, four);
+}
+
+TEST(EdgeCache, StoringACellMarksTheCacheAsWritten) {
+    ImagePtr image = ringPicture({0, 6, 7});
+    EXPECT_TRUE(image->cacheIsClear);
+    edgeCacheLookup(*image, 1, 1, 15);
+    EXPECT_FALSE(image->cacheIsClear);
+    // Only the asked pixel's cell is written.
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const EdgeCacheCell& c = image->cache[pixelIndex(*image, x, y)];
+            EXPECT_EQ(c.testedMask, (x == 1 && y == 1) ? 15 : 0);
+        }
+}
+
+}  // namespace
+}  // namespace ecc200

@@ -1,0 +1,281 @@
+#include "locate/region_search.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "image/pixel_image.h"
+#include "locate/scan_context.h"
+#include "locate/search_grid.h"
+
+namespace ecc200 {
+namespace {
+
+using Point = std::pair<int32_t, int32_t>;
+
+struct ImageHolder {
+    explicit ImageHolder(int32_t w, int32_t h) : image(createPixelImage(w, h)) {}
+    ~ImageHolder() { destroyPixelImage(image); }
+    PixelImage* image;
+};
+
+// A scripted attempt and clock: attempts succeed at chosen pixels, and the
+// clock answers from a list (repeating its last value).
+struct Script {
+    std::vector<Point> attempts;
+    std::set<Point> successes;
+    std::vector<uint32_t> ticks;
+    size_t tickCalls = 0;
+    // Attempt number (1-based) after which the clock moves on to its next value.
+    std::vector<size_t> tickAfterAttempt;
+};
+
+SymbolRegion scriptedAttempt(ScanContext&, int32_t x, int32_t y, void* user) {
+    auto& script = *static_cast<Script*>(user);
+    script.attempts.emplace_back(x, y);
+    SymbolRegion region{};
+    region.status = script.successes.count({x, y}) ? regionFound : regionNoEdge;
+    region.sizeIdx = 77;  // marks a record that came from an attempt
+    return region;
+}
+
+uint32_t scriptedTick(void* user) {
+    auto& script = *static_cast<Script*>(user);
+    const size_t i = std::min(script.tickCalls, script.ticks.size() - 1);
+    ++script.tickCalls;
+    return script.ticks[i];
+}
+
+RegionSearchHooks hooksFor(Script& script) { return {scriptedAttempt, scriptedTick, &script}; }
+
+// All pixels of the grid in order (first position included when inside).
+std::vector<Point> gridOrder(const PixelImage& image) {
+    SearchGrid grid = searchGridInit(image, 1);
+    std::vector<Point> out;
+    GridPosition p = searchGridCurrent(grid);
+    for (; p.status != 2; p = searchGridAdvance(grid)) out.emplace_back(p.x, p.y);
+    return out;
+}
+
+TEST(ScanContext, InitResetsBoundsAndSetsConstants) {
+    ImageHolder holder(37, 21);
+    PixelImage& image = *holder.image;
+    image.xMin = image.xMinScaled = 4;
+    image.xMax = image.xMaxScaled = 10;
+    image.yMin = image.yMinScaled = 2;
+    image.yMax = image.yMaxScaled = 5;
+    image.scale = 3;
+
+    const ScanContext context = scanContextInit(image);
+    EXPECT_EQ(context.image, &image);
+    EXPECT_EQ(context.edgeMin, 10);
+    EXPECT_NEAR(context.squareDevnCos, 0.766044443118978, 1e-15);
+    EXPECT_EQ(context.squareDevnCos, std::cos(40.0 * std::acos(-1.0) / 180.0));
+    EXPECT_EQ(image.xMin, 0);
+    EXPECT_EQ(image.xMinScaled, 0);
+    EXPECT_EQ(image.xMax, 36);
+    EXPECT_EQ(image.xMaxScaled, 36);
+    EXPECT_EQ(image.yMin, 0);
+    EXPECT_EQ(image.yMinScaled, 0);
+    EXPECT_EQ(image.yMax, 20);
+    EXPECT_EQ(image.yMaxScaled, 20);
+    EXPECT_EQ(image.scale, 1);
+    // The grid is built over the reset bounds.
+    EXPECT_EQ(context.grid.xMax, 36);
+    EXPECT_EQ(context.grid.yMax, 20);
+    EXPECT_EQ(context.grid.extent, 63);
+    EXPECT_EQ(context.grid.minStep, 1);
+}
+
+TEST(ScanContext, InitClearsAUsedEdgeCache) {
+    ImageHolder holder(9, 7);
+    PixelImage& image = *holder.image;
+    const size_t cells = 9 * 7;
+    for (size_t i = 0; i < cells; ++i) {
+        image.cache[i].testedMask = 15;
+        image.cache[i].magnitude = 3.5;
+    }
+    image.cacheIsClear = false;
+    scanContextInit(image);
+    EXPECT_TRUE(image.cacheIsClear);
+    for (size_t i = 0; i < cells; ++i) {
+        ASSERT_EQ(image.cache[i].testedMask, 0);
+        ASSERT_EQ(image.cache[i].magnitude, 0.0);
+    }
+}
+
+TEST(ScanContext, ClearZeroesEveryField) {
+    ImageHolder holder(8, 8);
+    ScanContext context = scanContextInit(*holder.image);
+    scanContextClear(context);
+    EXPECT_EQ(context.image, nullptr);
+    EXPECT_EQ(context.edgeMin, 0);
+    EXPECT_EQ(context.squareDevnCos, 0.0);
+    EXPECT_EQ(context.grid.extent, 0);
+    EXPECT_EQ(context.grid.step, 0);
+    EXPECT_EQ(context.grid.xMax, 0);
+    // The picture is the driver's: still intact.
+    EXPECT_EQ(holder.image->width, 8);
+}
+
+TEST(RegionSearch, ExhaustedGridAnswersAtOnce) {
+    ImageHolder holder(6, 4);
+    ScanContext context = scanContextInit(*holder.image);
+    while (searchGridAdvance(context.grid).status != 2) {
+    }
+    Script script;
+    script.ticks = {1000};
+    const TimeBudget budget{0, 0};
+    const SymbolRegion region = findNextRegionWith(context, &budget, hooksFor(script));
+    EXPECT_EQ(region.status, regionGridExhausted);
+    EXPECT_EQ(region.sizeIdx, 0);
+    EXPECT_TRUE(script.attempts.empty());
+    EXPECT_EQ(script.tickCalls, 0u);
+}
+
+TEST(RegionSearch, WithoutBudgetWalksTheWholeGridOnce) {
+    ImageHolder holder(20, 11);
+    ScanContext context = scanContextInit(*holder.image);
+    Script script;
+    script.ticks = {0};
+    const SymbolRegion region = findNextRegionWith(context, nullptr, hooksFor(script));
+    EXPECT_EQ(region.status, regionGridExhausted);
+    EXPECT_EQ(script.attempts, gridOrder(*holder.image));
+    // Every pixel once, after the grid's first position, which lies outside.
+    ASSERT_EQ(script.attempts.size(), 20u * 11u + 1);
+    EXPECT_EQ(script.attempts[0], Point(-6, 5));
+    const std::set<Point> inside(script.attempts.begin() + 1, script.attempts.end());
+    EXPECT_EQ(inside.size(), 20u * 11u);
+    EXPECT_EQ(script.tickCalls, 0u);
+    // The grid is spent: a further search makes no attempt.
+    const SymbolRegion again = findNextRegionWith(context, nullptr, hooksFor(script));
+    EXPECT_EQ(again.status, regionGridExhausted);
+    EXPECT_EQ(script.attempts.size(), 20u * 11u + 1);
+}
+
+TEST(RegionSearch, ResumesAfterEachSuccessWithoutRepeats) {
+    ImageHolder holder(12, 9);
+    const std::vector<Point> order = gridOrder(*holder.image);
+    ScanContext context = scanContextInit(*holder.image);
+    Script script;
+    script.ticks = {0};
+    script.successes = {order[0], order[5], order[6]};
+
+    const TimeBudget budget{1000, 0};
+    std::vector<Point> found;
+    for (;;) {
+        const SymbolRegion region = findNextRegionWith(context, &budget, hooksFor(script));
+        if (region.status != regionFound) {
+            EXPECT_EQ(region.status, regionGridExhausted);
+            break;
+        }
+        found.push_back(script.attempts.back());
+    }
+    EXPECT_EQ(found, (std::vector<Point>{order[0], order[5], order[6]}));
+    EXPECT_EQ(script.attempts, order);
+    // The clock is read once per failed attempt and never after a success.
+    EXPECT_EQ(script.tickCalls, order.size() - 3);
+}
+
+TEST(RegionSearch, SuccessCountsEvenWhenTheBudgetIsSpent) {
+    ImageHolder holder(10, 10);
+    const std::vector<Point> order = gridOrder(*holder.image);
+    ScanContext context = scanContextInit(*holder.image);
+    Script script;
+    script.ticks = {999999};
+    script.successes = {order[0]};
+    const TimeBudget budget{0, 0};
+    const SymbolRegion region = findNextRegionWith(context, &budget, hooksFor(script));
+    EXPECT_EQ(region.status, regionFound);
+    EXPECT_EQ(script.attempts.size(), 1u);
+    EXPECT_EQ(script.tickCalls, 0u);
+}
+
+// Budget expiry: the unsigned tick difference exceeds the limit taken unsigned.
+TEST(RegionSearch, BudgetStopsAfterTheFirstFailedAttemptPastTheLimit) {
+    struct Case {
+        int32_t limitMs;
+        uint32_t startTick;
+        std::vector<uint32_t> ticks;  // one per failed attempt
+        size_t attemptsExpected;
+    };
+    const std::vector<Case> cases = {
+        // Limit 0: goes on while the counter still reads the start.
+        {0, 500, {500, 500, 500, 501}, 4},
+        {0, 500, {501}, 1},
+        {20, 100, {110, 120, 121}, 3},
+        // The counter wraps during the search.
+        {20, 0xFFFFFFF0u, {0xFFFFFFFFu, 4, 5}, 3},
+        {30, 0xFFFFFFF0u, {4, 14, 15}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "limit " << c.limitMs << " start " << c.startTick);
+        ImageHolder holder(30, 30);
+        ScanContext context = scanContextInit(*holder.image);
+        Script script;
+        script.ticks = c.ticks;
+        const TimeBudget budget{c.limitMs, c.startTick};
+        const SymbolRegion region = findNextRegionWith(context, &budget, hooksFor(script));
+        EXPECT_EQ(region.status, regionBudgetSpent);
+        EXPECT_EQ(region.sizeIdx, 77);  // the last failed attempt's record
+        EXPECT_EQ(script.attempts.size(), c.attemptsExpected);
+        EXPECT_EQ(script.tickCalls, c.attemptsExpected);
+    }
+}
+
+TEST(RegionSearch, NegativeLimitReadAsUnsignedNeverExpires) {
+    ImageHolder holder(7, 5);
+    ScanContext context = scanContextInit(*holder.image);
+    Script script;
+    script.ticks = {0x7FFFFFFFu};
+    const TimeBudget budget{-1, 0};
+    const SymbolRegion region = findNextRegionWith(context, &budget, hooksFor(script));
+    EXPECT_EQ(region.status, regionGridExhausted);
+    EXPECT_EQ(script.attempts.size(), 35u);
+}
+
+TEST(RegionSearch, FirstPositionOutsideIsAttemptedAndRejected) {
+    ImageHolder holder(640, 480);
+    ScanContext context = scanContextInit(*holder.image);
+    Script script;
+    script.ticks = {0};
+    script.successes = {{0, 239}};
+    const SymbolRegion region = findNextRegionWith(context, nullptr, hooksFor(script));
+    EXPECT_EQ(region.status, regionFound);
+    EXPECT_EQ(script.attempts, (std::vector<Point>{{-192, 239}, {0, 239}}));
+    EXPECT_EQ(tryRegionAt(context, -192, 239).status, regionOutside);
+}
+
+TEST(RegionAttempt, SeedOutsideThePictureTriesNothing) {
+    ImageHolder holder(16, 12);
+    ScanContext context = scanContextInit(*holder.image);
+    for (const Point& p : {Point{-1, 0}, Point{16, 0}, Point{0, -1}, Point{0, 12}, Point{-5, 40}}) {
+        const SymbolRegion region = tryRegionAt(context, p.first, p.second);
+        EXPECT_EQ(region.status, regionOutside);
+        EXPECT_EQ(region.cornerMask, 0u);
+    }
+    EXPECT_TRUE(holder.image->cacheIsClear);
+}
+
+TEST(RegionAttempt, BlankPictureHasNoEdge) {
+    ImageHolder holder(40, 30);
+    ScanContext context = scanContextInit(*holder.image);
+    for (const Point& p : {Point{0, 0}, Point{20, 15}, Point{39, 29}})
+        EXPECT_EQ(tryRegionAt(context, p.first, p.second).status, regionNoEdge);
+}
+
+// A 100000 x 1 picture: the real search ends after its 100000 pixels.
+TEST(RegionSearch, LongThinPictureSearchEnds) {
+    ImageHolder holder(100000, 1);
+    ASSERT_NE(holder.image, nullptr);
+    ScanContext context = scanContextInit(*holder.image);
+    const SymbolRegion region = findNextRegion(context, nullptr);
+    EXPECT_EQ(region.status, regionGridExhausted);
+}
+
+}  // namespace
+}  // namespace ecc200

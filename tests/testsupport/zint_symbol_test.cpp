@@ -1,0 +1,124 @@
+#include "support/zint_symbol.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ecc200::testing {
+namespace {
+
+// The outer edges every Data Matrix symbol has: solid left column and bottom
+// row, alternating top row (dark first) and right column (light first).
+void expectFinderAndTiming(const ModuleMatrix& m) {
+    for (int r = 0; r < m.rows; ++r) {
+        EXPECT_TRUE(m.at(r, 0)) << "solid column, row " << r;
+        EXPECT_EQ(m.at(r, m.cols - 1), r % 2 == 1) << "alternating column, row " << r;
+    }
+    for (int c = 0; c < m.cols; ++c) {
+        EXPECT_TRUE(m.at(m.rows - 1, c)) << "solid row, column " << c;
+        EXPECT_EQ(m.at(0, c), c % 2 == 0) << "alternating row, column " << c;
+    }
+}
+
+TEST(ZintDump, ParsesHexRowsAndTakesTheWidthFromTheSolidRow) {
+    // A 10 x 10 dump: two hex digits and one padded digit per row.
+    const std::string dump =
+        "AA 8\nDB 4\n81 8\n92 4\n99 8\nB0 C\nE6 8\nAC 4\n82 8\nFF C\n";
+    ModuleMatrix m;
+    std::string error;
+    ASSERT_TRUE(parseZintDump(dump, m, &error)) << error;
+    EXPECT_EQ(m.rows, 10);
+    EXPECT_EQ(m.cols, 10);
+    expectFinderAndTiming(m);
+    // Row 1 is DB 4 = 1101 1011 01(00).
+    const bool row1[10] = {1, 1, 0, 1, 1, 0, 1, 1, 0, 1};
+    for (int c = 0; c < 10; ++c) EXPECT_EQ(m.at(1, c), row1[c]) << c;
+    EXPECT_FALSE(m.at(-1, 0));
+    EXPECT_FALSE(m.at(0, 10));
+}
+
+TEST(ZintDump, RejectsMalformedText) {
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"not hex", "AA 8\nXY 4\nFF C\n"},
+        {"rows of different length", "AA 8\nDB\nFF C\n"},
+        {"bottom row not solid", "AA 8\nDB 4\nF0 0\n"},
+        {"bits beyond the width", "AA A\nDB 4\nFF C\n"},
+    };
+    for (const Case& c : cases) {
+        ModuleMatrix m;
+        std::string error;
+        EXPECT_FALSE(parseZintDump(c.text, m, &error)) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+        EXPECT_EQ(m.rows, 0) << c.name;
+    }
+}
+
+class ZintEncode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!zintAvailable()) GTEST_SKIP() << kZintMissingMessage;
+    }
+};
+
+TEST_F(ZintEncode, SizesFollowTheVersionOption) {
+    struct Case {
+        std::vector<std::string> args;
+        int rows;
+        int cols;
+    };
+    const Case cases[] = {
+        {{"--vers=1"}, 10, 10},
+        {{"--vers=10"}, 32, 32},  // four data regions
+        {{"--vers=24"}, 144, 144},
+        {{"--vers=25"}, 8, 18},   // first rectangle
+        {{"--vers=30"}, 16, 48},
+    };
+    for (const Case& c : cases) {
+        ModuleMatrix m;
+        std::string error;
+        ASSERT_TRUE(zintEncode("12", c.args, m, &error)) << c.args[0] << ": " << error;
+        EXPECT_EQ(m.rows, c.rows) << c.args[0];
+        EXPECT_EQ(m.cols, c.cols) << c.args[0];
+        expectFinderAndTiming(m);
+    }
+}
+
+TEST_F(ZintEncode, SquareOptionAndContentPickTheSize) {
+    ModuleMatrix rect, square;
+    ASSERT_TRUE(zintEncode("[01]09501101530003", {"--gs1"}, rect));
+    ASSERT_TRUE(zintEncode("[01]09501101530003", {"--gs1", "--square"}, square));
+    EXPECT_NE(rect.rows, rect.cols);
+    EXPECT_EQ(square.rows, square.cols);
+    expectFinderAndTiming(square);
+}
+
+TEST_F(ZintEncode, AnyBytesPassThroughTheInputFile) {
+    // NUL, newline and high bytes reach zint unchanged: each variant gives
+    // its own symbol, and a trailing newline is not dropped.
+    const std::string variants[] = {std::string("A\0B", 3), std::string("A\nB", 3), "A\xff" "B", "A\xff" "B\n"};
+    std::vector<ModuleMatrix> made;
+    for (const std::string& data : variants) {
+        ModuleMatrix m;
+        std::string error;
+        ASSERT_TRUE(zintEncode(data, {"--binary"}, m, &error)) << error;
+        expectFinderAndTiming(m);
+        for (const ModuleMatrix& other : made) EXPECT_NE(other.dark, m.dark);
+        made.push_back(m);
+    }
+}
+
+TEST_F(ZintEncode, ReportsZintsErrors) {
+    ModuleMatrix m;
+    std::string error;
+    EXPECT_FALSE(zintEncode(std::string(40, '7'), {"--vers=1"}, m, &error));
+    EXPECT_NE(error.find("zint"), std::string::npos) << error;
+    EXPECT_EQ(m.rows, 0);
+}
+
+}  // namespace
+}  // namespace ecc200::testing

@@ -1,0 +1,15 @@
+// A minimal checker for the Windows test program: every check prints one line,
+// and the run ends with "N passed, M failed".
+#pragma once
+
+#include <string>
+
+namespace ecc200::wintest {
+
+// Records one check and prints "ok   what" or "FAIL what".
+bool check(bool ok, const std::string& what);
+
+// Prints the closing count line; returns the process exit code (0 when no check failed).
+int finishChecks();
+
+}  // namespace ecc200::wintest

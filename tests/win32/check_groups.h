@@ -1,0 +1,10 @@
+// The groups of checks in the Windows test program; each is one CTest test.
+#pragma once
+
+namespace ecc200::wintest {
+
+void runDllExportChecks();
+void runCaptureChecks();
+void runPictureLoadChecks();
+
+}  // namespace ecc200::wintest

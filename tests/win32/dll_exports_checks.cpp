@@ -1,0 +1,147 @@
+// Checks of ecc200.dll as a caller sees it: loaded with LoadLibrary, its five
+// exports resolved by name and by ordinal, their calling convention, and the
+// BMP-file export's failure contract.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bmp_writer.h"
+#include "check.h"
+#include "check_groups.h"
+#include "stack_probe.h"
+
+namespace ecc200::wintest {
+namespace {
+
+struct ExportInfo {
+    const char* name;
+    int ordinal;
+    int argumentBytes;
+};
+
+// Ordinals follow the alphabetical order of the names.
+const ExportInfo kExports[] = {
+    {"DataMatrixDecodeBitmap", 1, 16},
+    {"DataMatrixDecodeBitmapFile", 2, 20},
+    {"DataMatrixDecodeImageFile", 3, 16},
+    {"GetFixedError", 4, 0},
+    {"LoadImageEx", 5, 4},
+};
+
+using DecodeBitmapFileFn = int(__stdcall*)(const char*, unsigned char*, int*, int, int);
+using GetFixedErrorFn = int(__stdcall*)();
+
+const void* procAddress(HMODULE dll, const char* nameOrOrdinal) {
+    return reinterpret_cast<const void*>(GetProcAddress(dll, nameOrOrdinal));
+}
+
+void checkExportTable(HMODULE dll) {
+    for (const ExportInfo& e : kExports) {
+        const void* byName = procAddress(dll, e.name);
+        const void* byOrdinal = procAddress(dll, MAKEINTRESOURCEA(e.ordinal));
+        check(byName != nullptr, std::string("export ") + e.name + " found by name");
+        check(byName != nullptr && byName == byOrdinal,
+              std::string("export ") + e.name + " is ordinal " + std::to_string(e.ordinal));
+        const std::string decorated = std::string(e.name) + "@" + std::to_string(e.argumentBytes);
+        check(procAddress(dll, decorated.c_str()) == nullptr,
+              "no decorated export " + decorated);
+        const std::string underscored = std::string("_") + e.name;
+        check(procAddress(dll, underscored.c_str()) == nullptr, "no export " + underscored);
+    }
+    check(procAddress(dll, MAKEINTRESOURCEA(6)) == nullptr, "no export at ordinal 6");
+}
+
+extern "C" int __cdecl probeCdecl(int a, int b) { return a + b; }
+extern "C" int __stdcall probeStdcall(int a, int b) { return a + b; }
+
+// The probe itself tells the two conventions apart.
+void checkStackProbe() {
+    check(stackBytesRemovedByCallee(reinterpret_cast<const void*>(&probeCdecl), 2, 1) == 0,
+          "stack probe: a __cdecl function removes 0 bytes");
+    check(stackBytesRemovedByCallee(reinterpret_cast<const void*>(&probeStdcall), 2, 3) == 8,
+          "stack probe: a __stdcall function removes 8 bytes");
+}
+
+// Every export called with all-zero arguments (null paths and pointers, which
+// each answers with failure) must remove exactly its own arguments from the
+// stack, whatever the stack's alignment.
+void checkCallingConvention(HMODULE dll) {
+    for (const ExportInfo& e : kExports) {
+        const void* fn = procAddress(dll, e.name);
+        if (fn == nullptr) continue;
+        bool allStdcall = true;
+        for (int pad = 0; pad < 4; ++pad) {
+            allStdcall = allStdcall && stackBytesRemovedByCallee(fn, e.argumentBytes / 4, pad) ==
+                                           e.argumentBytes;
+        }
+        check(allStdcall, std::string(e.name) + " is __stdcall (callee removes " +
+                              std::to_string(e.argumentBytes) + " bytes) at every stack alignment");
+    }
+}
+
+void checkFixedError(HMODULE dll) {
+    auto getFixedError = reinterpret_cast<GetFixedErrorFn>(procAddress(dll, "GetFixedError"));
+    if (!check(getFixedError != nullptr, "GetFixedError resolved")) return;
+    check(getFixedError() == 0, "GetFixedError() == 0");
+}
+
+struct CallerOutput {
+    std::vector<unsigned char> buffer = std::vector<unsigned char>(2 * 1558 + 16, 0xA5);
+    int length = 12345;
+
+    bool untouched() const {
+        for (unsigned char b : buffer) {
+            if (b != 0xA5) return false;
+        }
+        return length == 12345;
+    }
+};
+
+void checkBitmapFileFailures(HMODULE dll) {
+    auto decode = reinterpret_cast<DecodeBitmapFileFn>(procAddress(dll, "DataMatrixDecodeBitmapFile"));
+    if (!check(decode != nullptr, "DataMatrixDecodeBitmapFile resolved")) return;
+
+    // A real 24-bit BMP without a symbol: width 61 makes rows padded (184 bytes).
+    const int width = 61;
+    const int height = 40;
+    std::vector<uint8_t> bgr(static_cast<size_t>(width) * height * 3, 0xFF);
+    for (int y = 10; y < 30; ++y) {
+        for (int x = 20; x < 41; ++x) {
+            uint8_t* p = &bgr[(static_cast<size_t>(y) * width + x) * 3];
+            p[0] = 0x40;
+            p[1] = 0x20;
+            p[2] = 0x10;
+        }
+    }
+    const char* blank = "dll_no_symbol.bmp";
+    if (!check(writeBmp24(blank, width, height, bgr), "wrote a 61x40 24-bit BMP")) return;
+    for (int threshold : {128, 0}) {
+        CallerOutput out;
+        const int result = decode(blank, out.buffer.data(), &out.length, threshold, 200);
+        check(result == 0 && out.untouched(),
+              "BMP without a symbol, threshold " + std::to_string(threshold) +
+                  ": result 0, buffer and length untouched");
+    }
+
+    CallerOutput out;
+    const int result = decode("no_such_dir\\missing.bmp", out.buffer.data(), &out.length, 128, 200);
+    check(result == 0 && out.untouched(), "missing BMP path: result 0, buffer and length untouched");
+}
+
+}  // namespace
+
+void runDllExportChecks() {
+    HMODULE dll = LoadLibraryA("ecc200.dll");
+    if (!check(dll != nullptr, "LoadLibrary(\"ecc200.dll\")")) return;
+    checkExportTable(dll);
+    checkStackProbe();
+    checkCallingConvention(dll);
+    checkFixedError(dll);
+    checkBitmapFileFailures(dll);
+    check(FreeLibrary(dll) != 0, "FreeLibrary");
+}
+
+}  // namespace ecc200::wintest

@@ -1,0 +1,42 @@
+// Windows test program, run under Wine: "ecc200_win32_tests [GROUP...]" runs the
+// named groups of checks (all of them without arguments) and ends with the line
+// "N passed, M failed".
+#include <cstdio>
+#include <cstring>
+
+#include "check.h"
+#include "check_groups.h"
+
+namespace {
+
+struct Group {
+    const char* name;
+    void (*run)();
+};
+
+const Group kGroups[] = {
+    {"dll", ecc200::wintest::runDllExportChecks},
+    {"capture", ecc200::wintest::runCaptureChecks},
+    {"picture", ecc200::wintest::runPictureLoadChecks},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        for (const Group& group : kGroups) group.run();
+        return ecc200::wintest::finishChecks();
+    }
+    for (int i = 1; i < argc; ++i) {
+        const Group* found = nullptr;
+        for (const Group& group : kGroups) {
+            if (std::strcmp(group.name, argv[i]) == 0) found = &group;
+        }
+        if (found == nullptr) {
+            std::fprintf(stderr, "unknown group %s\n", argv[i]);
+            return 2;
+        }
+        found->run();
+    }
+    return ecc200::wintest::finishChecks();
+}
