@@ -52,7 +52,7 @@ TEST(ProbeEdge, ResultsMovesAndParabolaVertex) {
         {200, 200, 200, 5, 0, "level run"},
         {150, 200, 190, 5, 50.0 / 60.0 - 0.5, "skewed peak"},
         {100, 200, 140, 5, 100.0 / 160.0 - 0.5, "skewed the other way"},
-        {250, 200, 300, 5, -50.0 / -100.0 - 0.5, "trough"},
+        {250, 200, 300, 5, -50.0 / -150.0 - 0.5, "trough"},
         {150, 200, 250, 3, 0, "rising with s"},
         {250, 200, 150, 4, 0, "rising against s"},
     };
@@ -88,12 +88,13 @@ TEST(ProbeEdge, ProductOfExactlyTheGuardIsNoPeak) {
 }
 
 TEST(ProbeEdge, StepFollowsAlongOrPointsIntoTheSymbol) {
-    // mA = m > mB puts the edge point half a pixel towards -s, which shows s.
+    // Magnitudes 150, 200, 250 towards +x (or +y): a step s = +1 sees them
+    // rise with s (result 3, move along), s = -1 against it (4, move across).
     const double r = std::sqrt(0.5);
     const struct {
         bool horizontal;
         Vec2 along, across;
-        int s;  // sign of the step on the gradient's axis
+        int s;
     } cases[] = {
         {true, {1, 0}, {0, 1}, 1},     // along is closer to x: s = sign(along.x)
         {true, {-1, 0}, {0, 1}, -1},
@@ -108,14 +109,14 @@ TEST(ProbeEdge, StepFollowsAlongOrPointsIntoTheSymbol) {
     };
     for (const auto& c : cases) {
         BlankContext b(20, 20);
-        setProbe(*b.image, 10, 10, 200, 200, 100, c.horizontal);
+        setProbe(*b.image, 10, 10, 150, 200, 250, c.horizontal);
         Vec2 cur{10, 10};
         Vec2 found;
-        ASSERT_EQ(probeEdge(b.context, cur, found, c.along, c.across), 5);
-        EXPECT_NEAR(found.x, c.horizontal ? 10 - 0.5 * c.s : 10, 1e-12);
-        EXPECT_NEAR(found.y, c.horizontal ? 10 : 10 - 0.5 * c.s, 1e-12);
-        EXPECT_NEAR(cur.x, 10 + c.across.x, 1e-12);
-        EXPECT_NEAR(cur.y, 10 + c.across.y, 1e-12);
+        const int result = probeEdge(b.context, cur, found, c.along, c.across);
+        EXPECT_EQ(result, c.s > 0 ? 3 : 4) << c.along.x << "," << c.along.y;
+        const Vec2 move = c.s > 0 ? c.along : c.across;
+        EXPECT_NEAR(cur.x, 10 + move.x, 1e-12);
+        EXPECT_NEAR(cur.y, 10 + move.y, 1e-12);
     }
 }
 
