@@ -71,6 +71,51 @@ ECC200_API HBITMAP ECC200_CALL LoadImageEx(const char* path);
 /* Returns the process-wide count of fixed errors; it is always 0. */
 ECC200_API int ECC200_CALL GetFixedError(void);
 
+#ifndef _WIN32
+/*
+ * Bitmaps outside Windows. An HBITMAP is a bitmap object of this library,
+ * laid out like a device-independent bitmap; these helpers make, describe
+ * and delete one. A handle that was never returned by this library, or was
+ * already deleted, is recognised and refused (null or 0), never read.
+ */
+
+/* Makes a bitmap from a copy of the caller's pixels; the caller's memory is
+ * not kept. Returns null if any argument is invalid or memory runs out.
+ *  width          pixels, at least 1.
+ *  height         rows; positive for a bottom-up bitmap (the first row in
+ *                 memory is the picture's bottom row, as in a DIB), negative
+ *                 for a top-down one; not 0. width x rows is at most
+ *                 2^31 - 1 pixels.
+ *  bitsPerPixel   1, 4 or 8 (indices into the palette; with 1 and 4 bits the
+ *                 leftmost pixel is in the most significant bits), 16 (little-
+ *                 endian 5-5-5 words, blue in the low bits, bit 15 unused), 24
+ *                 (blue, green, red) or 32 (blue, green, red, unused byte).
+ *  bits           the rows, in the order height gives; not null.
+ *  stride         bytes from one row to the next in bits; 0 for the DIB
+ *                 stride (each row padded to a multiple of 4 bytes), otherwise
+ *                 at least the row's unpadded size. The last row needs only
+ *                 its unpadded size.
+ *  palette        paletteEntries quads of blue, green, red, unused byte:
+ *                 required for 1, 4 and 8 bits with 1 to 2^bitsPerPixel
+ *                 entries (a pixel index past the last entry reads as black);
+ *                 null with 0 entries for 16, 24 and 32 bits. */
+ECC200_API HBITMAP ECC200_CALL DataMatrixCreateBitmap(int width, int height, int bitsPerPixel,
+                                                      const void* bits, int stride,
+                                                      const unsigned char* palette,
+                                                      int paletteEntries);
+
+/* Deletes a bitmap made by DataMatrixCreateBitmap or LoadImageEx. Returns 1,
+ * or 0 (and does nothing) for null or a handle that is not a live bitmap. */
+ECC200_API int ECC200_CALL DataMatrixDeleteBitmap(HBITMAP bitmap);
+
+/* Describes a live bitmap: its width, its height (negative for a top-down
+ * bitmap) and its bits per pixel; null pointers are skipped. A bitmap from
+ * LoadImageEx is 32 bits per pixel, bottom-up. Returns 1, or 0 without
+ * writing for a handle that is not a live bitmap. */
+ECC200_API int ECC200_CALL DataMatrixGetBitmapInfo(HBITMAP bitmap, int* width, int* height,
+                                                   int* bitsPerPixel);
+#endif
+
 #ifdef __cplusplus
 }
 #endif

@@ -4,8 +4,14 @@ set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 export DEBIAN_FRONTEND=noninteractive
+arch=$(dpkg --print-architecture)
+# Picture loading on Linux: libgdk-pixbuf-2.0-0 carries the GIF, BMP, TIFF and
+# ICO loaders (PNG and JPEG are built into the library); shared-mime-info lets
+# it recognise a file by its content. Named with the architecture because
+# wine brings the i386 copy too.
 packages=(cmake g++ make pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev
-          zint libgdk-pixbuf-2.0-dev g++-mingw-w64-i686 wine wine32:i386)
+          zint libgdk-pixbuf-2.0-dev "libgdk-pixbuf-2.0-0:$arch" shared-mime-info
+          g++-mingw-w64-i686 wine wine32:i386)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,19 +1,85 @@
-// The five exported functions. Not built yet: every call answers failure.
+// The five exported functions. Each turns its input into a picture and hands
+// it to the decode loop; nothing thrown inside ever crosses this boundary.
+//
+// Bitmap capture and picture-file loading come from the platform layer, which
+// still answers failure for both (null image, null bitmap) until they land:
+// DataMatrixDecodeBitmap, DataMatrixDecodeImageFile and LoadImageEx return 0
+// or null until then.
 #include "ecc200.h"
+
+#include <cstdint>
+
+#include "api/decode_driver.h"
+#include "image/bmp_reader.h"
+#include "platform/platform.h"
+
+namespace ecc200 {
+namespace {
+
+// Process-wide count of corrected errors; nothing feeds it, so it stays 0.
+const int32_t fixedErrorCount = 0;
+
+int decodeBitmap(HBITMAP bitmap, unsigned char* output, int* outputLength, int timeLimitMs) {
+    if (bitmap == nullptr) return 0;
+    return runDecodeLoop(captureBitmap(bitmap), output, outputLength, timeLimitMs);
+}
+
+}  // namespace
+}  // namespace ecc200
 
 extern "C" {
 
-ECC200_API int ECC200_CALL DataMatrixDecodeBitmap(HBITMAP, unsigned char*, int*, int) { return 0; }
-
-ECC200_API int ECC200_CALL DataMatrixDecodeBitmapFile(const char*, unsigned char*, int*, int, int) {
-    return 0;
+ECC200_API int ECC200_CALL DataMatrixDecodeBitmap(HBITMAP bitmap, unsigned char* output,
+                                                  int* outputLength, int timeLimitMs) {
+    if (output == nullptr || outputLength == nullptr) return 0;
+    try {
+        return ecc200::decodeBitmap(bitmap, output, outputLength, timeLimitMs);
+    } catch (...) {
+        return 0;
+    }
 }
 
-ECC200_API int ECC200_CALL DataMatrixDecodeImageFile(const char*, unsigned char*, int*, int) {
-    return 0;
+ECC200_API int ECC200_CALL DataMatrixDecodeBitmapFile(const char* path, unsigned char* output,
+                                                      int* outputLength, int threshold,
+                                                      int timeLimitMs) {
+    if (path == nullptr || output == nullptr || outputLength == nullptr) return 0;
+    try {
+        return ecc200::runDecodeLoop(ecc200::readBmpFile(path, threshold), output, outputLength,
+                                     timeLimitMs);
+    } catch (...) {
+        return 0;
+    }
 }
 
-ECC200_API HBITMAP ECC200_CALL LoadImageEx(const char*) { return nullptr; }
+ECC200_API int ECC200_CALL DataMatrixDecodeImageFile(const char* path, unsigned char* output,
+                                                     int* outputLength, int timeLimitMs) {
+    if (path == nullptr || output == nullptr || outputLength == nullptr) return 0;
+    HBITMAP bitmap = nullptr;
+    int result = 0;
+    try {
+        bitmap = ecc200::loadPictureFile(path);
+        if (bitmap == nullptr) return 0;
+        result = ecc200::decodeBitmap(bitmap, output, outputLength, timeLimitMs);
+    } catch (...) {
+        result = 0;
+    }
+    if (bitmap != nullptr) {
+        try {
+            ecc200::deleteBitmap(bitmap);
+        } catch (...) {
+        }
+    }
+    return result;
+}
 
-ECC200_API int ECC200_CALL GetFixedError(void) { return 0; }
+ECC200_API HBITMAP ECC200_CALL LoadImageEx(const char* path) {
+    if (path == nullptr) return nullptr;
+    try {
+        return ecc200::loadPictureFile(path);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+ECC200_API int ECC200_CALL GetFixedError(void) { return ecc200::fixedErrorCount; }
 }

@@ -1,13 +1,33 @@
 // Samples every data module of a located, sized candidate into the mapping matrix.
 #pragma once
 
+#include <cstdint>
+
 #include "decode/decoded_message.h"
 #include "image/pixel_image.h"
 #include "locate/symbol_region.h"
 
 namespace ecc200 {
 
-// Fills message.array for the region's size; always 1.
+// Largest data region side of any size: the vote array is this square.
+constexpr int kMaxRegionSide = 24;
+
+// The four passes over a data region, named by the border they start from.
+enum SamplingPass {
+    passFromSolidRow = 1,         // columns, upwards from the solid row below
+    passFromAlternatingCol = 2,   // rows, leftwards from the alternating column on the right
+    passFromAlternatingRow = 4,   // columns, downwards from the alternating row above
+    passFromSolidCol = 8,         // rows, rightwards from the solid column on the left
+};
+
+// Fills message.array (0x17 on, 0x10 off) for the region's size. 1, or 0 when
+// the region has no valid size or the array is too small for it.
 int sampleModules(DecodedMessage& message, const PixelImage& image, const SymbolRegion& region);
+
+// Adds one pass over the data region whose lower left module is symbol
+// (rowStart, colStart), regionRows x regionCols modules, to votes (stride
+// kMaxRegionSide, indexed by region row and column from the solid borders).
+void voteAlongLines(const PixelImage& image, const SymbolRegion& region, int32_t* votes,
+                    int colStart, int rowStart, int regionCols, int regionRows, int pass);
 
 }  // namespace ecc200

@@ -1,8 +1,135 @@
-// Size detection is not built yet: every candidate is rejected here.
 #include "decode/size_detection.h"
 
-namespace ecc200 {
+#include <cstdlib>
 
-int detectSymbolSize(const PixelImage&, SymbolRegion&) { return 0; }
+#include "decode/symbol_size.h"
+#include "geometry/mat3.h"
+#include "image/color_sampling.h"
+
+namespace ecc200 {
+namespace {
+
+constexpr double kMinContrast = 20.0;
+// A step between neighbouring module centres must exceed this share of the contrast.
+constexpr double kTransitionShare = 0.3;
+
+double moduleProjection(const PixelImage& image, const SymbolRegion& region, int row, int col) {
+    ColorVec colour;
+    sampleModuleColor(colour, image, region, row, col, region.sizeIdx);
+    return colorAxisProject(region.colorAxis, colour);
+}
+
+struct TransitionCheck {
+    int col;
+    int row;
+    int direction;
+    int expected;  // transitions the line should show
+};
+
+}  // namespace
+
+ColorVec& sampleModuleColor(ColorVec& out, const PixelImage& image, const SymbolRegion& region,
+                            int row, int col, int sizeIdx) {
+    const int rows = symbolAttribute(attrSymbolRows, sizeIdx);
+    const int cols = symbolAttribute(attrSymbolCols, sizeIdx);
+    Vec2 raw{kMat3FailedCoordinate, kMat3FailedCoordinate};
+    if (rows > 0 && cols > 0) {
+        const Vec2 fit{(col + 0.5) / cols, (row + 0.5) / rows};
+        if (!mat3ApplyPoint(raw, fit, region.fit2raw))
+            raw = Vec2{kMat3FailedCoordinate, kMat3FailedCoordinate};
+    }
+    // The sampler clamps positions outside the picture to its border pixels.
+    return sampleColorBilinear(out, image, raw.x, raw.y);
+}
+
+int countTransitions(const PixelImage& image, const SymbolRegion& region, int col, int row,
+                     int direction) {
+    const int dc = direction == lineAlongRow ? 1 : 0;
+    const int dr = direction == lineAlongRow ? 0 : 1;
+    bool on = !(col == -1 || col == region.symbolCols || row == -1 || row == region.symbolRows);
+    const double threshold = kTransitionShare * (region.onColor - region.offColor);
+
+    double p = moduleProjection(image, region, row, col);
+    col += dc;
+    row += dr;
+    int count = 0;
+    while ((dc == 1 && col < region.symbolCols) || (dr == 1 && row < region.symbolRows)) {
+        const double q = moduleProjection(image, region, row, col);
+        if (!on && q > p + threshold) {
+            ++count;
+            on = true;
+        } else if (on && q < p - threshold) {
+            ++count;
+            on = false;
+        }
+        p = q;
+        col += dc;
+        row += dr;
+    }
+    return count;
+}
+
+int detectSymbolSize(const PixelImage& image, SymbolRegion& region) {
+    double best = 0.0;
+    int bestIdx = -1;
+    ColorVec bestOff{0, 0, 0};
+    ColorVec bestDiff{0, 0, 0};
+
+    for (int i = 0; i < kSymbolSizeCount; ++i) {
+        const int rows = symbolAttribute(attrSymbolRows, i);
+        const int cols = symbolAttribute(attrSymbolCols, i);
+        if (rows < 1 || cols < 1) continue;
+        ColorVec even{0, 0, 0};
+        ColorVec odd{0, 0, 0};
+        ColorVec sample;
+        // Top timing row, indexed from the solid column.
+        for (int c = 0; c < cols; ++c)
+            colorAdd(c % 2 == 0 ? even : odd, sampleModuleColor(sample, image, region, rows - 1, c, i));
+        // Right timing column, indexed from the solid row; the shared corner is odd in both.
+        for (int r = 0; r < rows; ++r)
+            colorAdd(r % 2 == 0 ? even : odd, sampleModuleColor(sample, image, region, r, cols - 1, i));
+        const double toMean = 2.0 / (rows + cols);
+        colorScale(even, toMean);
+        colorScale(odd, toMean);
+        ColorVec diff;
+        colorDifference(diff, even, odd);
+        const double contrast = colorLength(diff);
+        if (contrast >= kMinContrast && contrast > best) {
+            best = contrast;
+            bestIdx = i;
+            bestOff = odd;
+            bestDiff = diff;
+        }
+    }
+    if (bestIdx < 0) return 0;
+
+    region.sizeIdx = bestIdx;
+    colorNormalize(bestDiff);
+    region.colorAxis.direction = bestDiff;
+    region.colorAxis.origin = bestOff;
+    region.onColor = best;
+    region.offColor = 0.0;
+    region.symbolRows = symbolAttribute(attrSymbolRows, bestIdx);
+    region.symbolCols = symbolAttribute(attrSymbolCols, bestIdx);
+
+    const int rows = region.symbolRows;
+    const int cols = region.symbolCols;
+    // Timing edges alternate; finder edges and the quiet zone around them are uniform.
+    const TransitionCheck checks[] = {
+        {0, rows - 1, lineAlongRow, cols - 1},  // top timing row
+        {cols - 1, 0, lineAlongColumn, rows - 1},  // right timing column
+        {0, 0, lineAlongRow, 0},                // solid finder row
+        {0, 0, lineAlongColumn, 0},             // solid finder column
+        {0, -1, lineAlongRow, 0},               // quiet zone below
+        {-1, 0, lineAlongColumn, 0},            // quiet zone left
+        {0, rows, lineAlongRow, 0},             // quiet zone above
+        {cols, 0, lineAlongColumn, 0},          // quiet zone right
+    };
+    for (const TransitionCheck& check : checks) {
+        const int n = countTransitions(image, region, check.col, check.row, check.direction);
+        if (std::abs(n - check.expected) > 2) return 0;
+    }
+    return 1;
+}
 
 }  // namespace ecc200

@@ -7,6 +7,27 @@
 
 namespace ecc200 {
 
+// Directions of a line of modules for countTransitions.
+enum ModuleLineDirection {
+    lineAlongColumn = 1,  // row + 1 each step
+    lineAlongRow = 8,     // column + 1 each step
+};
+
+// Tries the thirty sizes; on 1 the region's size, colour axis and contrast are
+// set and the finder, timing and quiet-zone lines agree with the chosen size.
 int detectSymbolSize(const PixelImage& image, SymbolRegion& region);
+
+// Colour at the centre of module (row, col) of size sizeIdx, rows and columns
+// counted from the finder corner; rows and columns just outside the symbol
+// (-1, or the row and column count) are the quiet zone. A centre that does
+// not map into the plane is sampled like any point far outside the picture.
+ColorVec& sampleModuleColor(ColorVec& out, const PixelImage& image, const SymbolRegion& region,
+                            int row, int col, int sizeIdx);
+
+// Colour changes along the line of modules of the region's size that starts at
+// (row, col) and runs to the last row or column. A line in the quiet zone
+// starts off, any other on.
+int countTransitions(const PixelImage& image, const SymbolRegion& region, int col, int row,
+                     int direction);
 
 }  // namespace ecc200

@@ -16,6 +16,9 @@ struct NarrowModel {
     explicit NarrowModel(int32_t width) : s(width / 4), f(43520 / (100 * s)), k(512 - 512 / s) {}
 
     std::vector<uint8_t> run(std::vector<uint8_t> grey, int32_t width, int32_t height) const {
+        // With f = 0 every threshold is 0 and the running values are not needed
+        // (they would grow without bound once k reaches 512).
+        if (f == 0) return std::vector<uint8_t>(grey.size(), 255);
         int32_t c = 127 * s;
         std::vector<int32_t> m(static_cast<size_t>(width), 127 * s);
         for (int32_t row = 0; row < height; ++row) {

@@ -11,6 +11,9 @@
 #include "image/pixel_image.h"
 #include "locate/scan_context.h"
 #include "locate/search_grid.h"
+#include "support/owned_image.h"
+#include "support/symbol_renderer.h"
+#include "support/zint_symbol.h"
 
 namespace ecc200 {
 namespace {
@@ -266,6 +269,41 @@ TEST(RegionAttempt, BlankPictureHasNoEdge) {
     ScanContext context = scanContextInit(*holder.image);
     for (const Point& p : {Point{0, 0}, Point{20, 15}, Point{39, 29}})
         EXPECT_EQ(tryRegionAt(context, p.first, p.second).status, regionNoEdge);
+}
+
+// On a clean rotated symbol, the stages run in order: most seeds find no
+// edge, and some pass every location stage up to size detection.
+TEST(RegionAttempt, SeedsOnASymbolReachTheLastStage) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    testing::ModuleMatrix matrix;
+    std::string error;
+    ASSERT_TRUE(testing::zintEncode("Hello, world", {}, matrix, &error)) << error;
+    testing::RenderOptions options;
+    options.moduleSize = 8;
+    options.rotationDegrees = 12;
+    options.pictureWidth = 300;
+    options.pictureHeight = 240;
+    testing::RenderedSymbol symbol = testing::renderSymbol(matrix, options);
+    ASSERT_NE(symbol.image, nullptr);
+    const testing::OwnedImage image(symbol.image);
+
+    ScanContext context = scanContextInit(*image);
+    std::vector<int> counts(10, 0);
+    for (GridPosition p = searchGridCurrent(context.grid); p.status != 2;
+         p = searchGridAdvance(context.grid)) {
+        const SymbolRegion region = tryRegionAt(context, p.x, p.y);
+        ASSERT_GE(region.status, 0);
+        ASSERT_LE(region.status, 9);
+        ASSERT_NE(region.status, regionBudgetSpent);
+        ASSERT_NE(region.status, regionGridExhausted);
+        if (region.status == regionFound || region.status == regionNoSize) {
+            EXPECT_NE(region.cornerMask, 0u);
+        }
+        ++counts[static_cast<size_t>(region.status)];
+    }
+    EXPECT_GT(counts[regionNoEdge], counts[regionNoSize] + counts[regionFound]);
+    EXPECT_GT(counts[regionNoSize] + counts[regionFound], 0);
+    EXPECT_FALSE(image->cacheIsClear);
 }
 
 // A 100000 x 1 picture: the real search ends after its 100000 pixels.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -113,6 +114,36 @@ TEST(BmpWriter, RoundTripThroughTheLibrarysReader) {
         }
     }
     EXPECT_GT(compared, read->width * read->height * 9 / 10);
+}
+
+// A zint symbol, rendered turned and written as BMP, reads back with every
+// module centre in the matrix's colour. The file stays in the build tree's
+// test-scratch folder for a look.
+TEST(BmpWriter, RenderedZintSymbolReadsBackModuleForModule) {
+    if (!zintAvailable()) GTEST_SKIP() << kZintMissingMessage;
+    ModuleMatrix m;
+    std::string error;
+    ASSERT_TRUE(zintEncode("Hello from ecc200", {"--square"}, m, &error)) << error;
+    RenderOptions o;
+    o.moduleSize = 6;
+    o.rotationDegrees = 30;
+    RenderedSymbol s = renderSymbol(m, o);
+    OwnedImage written(s.image);
+    ASSERT_NE(written, nullptr);
+    const std::string path = scratchPath("rendered_hello_30deg.bmp");
+    ASSERT_TRUE(writeBmp24(*written, path));
+    OwnedImage read(readBmpFile(path.c_str(), 128));
+    ASSERT_NE(read, nullptr);
+    int wrong = 0;
+    for (int r = 0; r < m.rows; ++r) {
+        for (int c = 0; c < m.cols; ++c) {
+            const Vec2 p = moduleCenter(s, r, c);
+            uint8_t px[3];
+            ASSERT_TRUE(readPixel(*read, int(std::lround(p.x)), int(std::lround(p.y)), px));
+            if (px[0] != (m.at(r, c) ? 0 : 255)) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace ecc200::testing {
@@ -110,6 +111,32 @@ TEST_F(ZintEncode, AnyBytesPassThroughTheInputFile) {
         for (const ModuleMatrix& other : made) EXPECT_NE(other.dark, m.dark);
         made.push_back(m);
     }
+}
+
+TEST_F(ZintEncode, EciAndGs1OptionsChangeTheSymbol) {
+    ModuleMatrix plain, eci, gs1, gs1Plain;
+    ASSERT_TRUE(zintEncode("caf\xc3\xa9", {}, plain));
+    ASSERT_TRUE(zintEncode("caf\xc3\xa9", {"--eci=26"}, eci));
+    EXPECT_NE(plain.dark, eci.dark);
+    ASSERT_TRUE(zintEncode("[01]09501101530003", {"--gs1", "--square"}, gs1));
+    ASSERT_TRUE(zintEncode("[01]09501101530003", {"--square"}, gs1Plain));
+    EXPECT_NE(gs1.dark, gs1Plain.dark);
+}
+
+TEST_F(ZintEncode, ReportsAProgramThatCannotRun) {
+    const char* before = std::getenv("ECC200_ZINT");
+    const std::string saved = before ? before : "";
+    setenv("ECC200_ZINT", "/nonexistent/zint", 1);
+    ModuleMatrix m;
+    std::string error;
+    const bool ok = zintEncode("1", {}, m, &error);
+    if (before) {
+        setenv("ECC200_ZINT", saved.c_str(), 1);
+    } else {
+        unsetenv("ECC200_ZINT");
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find("/nonexistent/zint"), std::string::npos) << error;
 }
 
 TEST_F(ZintEncode, ReportsZintsErrors) {

@@ -1,0 +1,113 @@
+#include "options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace ecc200cli {
+
+namespace {
+
+bool parseInt(const char* text, int& value) {
+    if (text == nullptr || *text == '\0') return false;
+    errno = 0;
+    char* end = nullptr;
+    const long parsed = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < INT_MIN || parsed > INT_MAX) return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+// Matches "-s VALUE", "--long VALUE" and "--long=VALUE"; advances i past the
+// value. Returns 0 when arg is not this option, 1 when it took a value, -1
+// when the value is missing.
+int takeValue(int argc, const char* const* argv, int& i, const char* shortName,
+              const char* longName, const char*& value) {
+    const char* arg = argv[i];
+    const size_t longLen = std::strlen(longName);
+    if (std::strcmp(arg, shortName) == 0 || std::strcmp(arg, longName) == 0) {
+        if (i + 1 >= argc) return -1;
+        value = argv[++i];
+        return 1;
+    }
+    if (std::strncmp(arg, longName, longLen) == 0 && arg[longLen] == '=') {
+        value = arg + longLen + 1;
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+const char* usageText() {
+    return "usage: ecc200 [options] FILE\n"
+           "  -t, --timeout MS     time limit in milliseconds (default 5000)\n"
+           "  -T, --threshold N    read FILE with the library's own BMP reader, fixed\n"
+           "                       threshold N > 0, adaptive when N <= 0\n"
+           "  -h, --help           show this text\n"
+           "      --version        show the version\n";
+}
+
+bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (optionsEnded || arg[0] != '-' || arg[1] == '\0') {
+            options.files.emplace_back(arg);
+            continue;
+        }
+        if (std::strcmp(arg, "--") == 0) {
+            optionsEnded = true;
+            continue;
+        }
+        if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
+            options.help = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--version") == 0) {
+            options.version = true;
+            continue;
+        }
+        const char* value = nullptr;
+        int taken = takeValue(argc, argv, i, "-t", "--timeout", value);
+        if (taken != 0) {
+            if (taken < 0) {
+                error = std::string("option ") + arg + " needs a value";
+                return false;
+            }
+            if (!parseInt(value, options.timeoutMs)) {
+                error = std::string("invalid time limit '") + value + "'";
+                return false;
+            }
+            continue;
+        }
+        taken = takeValue(argc, argv, i, "-T", "--threshold", value);
+        if (taken != 0) {
+            if (taken < 0) {
+                error = std::string("option ") + arg + " needs a value";
+                return false;
+            }
+            if (!parseInt(value, options.threshold)) {
+                error = std::string("invalid threshold '") + value + "'";
+                return false;
+            }
+            options.useBmpReader = true;
+            continue;
+        }
+        error = std::string("unknown option '") + arg + "'";
+        return false;
+    }
+    if (options.help || options.version) return true;
+    if (options.files.empty()) {
+        error = "no FILE given";
+        return false;
+    }
+    if (options.files.size() > 1) {
+        error = "one FILE at a time";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ecc200cli
