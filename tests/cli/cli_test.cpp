@@ -122,6 +122,15 @@ TEST(Cli, PrintsTheMessageBytesAndANewline) {
     }
 }
 
+// Without -T the picture decoder reads the file, in colour.
+TEST(Cli, PictureDecoderPathDecodes) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    const std::string path = symbolBmp("through the picture decoder", {}, "cli_symbol_picture.bmp");
+    const RunResult run = runCli({"-t", "5000", path});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "through the picture decoder\n");
+}
+
 // With a negative limit the search makes no pass, so even a clean symbol is
 // not decoded.
 TEST(Cli, NegativeLimitMakesNoSearchPass) {
