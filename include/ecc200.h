@@ -65,7 +65,7 @@ ECC200_API int ECC200_CALL DataMatrixDecodeImageFile(const char* path, unsigned 
 
 /* Loads a picture file into a display-compatible bitmap of its natural size,
  * or returns null. The bitmap belongs to the caller, who deletes it
- * (DeleteObject on Windows). */
+ * (DeleteObject on Windows, DataMatrixDeleteBitmap elsewhere). */
 ECC200_API HBITMAP ECC200_CALL LoadImageEx(const char* path);
 
 /* Returns the process-wide count of fixed errors; it is always 0. */

@@ -11,17 +11,33 @@ constexpr int kFieldSize = 255;
 // Coefficients of the locator and its companions: degrees 0..nroots.
 constexpr int kPolyLength = kRsMaxRoots + 1;
 
-// syndromes[i] = R(2^i) for i = 1..nroots; answers whether any is non-zero.
+// 2^e for 0 <= e < 510: exponent sums of two logarithms index it without a fold.
+struct DoubledExp {
+    uint8_t values[2 * kFieldSize];
+};
+
+constexpr DoubledExp buildDoubledExp() {
+    DoubledExp table{};
+    for (int e = 0; e < 2 * kFieldSize; ++e) table.values[e] = gfExp[e % kFieldSize];
+    return table;
+}
+
+constexpr DoubledExp kDoubledExp = buildDoubledExp();
+
+// syndromes[i] = R(2^i) for i = 1..nroots by Horner's rule, all of them in one pass over the
+// block so that their chains run side by side; answers whether any is non-zero.
 bool computeSyndromes(const uint8_t* block, int n, int nroots, uint8_t* syndromes) {
-    bool any = false;
-    for (int i = 1; i <= nroots; ++i) {
-        uint8_t s = 0;
-        for (int k = 0; k < n; ++k) {
-            s = static_cast<uint8_t>((s == 0 ? 0 : gfExp[gfReduce(gfLog[s] + i)]) ^ block[k]);
+    for (int i = 1; i <= nroots; ++i) syndromes[i] = 0;
+    for (int k = 0; k < n; ++k) {
+        const uint8_t symbol = block[k];
+        for (int i = 1; i <= nroots; ++i) {
+            const uint8_t s = syndromes[i];
+            const uint8_t shifted = s == 0 ? 0 : kDoubledExp.values[gfLog[s] + i];
+            syndromes[i] = static_cast<uint8_t>(shifted ^ symbol);
         }
-        syndromes[i] = s;
-        any = any || s != 0;
     }
+    bool any = false;
+    for (int i = 1; i <= nroots; ++i) any = any || syndromes[i] != 0;
     return any;
 }
 

@@ -219,7 +219,8 @@ TEST(ModuleSampling, IdealSymbolVotesAllOrNothing) {
 // it, the alternating-border passes carry their starting state, so the vote of
 // each module follows from the weights alone.
 TEST(ModuleSampling, UniformRegionFollowsTheWeights) {
-    for (int sizeIdx : {0, 9, 25}) {
+    // 8x18 (size 24) has modules whose vote is exactly half the maximum: off.
+    for (int sizeIdx : {0, 9, 24, 25}) {
         ModuleMatrix matrix;
         matrix.rows = symbolAttribute(attrSymbolRows, sizeIdx);
         matrix.cols = symbolAttribute(attrSymbolCols, sizeIdx);

@@ -237,6 +237,30 @@ TEST(SizeDetection, TransitionChecks) {
     }
 }
 
+// Dots at exactly the timing module centres of two sizes, 10x10 and 20x20, on a
+// grey picture: both reach the same contrast and the smaller index wins.
+TEST(SizeDetection, EqualContrastKeepsTheSmallerSize) {
+    PixelImage* image = createPixelImage(480, 480);
+    ASSERT_NE(image, nullptr);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 480; ++x) paint(*image, x, y, Rgb{128, 128, 128});
+    // Fit (u, v) lies at picture (40 + 400 u, 40 + 400 v): centres fall on whole pixels.
+    for (int n : {10, 20}) {
+        const int step = 400 / n;
+        for (int k = 0; k < n; ++k) {
+            const Rgb colour = k % 2 == 0 ? kBlack : kWhite;
+            paint(*image, 40 + step * k + step / 2, 40 + 400 - step / 2, colour);  // top row
+            paint(*image, 40 + 400 - step / 2, 40 + step * k + step / 2, colour);  // right column
+        }
+    }
+    SymbolRegion region{};
+    region.fit2raw = Mat3{{{400, 0, 0}, {0, 400, 0}, {40, 40, 1}}};
+    EXPECT_EQ(detectSymbolSize(*image, region), 1);
+    EXPECT_EQ(region.sizeIdx, 0);
+    EXPECT_NEAR(region.onColor, 255.0 * std::sqrt(3.0), 1e-9);
+    destroyPixelImage(image);
+}
+
 // A checkerboard has timing-like edges everywhere, but its finder edges alternate too.
 TEST(SizeDetection, CheckerboardFailsTheFinderChecks) {
     Symbol s;

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "support/bmp_writer.h"
+#include "support/owned_image.h"
+#include "support/symbol_renderer.h"
 #include "support/test_paths.h"
+#include "support/zint_symbol.h"
 
 namespace ecc200 {
 namespace {
@@ -297,6 +302,38 @@ TEST(BmpReader, WideAdaptiveKeepsDarkModulesDark) {
     ASSERT_NE(h.image, nullptr);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 2000; ++x) ASSERT_EQ(greyAt(*h.image, x, y), dark(x, y) ? 0 : 255) << x << "," << y;
+}
+
+// A zint symbol, grey on light grey, in a 2000-pixel-wide picture, read back
+// adaptively: every module centre keeps its colour.
+TEST(BmpReader, WideAdaptiveKeepsAZintSymbolsModules) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    testing::ModuleMatrix matrix;
+    std::string error;
+    ASSERT_TRUE(testing::zintEncode("A wide picture read adaptively", {"--vers=8"}, matrix, &error)) << error;
+    testing::RenderOptions options;
+    options.moduleSize = 16;
+    options.rotationDegrees = 4;
+    options.pictureWidth = 2000;
+    options.pictureHeight = 600;
+    options.foreground = {40, 40, 40};
+    options.background = {200, 200, 200};
+    testing::RenderedSymbol rendered = testing::renderSymbol(matrix, options);
+    testing::OwnedImage image(rendered.image);
+    ASSERT_NE(image, nullptr);
+    const std::string path = testing::scratchPath("wide_zint.bmp");
+    ASSERT_TRUE(testing::writeBmp24(*image, path));
+    ImageHolder h;
+    h.image = readBmpFile(path.c_str(), 0);
+    ASSERT_NE(h.image, nullptr);
+    int wrong = 0;
+    for (int row = 0; row < matrix.rows; ++row)
+        for (int col = 0; col < matrix.cols; ++col) {
+            const Vec2 c = testing::moduleCenter(rendered, row, col);
+            const int x = static_cast<int>(std::lround(c.x)), y = static_cast<int>(std::lround(c.y));
+            if (greyAt(*h.image, x, y) != (matrix.at(row, col) ? 0 : 255)) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -390,15 +391,18 @@ TEST(FollowTrail, HorizontalEdgeIsWalkedColumnByColumn) {
     EXPECT_EQ(left.tMax, 10);
 }
 
-TEST(FollowTrail, WeakPartOfTheEdgeShortensTheSegment) {
-    // Contrast 255 up to row 29, 180 above (over 0.5 but under 0.9 of the
-    // seed's), 60 from row 35 (under 0.5): direction from the strong part,
-    // length from the half-strength part.
-    ImagePtr image(createPixelImage(20, 50));
-    for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 20; ++x) {
-            const uint8_t light = y < 30 ? 255 : (y < 35 ? 180 : 60);
-            setGrey(*image, x, y, x < 10 ? 0 : light);
+TEST(FollowTrail, DirectionFromTheStrongPartLengthFromTheHalfStrongPart) {
+    // Contrast 255 and a straight edge up to row 29; above, contrast 180
+    // (over 0.5 but under 0.9 of the seed's) and an edge that leans left by
+    // a pixel every 5 rows, up to row 44; contrast 60 (under 0.5) above that.
+    // The direction comes from the strong part alone, the length from the
+    // farthest half-strength point.
+    ImagePtr image(createPixelImage(24, 60));
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const int lean = y < 30 ? 0 : std::min(y - 29, 15) / 5;
+            const uint8_t light = y < 30 ? 255 : (y < 45 ? 180 : 60);
+            setGrey(*image, x, y, x < 10 - lean ? 0 : light);
         }
     ScanContext context = contextFor(*image);
     const EdgeStep seed = edgeStepAt(context, 9, 10, nullptr);
@@ -407,11 +411,12 @@ TEST(FollowTrail, WeakPartOfTheEdgeShortensTheSegment) {
     int32_t best = 0;
     const PlaneRay up = followTrail(context, seed, +1, histogram, best);
     ASSERT_TRUE(up.defined);
-    EXPECT_EQ(up.v.y, 1);
-    // Rows up to 30 see at most a row of the weaker light: above 0.9 up to row 29.
-    // Half: the 180 part reaches row 35, where the 60 light begins in the ring.
-    EXPECT_GE(up.tMax, 24);
-    EXPECT_LE(up.tMax, 25);
+    // Toward the farthest point overall the direction would lean by 3 pixels
+    // in 35 rows (0.086); the strong part ends within a pixel of the seed's column.
+    EXPECT_LT(std::fabs(up.v.x), 0.02);
+    EXPECT_GT(up.v.y, 0.99);
+    EXPECT_GE(up.tMax, 44 - 10 - 1);
+    EXPECT_LE(up.tMax, 45 - 10 + 1);
 }
 
 TEST(FollowTrail, HistogramStopRule) {

@@ -157,9 +157,10 @@ inline Bytes gifLzwData(const std::vector<int>& indices, int minCodeSize) {
     return out;
 }
 
-// A one-frame GIF89a with a global colour table of 2^tableBits entries
-// (colours padded with black); transparentIndex < 0 for none.
-inline Bytes gifFile(int width, int height, int tableBits, const std::vector<int>& indices,
+// A GIF89a with a global colour table of 2^tableBits entries (colours padded
+// with black), one full-size frame for each picture of indices;
+// transparentIndex < 0 for none.
+inline Bytes gifFile(int width, int height, int tableBits, const std::vector<std::vector<int>>& frames,
                      std::vector<Rgb> colours, int transparentIndex) {
     colours.resize(static_cast<size_t>(1) << tableBits, Rgb{0, 0, 0});
     Bytes out = {'G', 'I', 'F', '8', '9', 'a'};
@@ -173,17 +174,19 @@ inline Bytes gifFile(int width, int height, int tableBits, const std::vector<int
         out.push_back(c.g);
         out.push_back(c.b);
     }
-    if (transparentIndex >= 0) {
-        const Bytes control = {0x21, 0xF9, 4, 1, 0, 0, static_cast<uint8_t>(transparentIndex), 0};
+    for (const std::vector<int>& indices : frames) {
+        // Graphic control: a tenth of a second per frame, optional transparency.
+        const Bytes control = {0x21, 0xF9, 4, static_cast<uint8_t>(transparentIndex >= 0 ? 1 : 0), 10, 0,
+                               static_cast<uint8_t>(transparentIndex >= 0 ? transparentIndex : 0), 0};
         putBytes(out, control);
+        out.push_back(0x2C);
+        putLe16(out, 0);
+        putLe16(out, 0);
+        putLe16(out, static_cast<unsigned>(width));
+        putLe16(out, static_cast<unsigned>(height));
+        out.push_back(0);
+        putBytes(out, gifLzwData(indices, tableBits < 2 ? 2 : tableBits));
     }
-    out.push_back(0x2C);
-    putLe16(out, 0);
-    putLe16(out, 0);
-    putLe16(out, static_cast<unsigned>(width));
-    putLe16(out, static_cast<unsigned>(height));
-    out.push_back(0);
-    putBytes(out, gifLzwData(indices, tableBits < 2 ? 2 : tableBits));
     out.push_back(0x3B);
     return out;
 }
@@ -306,6 +309,41 @@ inline Bytes tiffIndexedFile(int width, int height, int bits, int photometric,
         for (const Rgb& c : map) putLe16(out, c.g * 257u);
         for (const Rgb& c : map) putLe16(out, c.b * 257u);
     }
+    return out;
+}
+
+// An uncompressed little-endian 8-bit RGBA TIFF, one strip, the alpha
+// declared associated (extraSamples 1: colours stored premultiplied, as
+// given) or unassociated (2).
+inline Bytes tiffRgbaFile(int width, int height, const Bytes& rgba, int extraSamples) {
+    const uint32_t entries = 11;
+    const uint32_t ifdSize = 2 + 12 * entries + 4;
+    const uint32_t bitsOffset = 8 + ifdSize;  // four 8s for BitsPerSample
+    const uint32_t stripOffset = bitsOffset + 8;
+    Bytes out = {'I', 'I', 42, 0};
+    putLe32(out, 8);
+    putLe16(out, entries);
+    auto entry = [&](unsigned tag, unsigned type, uint32_t count, uint32_t value) {
+        putLe16(out, tag);
+        putLe16(out, type);
+        putLe32(out, count);
+        putLe32(out, value);
+    };
+    const unsigned kShort = 3, kLong = 4;
+    entry(256, kLong, 1, static_cast<uint32_t>(width));
+    entry(257, kLong, 1, static_cast<uint32_t>(height));
+    entry(258, kShort, 4, bitsOffset);
+    entry(259, kShort, 1, 1);
+    entry(262, kShort, 1, 2);  // RGB
+    entry(273, kLong, 1, stripOffset);
+    entry(277, kShort, 1, 4);
+    entry(278, kLong, 1, static_cast<uint32_t>(height));
+    entry(279, kLong, 1, static_cast<uint32_t>(rgba.size()));
+    entry(284, kShort, 1, 1);  // samples interleaved
+    entry(338, kShort, 1, static_cast<uint32_t>(extraSamples));
+    putLe32(out, 0);
+    for (int i = 0; i < 4; ++i) putLe16(out, 8);
+    putBytes(out, rgba);
     return out;
 }
 

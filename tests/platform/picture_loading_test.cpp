@@ -1,10 +1,14 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +119,24 @@ std::vector<Rgb> composited(const std::vector<Rgba>& pixels) {
     return out;
 }
 
+Bytes straightRgba(const std::vector<Rgba>& pixels) {
+    Bytes out;
+    for (const Rgba& p : pixels) out.insert(out.end(), {p.r, p.g, p.b, p.a});
+    return out;
+}
+
+// Colours multiplied by their alpha and rounded, as a file with associated
+// alpha holds them. Over white such a colour c' gives c' + 255 - a, the same
+// level as the straight colour's composite.
+Bytes premultipliedRgba(const std::vector<Rgba>& pixels) {
+    Bytes out;
+    for (const Rgba& p : pixels) {
+        auto times = [&](uint8_t c) { return static_cast<uint8_t>(std::lround(c * p.a / 255.0)); };
+        out.insert(out.end(), {times(p.r), times(p.g), times(p.b), p.a});
+    }
+    return out;
+}
+
 // ---- gdk-pixbuf's own savers ----
 
 bool saveWithPixbuf(const std::string& path, const char* type, int width, int height,
@@ -199,9 +221,11 @@ std::vector<FileCase> exactCases() {
         {"saved-24.bmp",
          [](const std::string& p) { return saveWithPixbuf(p, "bmp", kWidth, kHeight, opaque(trueColours()), false); },
          trueColours()},
-        {"palette-1.gif", bytes(testing::gifFile(kWidth, kHeight, 1, i2, two, -1)), coloursOf(i2, two)},
-        {"palette-8.gif", bytes(testing::gifFile(kWidth, kHeight, 8, i256, all, -1)), coloursOf(i256, all)},
-        {"transparent.gif", bytes(testing::gifFile(kWidth, kHeight, 2, i4, four, 3)), composited(gifTransparent)},
+        {"palette-1.gif", bytes(testing::gifFile(kWidth, kHeight, 1, {i2}, two, -1)), coloursOf(i2, two)},
+        {"palette-8.gif", bytes(testing::gifFile(kWidth, kHeight, 8, {i256}, all, -1)), coloursOf(i256, all)},
+        {"transparent.gif", bytes(testing::gifFile(kWidth, kHeight, 2, {i4}, four, 3)), composited(gifTransparent)},
+        // An animation loads as its first frame.
+        {"animated.gif", bytes(testing::gifFile(kWidth, kHeight, 4, {i16, i4}, sixteen, -1)), coloursOf(i16, sixteen)},
         {"palette-1.png", bytes(testing::pngIndexedFile(kWidth, kHeight, 1, 3, i2, two, {})), coloursOf(i2, two)},
         {"palette-8.png", bytes(testing::pngIndexedFile(kWidth, kHeight, 8, 3, i256, all, {})), coloursOf(i256, all)},
         {"grey-8.png", bytes(testing::pngIndexedFile(kWidth, kHeight, 8, 0, i256, {}, {})), coloursOf(i256, greys)},
@@ -220,6 +244,10 @@ std::vector<FileCase> exactCases() {
          trueColours()},
         {"rgba-32.tif",
          [](const std::string& p) { return saveWithPixbuf(p, "tiff", kWidth, kHeight, translucentColours(), true); },
+         composited(translucentColours())},
+        {"associated-alpha-32.tif", bytes(testing::tiffRgbaFile(kWidth, kHeight, premultipliedRgba(translucentColours()), 1)),
+         composited(translucentColours())},
+        {"unassociated-alpha-32.tif", bytes(testing::tiffRgbaFile(kWidth, kHeight, straightRgba(translucentColours()), 2)),
          composited(translucentColours())},
         {"rgba-32.ico",
          [](const std::string& p) { return saveWithPixbuf(p, "ico", kWidth, kHeight, translucentColours(), true); },
@@ -287,6 +315,22 @@ TEST(PictureLoading, FilesThatAreNoPictureGiveNull) {
     const std::string directory = testing::scratchPath("a-directory.png");
     mkdir(directory.c_str(), 0755);
     EXPECT_EQ(loadPictureFile(directory.c_str()), nullptr);
+
+    // A pipe that no one writes to: reading it would wait for ever. Should
+    // the load wait, opening and closing the writing end releases it.
+    const std::string pipe = testing::scratchPath("a-pipe.png");
+    unlink(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    auto load = std::async(std::launch::async, [&] { return loadPictureFile(pipe.c_str()); });
+    if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "the load waited on a pipe";
+        const int writer = open(pipe.c_str(), O_WRONLY);
+        if (writer >= 0) close(writer);
+    }
+    HBITMAP fromPipe = load.get();
+    EXPECT_EQ(fromPipe, nullptr);
+    deleteBitmap(fromPipe);
+    unlink(pipe.c_str());
 
     // A PNG whose header is sound and whose pixel data is garbage.
     Bytes corrupt = testing::pngIndexedFile(kWidth, kHeight, 8, 0, indexPicture(256), {}, {});

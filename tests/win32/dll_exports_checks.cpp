@@ -33,6 +33,7 @@ const ExportInfo kExports[] = {
 
 using DecodeBitmapFileFn = int(__stdcall*)(const char*, unsigned char*, int*, int, int);
 using GetFixedErrorFn = int(__stdcall*)();
+using DecodeBitmapFn = int(__stdcall*)(HBITMAP, unsigned char*, int*, int);
 
 const void* procAddress(HMODULE dll, const char* nameOrOrdinal) {
     return reinterpret_cast<const void*>(GetProcAddress(dll, nameOrOrdinal));
@@ -131,6 +132,26 @@ void checkBitmapFileFailures(HMODULE dll) {
     check(result == 0 && out.untouched(), "missing BMP path: result 0, buffer and length untouched");
 }
 
+// Handles that are not bitmaps give no image, so the decode fails at once.
+void checkDecodeBitmapRefusesOtherHandles(HMODULE dll) {
+    auto decode = reinterpret_cast<DecodeBitmapFn>(procAddress(dll, "DataMatrixDecodeBitmap"));
+    if (!check(decode != nullptr, "DataMatrixDecodeBitmap resolved")) return;
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 0));
+    const struct {
+        const char* name;
+        HGDIOBJ handle;
+    } cases[] = {{"a pen", pen}, {"a brush", brush}};
+    for (const auto& c : cases) {
+        CallerOutput out;
+        const int result = decode(static_cast<HBITMAP>(c.handle), out.buffer.data(), &out.length, 500);
+        check(result == 0 && out.untouched(),
+              std::string("DataMatrixDecodeBitmap on ") + c.name + ": result 0, output untouched");
+    }
+    DeleteObject(pen);
+    DeleteObject(brush);
+}
+
 }  // namespace
 
 void runDllExportChecks() {
@@ -141,6 +162,7 @@ void runDllExportChecks() {
     checkCallingConvention(dll);
     checkFixedError(dll);
     checkBitmapFileFailures(dll);
+    checkDecodeBitmapRefusesOtherHandles(dll);
     check(FreeLibrary(dll) != 0, "FreeLibrary");
 }
 

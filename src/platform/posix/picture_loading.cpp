@@ -2,6 +2,7 @@
 // GIF, BMP, TIFF, ICO, ...) becomes a 32-bit bitmap object of the picture's
 // natural size, transparent parts composited on white.
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <sys/stat.h>
 
 #include "platform/platform.h"
 #include "platform/posix/bitmap_object.h"
@@ -77,6 +78,10 @@ HBITMAP bitmapFromPixbuf(const GdkPixbuf* pixbuf, bool premultiplied) {
 
 HBITMAP loadPictureFile(const char* path) {
     if (path == nullptr) return nullptr;
+    // Only regular files: a directory cannot be read, and a pipe or a device
+    // could block the call or never end.
+    struct stat status {};
+    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
     GError* error = nullptr;
     GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path, &error);
     HBITMAP bitmap = nullptr;
