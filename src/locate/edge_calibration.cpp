@@ -38,6 +38,28 @@ LocalFrame topEdgeFrame() {
     return f;
 }
 
+int calibrationSideEnds(int which, const Vec2& nearFit, const Vec2& farFit, Vec2& startFit,
+                        Vec2& endFit) {
+    if (which == kCalibrateRightEdge) {
+        // The side as x = x0 + k y, crossed with y = 0 and y = 1.
+        const double divisor = farFit.y - nearFit.y;
+        if (!(std::fabs(divisor) >= kMinSlopeDivisor)) return 0;
+        const double k = (farFit.x - nearFit.x) / divisor;
+        const double x0 = nearFit.x - nearFit.y * k;
+        startFit = Vec2{x0, 0.0};
+        endFit = Vec2{x0 + k, 1.0};
+    } else {
+        // The side as y = y0 + k x, crossed with x = 0 and x = 1.
+        const double divisor = farFit.x - nearFit.x;
+        if (!(std::fabs(divisor) >= kMinSlopeDivisor)) return 0;
+        const double k = (farFit.y - nearFit.y) / divisor;
+        const double y0 = nearFit.y - nearFit.x * k;
+        startFit = Vec2{0.0, y0};
+        endFit = Vec2{1.0, y0 + k};
+    }
+    return 1;
+}
+
 int calibrateRightEdge(const ScanContext& context, SymbolRegion& region) {
     const LocalFrame f = rightEdgeFrame();
     return calibrateEdge(context, region, kCalibrateRightEdge, f.toFit, f.toLocal);
@@ -68,29 +90,15 @@ int calibrateEdge(const ScanContext& context, SymbolRegion& region, int which, c
     if (!mat3ApplyPoint(nf, near, region.raw2fit) || !mat3ApplyPoint(ff, far, region.raw2fit))
         return 0;
 
+    Vec2 startFit;
+    Vec2 endFit;
     Vec2 start;
     Vec2 end;
-    if (rightEdge) {
-        // The side as x = x0 + k y, crossed with y = 0 and y = 1.
-        const double divisor = ff.y - nf.y;
-        if (!(std::fabs(divisor) >= kMinSlopeDivisor)) return 0;
-        const double k = (ff.x - nf.x) / divisor;
-        const double x0 = nf.x - nf.y * k;
-        if (!mat3ApplyPoint(start, Vec2{x0, 0.0}, region.fit2raw) ||
-            !mat3ApplyPoint(end, Vec2{x0 + k, 1.0}, region.fit2raw))
-            return 0;
-        regionSetCorner(region, cornerBottomRight, start);
-    } else {
-        // The side as y = y0 + k x, crossed with x = 0 and x = 1.
-        const double divisor = ff.x - nf.x;
-        if (!(std::fabs(divisor) >= kMinSlopeDivisor)) return 0;
-        const double k = (ff.y - nf.y) / divisor;
-        const double y0 = nf.y - nf.x * k;
-        if (!mat3ApplyPoint(start, Vec2{0.0, y0}, region.fit2raw) ||
-            !mat3ApplyPoint(end, Vec2{1.0, y0 + k}, region.fit2raw))
-            return 0;
-        regionSetCorner(region, cornerTopLeft, start);
-    }
+    if (!calibrationSideEnds(which, nf, ff, startFit, endFit)) return 0;
+    if (!mat3ApplyPoint(start, startFit, region.fit2raw) ||
+        !mat3ApplyPoint(end, endFit, region.fit2raw))
+        return 0;
+    regionSetCorner(region, rightEdge ? cornerBottomRight : cornerTopLeft, start);
     regionSetCorner(region, cornerTopRight, end);
     return regionBuildTransforms(context, region) == 1 ? 1 : 0;
 }

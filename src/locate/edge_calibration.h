@@ -13,6 +13,12 @@ namespace ecc200 {
 LocalFrame rightEdgeFrame();
 LocalFrame topEdgeFrame();
 
+// Fit-square ends of a measured side through nearFit and farFit: for the right
+// edge its crossings with y = 0 and y = 1, for the top edge with x = 0 and
+// x = 1. 0 when the side runs parallel to those lines (no finite crossing).
+int calibrationSideEnds(int which, const Vec2& nearFit, const Vec2& farFit, Vec2& startFit,
+                        Vec2& endFit);
+
 int calibrateRightEdge(const ScanContext& context, SymbolRegion& region);
 int calibrateTopEdge(const ScanContext& context, SymbolRegion& region);
 constexpr int kCalibrateRightEdge = 8;

@@ -7,8 +7,6 @@
 namespace ecc200 {
 namespace {
 
-constexpr int32_t kMinSecondEdgePoints = 5;
-
 struct Hypothesis {
     int32_t steps;
     int32_t weakPairs;
@@ -41,21 +39,33 @@ LocalFrame secondEdgeFrame(int hypothesis) {
     return f;
 }
 
-int findSecondEdge(const ScanContext& context, SymbolRegion& region) {
-    Hypothesis h[kSecondEdgeHypotheses];
+int chooseSecondEdgeHypothesis(const int32_t steps[kSecondEdgeHypotheses],
+                               const int32_t weakPairs[kSecondEdgeHypotheses]) {
     double score[kSecondEdgeHypotheses];
-    for (int i = 0; i < kSecondEdgeHypotheses; ++i) {
-        const LocalFrame frame = secondEdgeFrame(i);
-        h[i].near = h[i].far = h[i].extreme = Vec2{0.0, 0.0};
-        h[i].steps = traceEdgeSupport(context, region, frame.toLocal, frame.toFit, h[i].near,
-                                      h[i].far, h[i].extreme, h[i].weakPairs);
-        score[i] = static_cast<double>(h[i].steps) / (h[i].weakPairs + 1.0);
-    }
+    for (int i = 0; i < kSecondEdgeHypotheses; ++i)
+        score[i] = static_cast<double>(steps[i]) / (static_cast<double>(weakPairs[i]) + 1.0);
     int best = 0;
     for (int i = 1; i < kSecondEdgeHypotheses; ++i)
         if (score[i] > score[best]) best = i;  // ties keep the lower hypothesis
+    return steps[best] < kMinSecondEdgePoints ? -1 : best;
+}
+
+int findSecondEdge(const ScanContext& context, SymbolRegion& region) {
+    Hypothesis h[kSecondEdgeHypotheses];
+    int32_t steps[kSecondEdgeHypotheses];
+    int32_t weakPairs[kSecondEdgeHypotheses];
+    for (int i = 0; i < kSecondEdgeHypotheses; ++i) {
+        const LocalFrame frame = secondEdgeFrame(i);
+        h[i].near = h[i].far = h[i].extreme = Vec2{0.0, 0.0};
+        h[i].weakPairs = 0;
+        h[i].steps = traceEdgeSupport(context, region, frame.toLocal, frame.toFit, h[i].near,
+                                      h[i].far, h[i].extreme, h[i].weakPairs);
+        steps[i] = h[i].steps;
+        weakPairs[i] = h[i].weakPairs;
+    }
+    const int best = chooseSecondEdgeHypothesis(steps, weakPairs);
+    if (best < 0) return 0;
     const Hypothesis& b = h[best];
-    if (b.steps < kMinSecondEdgePoints) return 0;
 
     // Current ends of the first side; the one at the hypothesised finder
     // corner becomes the outermost point found near it.

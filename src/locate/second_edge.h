@@ -1,6 +1,8 @@
 // Finds the second finder edge of a candidate.
 #pragma once
 
+#include <cstdint>
+
 #include "geometry/mat3.h"
 #include "locate/scan_context.h"
 #include "locate/symbol_region.h"
@@ -18,6 +20,15 @@ struct LocalFrame {
 // the second edge towards +x, 1 and 3 towards -x.
 constexpr int kSecondEdgeHypotheses = 4;
 LocalFrame secondEdgeFrame(int hypothesis);
+
+// A second edge needs at least this many edge points on its best trace.
+constexpr int32_t kMinSecondEdgePoints = 5;
+
+// The hypothesis with the most edge points per weak pair (steps / (weakPairs + 1));
+// ties keep the lower number. -1 when the winner has fewer than
+// kMinSecondEdgePoints points.
+int chooseSecondEdgeHypothesis(const int32_t steps[kSecondEdgeHypotheses],
+                               const int32_t weakPairs[kSecondEdgeHypotheses]);
 
 int findSecondEdge(const ScanContext& context, SymbolRegion& region);
 

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "locate/edge_calibration.h"
+#include "locate/second_edge.h"
+#include "locate/symbol_region.h"
+#include "locate_test_context.h"
+
+namespace ecc200 {
+namespace {
+
+using locatetest::BlankContext;
+
+Vec2 apply(const Mat3& m, Vec2 p) {
+    Vec2 out;
+    EXPECT_EQ(mat3ApplyPoint(out, p, m), 1);
+    return out;
+}
+
+struct FrameCase {
+    const char* name;
+    LocalFrame frame;
+    Vec2 (*toLocal)(Vec2);  // the frame's formula, written out
+    Vec2 sideStart;         // fit point at local (0, 1)
+    Vec2 sideEnd;           // fit point at the other end of the side
+    double slope;           // the side's slope in the local frame
+};
+
+std::vector<FrameCase> frames() {
+    return {
+        {"hypothesis 0", secondEdgeFrame(0), [](Vec2 p) { return Vec2{p.x, p.x + p.y}; },
+         {0, 1}, {1, 1}, 1},
+        {"hypothesis 1", secondEdgeFrame(1), [](Vec2 p) { return Vec2{-p.x, p.y - p.x}; },
+         {0, 1}, {-1, 1}, 1},
+        {"hypothesis 2", secondEdgeFrame(2), [](Vec2 p) { return Vec2{p.x, 1 + p.x - p.y}; },
+         {0, 0}, {1, 0}, 1},
+        {"hypothesis 3", secondEdgeFrame(3), [](Vec2 p) { return Vec2{-p.x, 1 - p.x - p.y}; },
+         {0, 0}, {-1, 0}, 1},
+        {"right edge", rightEdgeFrame(), [](Vec2 p) { return Vec2{1.25 * p.y, p.x + 0.5 * p.y}; },
+         {1, 0}, {1, 1}, 0.4},
+        {"top edge", topEdgeFrame(), [](Vec2 p) { return Vec2{p.x, 0.5 * p.x + p.y}; },
+         {0, 1}, {1, 1}, 0.5},
+    };
+}
+
+TEST(LocalFrames, MatchTheirFormulasAndInvertEachOther) {
+    const Vec2 samples[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.3, -0.7}, {-2, 5}};
+    for (const FrameCase& c : frames()) {
+        for (Vec2 p : samples) {
+            const Vec2 local = apply(c.frame.toLocal, p);
+            const Vec2 expected = c.toLocal(p);
+            EXPECT_NEAR(local.x, expected.x, 1e-12) << c.name;
+            EXPECT_NEAR(local.y, expected.y, 1e-12) << c.name;
+            const Vec2 back = apply(c.frame.toFit, local);
+            EXPECT_NEAR(back.x, p.x, 1e-12) << c.name;
+            EXPECT_NEAR(back.y, p.y, 1e-12) << c.name;
+        }
+        // The side starts at local (0, 1) and rises to the right with its slope.
+        const Vec2 s = apply(c.frame.toLocal, c.sideStart);
+        const Vec2 e = apply(c.frame.toLocal, c.sideEnd);
+        EXPECT_NEAR(s.x, 0, 1e-12) << c.name;
+        EXPECT_NEAR(s.y, 1, 1e-12) << c.name;
+        EXPECT_GT(e.x, 0.5) << c.name;
+        EXPECT_NEAR((e.y - s.y) / (e.x - s.x), c.slope, 1e-12) << c.name;
+    }
+}
+
+TEST(LocalFrames, WalkStartsJustBeforeTheSideBelowItsStart) {
+    // The walk's start, local (-0.003, 0.9), in fit coordinates.
+    const struct {
+        int frame;
+        Vec2 fit;
+    } cases[] = {
+        {0, {-0.003, 0.903}}, {1, {0.003, 0.903}}, {2, {-0.003, 0.097}},
+        {3, {0.003, 0.097}},  {4, {0.9012, -0.0024}}, {5, {-0.003, 0.9015}},
+    };
+    const std::vector<FrameCase> all = frames();
+    for (const auto& c : cases) {
+        const Vec2 fit = apply(all[c.frame].frame.toFit, Vec2{-0.003, 0.9});
+        EXPECT_NEAR(fit.x, c.fit.x, 1e-12) << all[c.frame].name;
+        EXPECT_NEAR(fit.y, c.fit.y, 1e-12) << all[c.frame].name;
+    }
+}
+
+TEST(ChooseSecondEdgeHypothesis, ScoreTiesAndMinimumPoints) {
+    const struct {
+        int32_t steps[4];
+        int32_t weakPairs[4];
+        int expected;
+        const char* what;
+    } cases[] = {
+        {{4, 0, 0, 0}, {0, 0, 0, 0}, -1, "four points win the vote but are too few"},
+        {{5, 0, 0, 0}, {0, 0, 0, 0}, 0, "five points pass"},
+        {{3, 4, 0, 0}, {0, 0, 0, 0}, -1, "best has four"},
+        {{0, 0, 0, 5}, {0, 0, 0, 0}, 3, "only the last trace found points"},
+        {{10, 10, 10, 10}, {1, 1, 1, 1}, 0, "four-way tie keeps 0"},
+        {{6, 12, 0, 0}, {0, 1, 0, 0}, 0, "6/1 ties 12/2"},
+        {{6, 13, 0, 0}, {0, 1, 0, 0}, 1, "13/2 beats 6/1"},
+        {{0, 20, 30, 20}, {0, 1, 2, 0}, 3, "scores 10, 10, 20"},
+        {{0, 20, 30, 10}, {0, 1, 2, 0}, 1, "scores 10, 10, 10: the lower of the tie"},
+        {{40, 9, 0, 0}, {9, 0, 0, 0}, 1, "many weak pairs lose to fewer points"},
+        {{0, 0, 0, 0}, {3, 0, 0, 0}, -1, "no trace found anything"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(chooseSecondEdgeHypothesis(c.steps, c.weakPairs), c.expected) << c.what;
+}
+
+TEST(CalibrationSideEnds, CrossingsAndParallelSides) {
+    const struct {
+        int which;
+        Vec2 near, far;
+        int result;
+        Vec2 start, end;
+    } cases[] = {
+        {8, {0.98, 0.1}, {1.02, 0.9}, 1, {0.975, 0}, {1.025, 1}},
+        {8, {1, 0.2}, {1, 0.7}, 1, {1, 0}, {1, 1}},
+        {8, {1.1, 0.5}, {0.9, 0.5}, 0, {}, {}},    // same fit y: no crossing
+        {1, {0.1, 1.02}, {0.9, 0.98}, 1, {0, 1.025}, {1, 0.975}},
+        {1, {0.3, 1}, {0.3, 1.2}, 0, {}, {}},      // same fit x
+        {4, {0.2, 1}, {0.6, 1.2}, 1, {0, 0.9}, {1, 1.4}},  // any other value: top edge
+    };
+    for (const auto& c : cases) {
+        Vec2 start{-9, -9};
+        Vec2 end{-9, -9};
+        ASSERT_EQ(calibrationSideEnds(c.which, c.near, c.far, start, end), c.result);
+        if (!c.result) continue;
+        EXPECT_NEAR(start.x, c.start.x, 1e-12);
+        EXPECT_NEAR(start.y, c.start.y, 1e-12);
+        EXPECT_NEAR(end.x, c.end.x, 1e-12);
+        EXPECT_NEAR(end.y, c.end.y, 1e-12);
+    }
+}
+
+// A white picture with one dark axis-aligned rectangle [x0, x1) x [y0, y1)
+// (pixel coordinates, y up).
+void paintRectangle(PixelImage& image, int x0, int y0, int x1, int y1) {
+    std::memset(image.pixels, 255, static_cast<size_t>(image.width) * image.height * 3);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            std::memset(image.pixels + static_cast<size_t>(pixelIndex(image, x, y)) * 3, 0, 3);
+}
+
+void expectCorner(Vec2 actual, Vec2 expected, double tolerance, const char* name) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << name;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << name;
+}
+
+// A dark square whose outer boundary runs along the pixel edges at 60 and 140:
+// its gradient peaks lie between the last dark and the first light pixel.
+// The tracer's edge points are walker positions shifted by the peak offset, so
+// they carry the walker's own sub-pixel position (up to half a pixel), and the
+// support points are the outermost of them: outlines come out up to about a
+// pixel outside the boundary.
+constexpr double kOutlineTolerance = 1.5;
+class SolidSquare : public ::testing::Test {
+protected:
+    BlankContext b{200, 200};
+    void SetUp() override { paintRectangle(*b.image, 60, 60, 140, 140); }
+};
+
+TEST_F(SolidSquare, SecondEdgeThenCalibrationFindTheOutline) {
+    // First side measured along the left boundary (x = 59.5), a little short.
+    SymbolRegion r{};
+    regionSetCorner(r, cornerBottomLeft, Vec2{59.5, 70});
+    regionSetCorner(r, cornerTopLeft, Vec2{59.5, 130});
+    ASSERT_EQ(regionBuildTransforms(b.context, r), 1);
+    ASSERT_EQ(findSecondEdge(b.context, r), 1);
+    // Square completed clockwise from the first side: the symbol is on the
+    // +x side. Hypothesis 0 (finder corner at the top) or 2 (at the bottom).
+    const bool cornerAtTop = r.bottomLeft.y > 100;
+    if (cornerAtTop) {
+        expectCorner(r.bottomLeft, {59.5, 139.5}, kOutlineTolerance, "bottomLeft");
+        EXPECT_NEAR(r.topLeft.y, 139.5, kOutlineTolerance);  // along the top side
+        EXPECT_GT(r.topLeft.x, 110);  // local X beyond 0.8 of the 60-pixel fit square
+        EXPECT_NEAR(r.bottomRight.x, 59.5, kOutlineTolerance);  // down the first side
+    } else {
+        expectCorner(r.bottomLeft, {59.5, 59.5}, kOutlineTolerance, "bottomLeft");
+        EXPECT_NEAR(r.bottomRight.y, 59.5, kOutlineTolerance);  // along the bottom side
+        EXPECT_GT(r.bottomRight.x, 110);
+        EXPECT_NEAR(r.topLeft.x, 59.5, kOutlineTolerance);
+    }
+    ASSERT_EQ(calibrateRightEdge(b.context, r), 1);
+    ASSERT_EQ(calibrateTopEdge(b.context, r), 1);
+    EXPECT_EQ(r.cornerMask, 15u);
+    // All four corners at the square's corners.
+    const Vec2 outline[4] = {{59.5, 59.5}, {139.5, 59.5}, {139.5, 139.5}, {59.5, 139.5}};
+    const Vec2 corners[4] = {r.bottomLeft, r.bottomRight, r.topRight, r.topLeft};
+    for (int i = 0; i < 4; ++i) {
+        double best = 1e9;
+        for (const Vec2& o : outline) best = std::fmin(best, std::hypot(corners[i].x - o.x, corners[i].y - o.y));
+        EXPECT_LT(best, kOutlineTolerance) << "corner " << i;
+    }
+    // And a full transform onto them.
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 fit = apply(r.raw2fit, corners[i]);
+        const Vec2 unit[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        EXPECT_NEAR(fit.x, unit[i].x, 1e-9);
+        EXPECT_NEAR(fit.y, unit[i].y, 1e-9);
+    }
+}
+
+TEST_F(SolidSquare, CalibrationMovesCornersOntoTheMeasuredSides) {
+    // A slightly wrong outline: 3 pixels too small on the right and at the top.
+    SymbolRegion r{};
+    regionSetCorner(r, cornerBottomLeft, Vec2{59.5, 59.5});
+    regionSetCorner(r, cornerTopLeft, Vec2{59.5, 136.5});
+    regionSetCorner(r, cornerBottomRight, Vec2{136.5, 59.5});
+    ASSERT_EQ(regionBuildTransforms(b.context, r), 1);
+    ASSERT_EQ(calibrateRightEdge(b.context, r), 1);
+    EXPECT_NEAR(r.bottomRight.x, 139.5, kOutlineTolerance);
+    EXPECT_NEAR(r.bottomRight.y, 59.5, kOutlineTolerance);
+    EXPECT_NEAR(r.topRight.x, 139.5, kOutlineTolerance);
+    EXPECT_NEAR(r.topRight.y, 136.5, kOutlineTolerance);  // top not measured yet
+    ASSERT_EQ(calibrateTopEdge(b.context, r), 1);
+    EXPECT_NEAR(r.topLeft.x, 59.5, kOutlineTolerance);
+    EXPECT_NEAR(r.topLeft.y, 139.5, kOutlineTolerance);
+    EXPECT_NEAR(r.topRight.x, 139.5, kOutlineTolerance);
+    EXPECT_NEAR(r.topRight.y, 139.5, kOutlineTolerance);
+}
+
+TEST(SecondEdge, BlankPictureHasNoSecondEdge) {
+    BlankContext b(200, 200);
+    std::memset(b.image->pixels, 255, 200 * 200 * 3);
+    SymbolRegion r{};
+    regionSetCorner(r, cornerBottomLeft, Vec2{60, 60});
+    regionSetCorner(r, cornerTopLeft, Vec2{60, 140});
+    ASSERT_EQ(regionBuildTransforms(b.context, r), 1);
+    const Mat3 raw2fit = r.raw2fit;
+    EXPECT_EQ(findSecondEdge(b.context, r), 0);
+    EXPECT_EQ(r.cornerMask, 9u);  // nothing traced, nothing set
+    EXPECT_EQ(r.bottomLeft.x, 60.0);
+    EXPECT_EQ(r.topLeft.y, 140.0);
+    EXPECT_EQ(std::memcmp(&raw2fit, &r.raw2fit, sizeof raw2fit), 0);
+    EXPECT_EQ(calibrateRightEdge(b.context, r), 0);
+    EXPECT_EQ(calibrateTopEdge(b.context, r), 0);
+}
+
+}  // namespace
+}  // namespace ecc200

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "locate/edge_trace.h"
+#include "locate/symbol_region.h"
+#include "locate_test_context.h"
+
+namespace ecc200 {
+namespace {
+
+using locatetest::BlankContext;
+
+// Stores a cell that the cache answers as it stands for the axis question (10)
+// and for a question of its own direction.
+void setCell(PixelImage& image, int x, int y, double magnitude, uint8_t edgeDir = 2,
+             uint8_t scanDir = 2) {
+    EdgeCacheCell& c = image.cache[pixelIndex(image, x, y)];
+    c = EdgeCacheCell{};
+    c.testedMask = 10;
+    c.edgeDir = edgeDir;
+    c.scanDir = scanDir;
+    c.magnitude = magnitude;
+    image.cacheIsClear = false;
+}
+
+// The pixel (x, y) with the neighbours (x - 1, y) and (x + 1, y) along a
+// horizontal gradient, or (x, y - 1) and (x, y + 1) along a vertical one.
+void setProbe(PixelImage& image, int x, int y, double mA, double m, double mB, bool horizontal) {
+    const uint8_t dir = horizontal ? 2 : 8;
+    setCell(image, x, y, m, dir, dir);
+    setCell(image, horizontal ? x - 1 : x, horizontal ? y : y - 1, mA, dir, dir);
+    setCell(image, horizontal ? x + 1 : x, horizontal ? y : y + 1, mB, dir, dir);
+}
+
+const double kThreshold = 10 * kEdgeMagnitudePerUnit;
+
+TEST(ProbeEdge, ResultsMovesAndParabolaVertex) {
+    const Vec2 along{1, 0};
+    const Vec2 across{0, 1};  // with a horizontal gradient the step s is +x (along)
+    const struct {
+        double mA, m, mB;
+        int result;
+        double t;  // edge point offset along s, for result 5
+        const char* what;
+    } cases[] = {
+        {0, kThreshold - 1e-9, 0, 1, 0, "just too weak"},
+        {0, kThreshold, 0, 5, 0, "exactly the threshold is probed"},
+        {150, 200, 150, 5, 0, "symmetric peak"},
+        {200, 200, 150, 5, -0.5, "level towards A"},
+        {150, 200, 200, 5, 0.5, "level towards B"},
+        {200, 200, 200, 5, 0, "level run"},
+        {150, 200, 190, 5, 50.0 / 60.0 - 0.5, "skewed peak"},
+        {100, 200, 140, 5, 100.0 / 160.0 - 0.5, "skewed the other way"},
+        {250, 200, 300, 5, -50.0 / -150.0 - 0.5, "trough"},
+        {150, 200, 250, 3, 0, "rising with s"},
+        {250, 200, 150, 4, 0, "rising against s"},
+    };
+    for (const auto& c : cases) {
+        BlankContext b(20, 20);
+        setProbe(*b.image, 10, 10, c.mA, c.m, c.mB, true);
+        Vec2 cur{10.2, 9.7};
+        Vec2 found{-1, -1};
+        EXPECT_EQ(probeEdge(b.context, cur, found, along, across), c.result) << c.what;
+        const bool movesAcross = c.result == 4 || c.result == 5;
+        EXPECT_DOUBLE_EQ(cur.x, movesAcross ? 10.2 : 11.2) << c.what;
+        EXPECT_DOUBLE_EQ(cur.y, movesAcross ? 10.7 : 9.7) << c.what;
+        EXPECT_NEAR(found.x, 10.2 + (c.result == 5 ? c.t : 0.0), 1e-12) << c.what;
+        EXPECT_DOUBLE_EQ(found.y, 9.7) << c.what;
+    }
+}
+
+TEST(ProbeEdge, ProductOfExactlyTheGuardIsNoPeak) {
+    // d1 = 2^-28 and d2 = 1e-6 * 2^28, both exact, so d1 * d2 is exactly 1e-6.
+    const double m = 200;
+    const double mA = m - std::ldexp(1.0, -28);
+    const double mB = m + std::ldexp(1e-6, 28);
+    ASSERT_EQ((m - mA) * (mB - m), 1e-6);
+    BlankContext b(20, 20);
+    setProbe(*b.image, 5, 5, mA, m, mB, true);
+    Vec2 cur{5, 5};
+    Vec2 found;
+    EXPECT_EQ(probeEdge(b.context, cur, found, {1, 0}, {0, 1}), 3);
+    // Just below the guard it is a peak.
+    setProbe(*b.image, 5, 5, m - std::ldexp(1.0, -29), m, mB, true);
+    cur = {5, 5};
+    EXPECT_EQ(probeEdge(b.context, cur, found, {1, 0}, {0, 1}), 5);
+}
+
+TEST(ProbeEdge, StepFollowsAlongOrPointsIntoTheSymbol) {
+    // Magnitudes 150, 200, 250 towards +x (or +y): a step s = +1 sees them
+    // rise with s (result 3, move along), s = -1 against it (4, move across).
+    const double r = std::sqrt(0.5);
+    const struct {
+        bool horizontal;
+        Vec2 along, across;
+        int s;
+    } cases[] = {
+        {true, {1, 0}, {0, 1}, 1},     // along is closer to x: s = sign(along.x)
+        {true, {-1, 0}, {0, 1}, -1},
+        {true, {0, 1}, {-1, 0}, 1},    // across is closer: s = -sign(across.x)
+        {true, {0, 1}, {1, 0}, -1},
+        {true, {r, r}, {-r, r}, 1},    // equal components take the across rule
+        {true, {r, r}, {r, -r}, -1},
+        {false, {0, 1}, {-1, 0}, 1},   // vertical gradient: same rules with y
+        {false, {0, -1}, {1, 0}, -1},
+        {false, {1, 0}, {0, 1}, -1},
+        {false, {1, 0}, {0, -1}, 1},
+    };
+    for (const auto& c : cases) {
+        BlankContext b(20, 20);
+        setProbe(*b.image, 10, 10, 150, 200, 250, c.horizontal);
+        Vec2 cur{10, 10};
+        Vec2 found;
+        const int result = probeEdge(b.context, cur, found, c.along, c.across);
+        EXPECT_EQ(result, c.s > 0 ? 3 : 4) << c.along.x << "," << c.along.y;
+        const Vec2 move = c.s > 0 ? c.along : c.across;
+        EXPECT_NEAR(cur.x, 10 + move.x, 1e-12);
+        EXPECT_NEAR(cur.y, 10 + move.y, 1e-12);
+    }
+}
+
+TEST(ProbeEdge, WalkerPixelIsRoundedHalfUpTowardZero) {
+    BlankContext b(20, 20);
+    setProbe(*b.image, 4, 7, 100, 200, 100, true);
+    const Vec2 onPixel[] = {{4.49, 7.2}, {3.5, 6.5}, {3.9, 7.49}};
+    for (Vec2 p : onPixel) {
+        Vec2 cur = p;
+        Vec2 found;
+        EXPECT_EQ(probeEdge(b.context, cur, found, {1, 0}, {0, 1}), 5) << p.x << " " << p.y;
+    }
+    const Vec2 offPixel[] = {{4.5, 7.0}, {4.0, 7.5}, {3.49, 7.0}};
+    for (Vec2 p : offPixel) {
+        Vec2 cur = p;
+        Vec2 found;
+        EXPECT_EQ(probeEdge(b.context, cur, found, {1, 0}, {0, 1}), 1) << p.x << " " << p.y;
+    }
+}
+
+TEST(ProbeEdge, OutsideThePictureIsWeak) {
+    BlankContext b(20, 20);
+    for (Vec2 p : {Vec2{-3, 5}, Vec2{5, 25}, Vec2{1e300, 5}, Vec2{std::nan(""), 5},
+                   Vec2{kMat3FailedCoordinate, kMat3FailedCoordinate}}) {
+        Vec2 cur = p;
+        Vec2 found;
+        EXPECT_EQ(probeEdge(b.context, cur, found, {1, 0}, {0, 1}), 1);
+    }
+}
+
+// A square region with its first side from (100, 100) to (100, 150).
+SymbolRegion squareRegion(const ScanContext& context, Vec2 c1 = {100, 100}, double side = 50) {
+    SymbolRegion r{};
+    regionSetCorner(r, cornerBottomLeft, c1);
+    regionSetCorner(r, cornerTopLeft, Vec2{c1.x, c1.y + side});
+    EXPECT_EQ(regionBuildTransforms(context, r), 1);
+    return r;
+}
+
+Mat3 shear(double b) {
+    Mat3 m;
+    return mat3Shear(m, 0, b);
+}
+
+TEST(TraceEdgeSupport, NoEdgePointFailsTheSpreadTest) {
+    BlankContext b(300, 300);
+    const SymbolRegion r = squareRegion(b.context);
+    Vec2 near{-7, -7};
+    Vec2 far{-7, -7};
+    Vec2 extreme{-7, -7};
+    int32_t weakPairs = -5;
+    // The top-edge frame of a blank picture: every probe is weak.
+    EXPECT_EQ(traceEdgeSupport(b.context, r, shear(0.5), shear(-0.5), near, far, extreme,
+                               weakPairs),
+              0);
+    // The walker crossed the side in steps of 0.894 pixels (fit 0.0179) from
+    // local X -0.003 to past 1: 57 weak probes, each but the first after another.
+    EXPECT_EQ(weakPairs, 56);
+    EXPECT_EQ(near.x, -7.0);  // outputs are written only on success
+    EXPECT_EQ(extreme.x, -7.0);
+}
+
+TEST(TraceEdgeSupport, StartOutsideThePictureFails) {
+    BlankContext b(300, 300);
+    // First side on the picture's left column: the walk starts left of it.
+    const SymbolRegion r = squareRegion(b.context, {0, 100});
+    Vec2 near, far, extreme;
+    int32_t weakPairs = -5;
+    EXPECT_EQ(traceEdgeSupport(b.context, r, shear(1), shear(-1), near, far, extreme, weakPairs),
+              0);
+    EXPECT_EQ(weakPairs, 0);
+}
+
+TEST(TraceEdgeSupport, WalkThatNeverEndsIsCapped) {
+    // A frame that folds local up onto local -X: the walker moves +x on a weak
+    // pixel and back -x from an edge point at the next pixel, for ever but
+    // for the cap. Odd columns are strong, even ones empty.
+    BlankContext b(300, 300);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) setCell(*b.image, x, y, (x % 2) ? 200 : 0);
+    const SymbolRegion r = squareRegion(b.context);
+    // toFit: fit (X - Y + 1.9, 0.5), so the start maps to fit (0.997, 0.5),
+    // picture (149.85, 125), an even pixel.
+    Mat3 toFit;
+    mat3Identity(toFit);
+    toFit.m[0][0] = 1;
+    toFit.m[1][0] = -1;
+    toFit.m[2][0] = 1.9;
+    toFit.m[0][1] = 0;
+    toFit.m[1][1] = 0;
+    toFit.m[2][1] = 0.5;
+    // toLocal: local (45 (x - 0.997), y + 1.5): the even pixel lies at local
+    // X = 0, the edge point one pixel on (fit x + 0.02) at local (0.9, 2).
+    Mat3 toLocal;
+    mat3Identity(toLocal);
+    toLocal.m[0][0] = 45;
+    toLocal.m[2][0] = -45 * 0.997;
+    toLocal.m[2][1] = 1.5;
+    Vec2 near, far, extreme;
+    int32_t weakPairs = 0;
+    const int32_t steps =
+        traceEdgeSupport(b.context, r, toLocal, toFit, near, far, extreme, weakPairs);
+    // Every second probe found the same edge point, until the cap.
+    EXPECT_EQ(steps, traceProbeCap(*b.image) / 2);
+    EXPECT_EQ(weakPairs, 0);
+    // far is the edge point's local (0.9, 2), back through the folding toFit:
+    // fit (0.8, 0.5), picture (140, 125); near is the untouched entry (0, 0.9).
+    EXPECT_NEAR(far.x, 140, 1e-6);
+    EXPECT_NEAR(far.y, 125, 1e-6);
+    EXPECT_NEAR(near.x, 150, 1e-6);
+    EXPECT_NEAR(near.y, 125, 1e-6);
+}
+
+}  // namespace
+}  // namespace ecc200
