@@ -1,10 +1,7 @@
-// The five exported functions. Each turns its input into a picture and hands
-// it to the decode loop; nothing thrown inside ever crosses this boundary.
-//
-// Bitmap capture and picture-file loading come from the platform layer, which
-// still answers failure for both (null image, null bitmap) until they land:
-// DataMatrixDecodeBitmap, DataMatrixDecodeImageFile and LoadImageEx return 0
-// or null until then.
+// The five exported functions. Each turns its input into a picture (BMP
+// reader, or the platform layer's bitmap capture and picture loading) and
+// hands it to the decode loop; nothing thrown inside ever crosses this
+// boundary.
 #include "ecc200.h"
 
 #include <cstdint>

@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "image/pixel_image.h"
 #include "support/bmp_writer.h"
 #include "support/owned_image.h"
+#include "support/symbol_renderer.h"
+#include "support/zint_symbol.h"
 #include "support/test_paths.h"
 
 namespace ecc200 {
@@ -92,6 +95,92 @@ TEST(Exports, FixedErrorCountStaysZero) {
     DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, 100);
     DataMatrixDecodeImageFile(path.c_str(), out.bytes, &out.length, 100);
     EXPECT_EQ(GetFixedError(), 0);
+}
+
+// A symbol made by zint, drawn and written as a 24-bit BMP file.
+std::string symbolBmp(const std::string& data, const std::vector<std::string>& zintArgs,
+                      const std::string& name) {
+    testing::ModuleMatrix matrix;
+    std::string error;
+    EXPECT_TRUE(testing::zintEncode(data, zintArgs, matrix, &error)) << error;
+    testing::RenderOptions options;
+    options.moduleSize = 6;
+    options.rotationDegrees = 8;
+    options.pictureWidth = 260;
+    options.pictureHeight = 220;
+    const testing::RenderedSymbol symbol = testing::renderSymbol(matrix, options);
+    const testing::OwnedImage image(symbol.image);
+    const std::string path = testing::scratchPath(name);
+    EXPECT_NE(symbol.image, nullptr);
+    if (symbol.image != nullptr) {
+        EXPECT_TRUE(testing::writeBmp24(*symbol.image, path));
+    }
+    return path;
+}
+
+TEST(Exports, DecodedMessageIsCopiedExactly) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    static const char kBytes[] = "bytes\0\n\xff\x01 end\0";  // ends in a zero byte
+    const std::string message(kBytes, sizeof kBytes - 1);
+    ASSERT_EQ(message.size(), 14u);
+    const std::string path = symbolBmp(message, {"--binary"}, "exports_binary.bmp");
+    Output out;
+    ASSERT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, 5000), 1);
+    ASSERT_EQ(out.length, 14);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.bytes), 14), message);
+    for (size_t i = 14; i < sizeof out.bytes; ++i) ASSERT_EQ(out.bytes[i], 0x5C) << "byte " << i;
+    EXPECT_EQ(GetFixedError(), 0);
+}
+
+TEST(Exports, NegativeLimitDecodesNothing) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    const std::string path = symbolBmp("no pass", {}, "exports_negative.bmp");
+    Output out;
+    EXPECT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, -1), 0);
+    EXPECT_TRUE(out.untouched());
+    EXPECT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, 5000), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.bytes), 7), "no pass");
+}
+
+// Of two symbols, the one that the search pattern reaches first wins: the
+// first level scans the middle row, which crosses only the left symbol.
+TEST(Exports, FirstSymbolInSearchOrderIsReported) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    testing::ModuleMatrix left, corner;
+    ASSERT_TRUE(testing::zintEncode("LEFT", {}, left));
+    ASSERT_TRUE(testing::zintEncode("CORNER", {}, corner));
+    testing::RenderOptions picture;
+    picture.pictureWidth = 400;
+    picture.pictureHeight = 300;
+    testing::SymbolInPicture first{&left, {}};
+    first.options.hasCenter = true;
+    first.options.center = {70, 150};
+    first.options.moduleSize = 5;
+    testing::SymbolInPicture second{&corner, {}};
+    second.options.hasCenter = true;
+    second.options.center = {320, 240};
+    second.options.moduleSize = 5;
+    // Drawn in either order, the result is the same.
+    for (bool swap : {false, true}) {
+        const testing::RenderedPicture both =
+            swap ? testing::renderSymbols({second, first}, picture)
+                 : testing::renderSymbols({first, second}, picture);
+        const testing::OwnedImage image(both.image);
+        ASSERT_NE(both.image, nullptr);
+        const std::string path = testing::scratchPath("exports_two_symbols.bmp");
+        ASSERT_TRUE(testing::writeBmp24(*both.image, path));
+        Output out;
+        ASSERT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, 5000), 1);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.bytes), out.length), "LEFT");
+    }
+    // Alone, the corner symbol decodes too.
+    const testing::RenderedPicture alone = testing::renderSymbols({second}, picture);
+    const testing::OwnedImage image(alone.image);
+    const std::string path = testing::scratchPath("exports_corner_symbol.bmp");
+    ASSERT_TRUE(testing::writeBmp24(*alone.image, path));
+    Output out;
+    ASSERT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, 5000), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.bytes), out.length), "CORNER");
 }
 
 }  // namespace

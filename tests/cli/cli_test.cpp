@@ -14,6 +14,8 @@
 #include "image/pixel_image.h"
 #include "support/bmp_writer.h"
 #include "support/owned_image.h"
+#include "support/symbol_renderer.h"
+#include "support/zint_symbol.h"
 #include "support/test_paths.h"
 
 namespace ecc200 {
@@ -36,11 +38,12 @@ std::string readAll(int fd) {
 // Runs the reader with these arguments (no shell) and collects what it writes.
 RunResult runCli(const std::vector<std::string>& args) {
     RunResult result;
-    const char* cli = std::getenv("ECC200_CLI");
-    if (cli == nullptr) {
-        ADD_FAILURE() << "ECC200_CLI is not set";
-        return result;
-    }
+    // The build tree's reader when the environment names none.
+    const char* fromEnvironment = std::getenv("ECC200_CLI");
+    const std::string cliPath = fromEnvironment != nullptr
+                                    ? std::string(fromEnvironment)
+                                    : std::string(ECC200_BINARY_DIR) + "/ecc200";
+    const char* cli = cliPath.c_str();
     // Standard error goes through a file so that neither pipe can fill up.
     static int runNumber = 0;
     const std::string errPath = testing::scratchPath(
@@ -86,6 +89,59 @@ std::string blankBmp(int width, int height, const std::string& name) {
     const std::string path = testing::scratchPath(name);
     EXPECT_TRUE(testing::writeBmp24(*image, path));
     return path;
+}
+
+std::string symbolBmp(const std::string& data, const std::vector<std::string>& zintArgs,
+                      const std::string& name) {
+    testing::ModuleMatrix matrix;
+    std::string error;
+    EXPECT_TRUE(testing::zintEncode(data, zintArgs, matrix, &error)) << error;
+    testing::RenderOptions options;
+    options.moduleSize = 6;
+    const testing::RenderedSymbol symbol = testing::renderSymbol(matrix, options);
+    const testing::OwnedImage image(symbol.image);
+    const std::string path = testing::scratchPath(name);
+    EXPECT_NE(symbol.image, nullptr);
+    if (symbol.image != nullptr) {
+        EXPECT_TRUE(testing::writeBmp24(*symbol.image, path));
+    }
+    return path;
+}
+
+TEST(Cli, PrintsTheMessageBytesAndANewline) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    static const char kBytes[] = "two\nlines \xfe\x00 and a zero";
+    const std::string message(kBytes, sizeof kBytes - 1);
+    const std::string path = symbolBmp(message, {"--binary"}, "cli_symbol_binary.bmp");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-T", "128", path}, std::vector<std::string>{"-T", "0", path}}) {
+        const RunResult run = runCli(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, message + "\n");
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+// Without -T the picture decoder reads the file, in colour.
+TEST(Cli, PictureDecoderPathDecodes) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    const std::string path = symbolBmp("through the picture decoder", {}, "cli_symbol_picture.bmp");
+    const RunResult run = runCli({"-t", "5000", path});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "through the picture decoder\n");
+}
+
+// With a negative limit the search makes no pass, so even a clean symbol is
+// not decoded.
+TEST(Cli, NegativeLimitMakesNoSearchPass) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    const std::string path = symbolBmp("ECC200", {}, "cli_symbol_plain.bmp");
+    const RunResult none = runCli({"-t", "-1", "-T", "128", path});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.out, "");
+    const RunResult decoded = runCli({"-t", "5000", "-T", "128", path});
+    EXPECT_EQ(decoded.exitCode, 0);
+    EXPECT_EQ(decoded.out, "ECC200\n");
 }
 
 TEST(Cli, MissingBmpFileIsReportedOnceByTheReader) {
