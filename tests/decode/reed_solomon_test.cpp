@@ -147,6 +147,38 @@ TEST(ReedSolomon, LocatorOfFullDegreeStaysInItsArrays) {
     EXPECT_EQ(block, before);
 }
 
+TEST(ReedSolomon, ErrorInTheShortenedPartIsRejected) {
+    // Adding e * (x^E mod g) to the check symbols gives the syndromes of a single error at
+    // x^E; with E beyond the block's highest power that error lies in the shortened part,
+    // which is known to be zero, so the block is not a correctable one.
+    std::mt19937 rng(21);
+    const BlockShape shape{10, 11};
+    const int n = shape.data + shape.nroots;
+    const RsCodec codec = createRsCodec(shape.nroots, 255 - n);
+    const std::vector<uint8_t> clean = encodedBlock(shape, rng);
+    for (int power : {n, n + 1, 200, 254}) {
+        std::vector<uint8_t> xPower(power - shape.nroots + 1, 0);
+        xPower[0] = 1;
+        const std::vector<uint8_t> remainder = rsCheckSymbols(xPower, shape.nroots);
+        std::vector<uint8_t> block = clean;
+        for (int j = 0; j < shape.nroots; ++j) block[shape.data + j] ^= slowGfMul(remainder[j], 0x3C);
+        const std::vector<uint8_t> before = block;
+        EXPECT_EQ(rsDecodeBlock(codec, block.data(), true), -1) << power;
+        EXPECT_EQ(block, before);
+    }
+    // The same construction inside the block is an ordinary single error.
+    std::vector<uint8_t> xPower(n - 1 - shape.nroots + 1, 0);
+    xPower[0] = 1;
+    const std::vector<uint8_t> remainder = rsCheckSymbols(xPower, shape.nroots);
+    std::vector<uint8_t> block = clean;
+    for (int j = 0; j < shape.nroots; ++j) block[shape.data + j] ^= slowGfMul(remainder[j], 0x3C);
+    EXPECT_EQ(rsDecodeBlock(codec, block.data(), true), 1);
+    std::vector<uint8_t> expected = clean;
+    for (int j = 0; j < shape.nroots; ++j) expected[shape.data + j] ^= slowGfMul(remainder[j], 0x3C);
+    expected[0] ^= 0x3C;  // x^(n-1) is the first symbol
+    EXPECT_EQ(block, expected);
+}
+
 TEST(ReedSolomon, RandomBlocksAreRarelyAccepted) {
     // A random word lies within distance t of a codeword with probability about
     // C(n, t) * 255^t / 256^(2t) (for 10x10: about 2e-6); allow a generous margin.

@@ -1,0 +1,108 @@
+# Tests of the installed package and of the library's callers: install into a
+# scratch prefix, build tests/consumer against it (CMake package and
+# pkg-config), and call the shared library from Python with ctypes.
+# Included from the top-level CMakeLists.txt when tests are built.
+set(ECC200_TEST_PREFIX ${CMAKE_BINARY_DIR}/test-scratch/install-prefix)
+set(ECC200_SAMPLE_MESSAGE "Hello from ecc200")
+
+include(GNUInstallDirs)
+set(installed_files
+  ${CMAKE_INSTALL_INCLUDEDIR}/ecc200.h
+  ${CMAKE_INSTALL_LIBDIR}/cmake/ecc200/ecc200Config.cmake
+  ${CMAKE_INSTALL_LIBDIR}/cmake/ecc200/ecc200ConfigVersion.cmake
+  ${CMAKE_INSTALL_LIBDIR}/pkgconfig/ecc200.pc
+  ${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:ecc200_static>
+  ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:ecc200_cli>)
+if(WIN32)
+  list(APPEND installed_files
+    ${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:ecc200_shared>
+    ${CMAKE_INSTALL_LIBDIR}/$<TARGET_LINKER_FILE_NAME:ecc200_shared>
+    ${CMAKE_INSTALL_LIBDIR}/ecc200.def)
+else()
+  list(APPEND installed_files ${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:ecc200_shared>)
+endif()
+list(JOIN installed_files "|" installed_files)
+
+add_test(NAME package.install
+  COMMAND ${CMAKE_COMMAND}
+    -DBUILD=${CMAKE_BINARY_DIR}
+    -DPREFIX=${ECC200_TEST_PREFIX}
+    "-DFILES=${installed_files}"
+    -DCONFIG=$<CONFIG>
+    -P ${CMAKE_SOURCE_DIR}/cmake/install-check.cmake)
+set_tests_properties(package.install PROPERTIES FIXTURES_SETUP ecc200_installed)
+
+# The consumer is compiled with the same sanitizer flags as the library.
+set(consumer_modes find_package)
+set(consumer_args "")
+set(consumer_environment "")
+set(consumer_fixtures ecc200_installed)
+if(CMAKE_CROSSCOMPILING)
+  if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    return()
+  endif()
+  list(APPEND consumer_args
+    -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}
+    -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR})
+  # The prefix and settings of the Windows tests' Wine fixture.
+  set(consumer_environment
+    "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix" WINEARCH=win32 WINEDEBUG=-all
+    "WINEDLLOVERRIDES=mscoree,mshtml=")
+  list(APPEND consumer_fixtures wine_prefix)
+else()
+  find_package(PkgConfig QUIET)
+  if(PKG_CONFIG_FOUND)
+    list(APPEND consumer_modes pkg-config)
+  endif()
+  list(APPEND consumer_args
+    -DC_COMPILER=${CMAKE_C_COMPILER}
+    "-DC_FLAGS=${CMAKE_C_FLAGS}"
+    "-DLINKER_FLAGS=${CMAKE_EXE_LINKER_FLAGS}")
+endif()
+foreach(mode IN LISTS consumer_modes)
+  add_test(NAME package.consumer_${mode}
+    COMMAND ${CMAKE_COMMAND}
+      -DSOURCE=${CMAKE_SOURCE_DIR}/tests/consumer
+      -DBINARY=${CMAKE_BINARY_DIR}/test-scratch/consumer-${mode}
+      -DPREFIX=${ECC200_TEST_PREFIX}
+      -DMODE=${mode}
+      -DSAMPLE=${CMAKE_SOURCE_DIR}/samples/sample.bmp
+      "-DEXPECTED=${ECC200_SAMPLE_MESSAGE}"
+      "-DGENERATOR=${CMAKE_GENERATOR}"
+      -DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
+      ${consumer_args}
+      -P ${CMAKE_SOURCE_DIR}/cmake/consumer-test.cmake)
+  set_tests_properties(package.consumer_${mode} PROPERTIES
+    FIXTURES_REQUIRED "${consumer_fixtures}"
+    ENVIRONMENT "${consumer_environment}"
+    TIMEOUT 600)
+  if(CMAKE_CROSSCOMPILING)
+    set_tests_properties(package.consumer_${mode} PROPERTIES
+      ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
+  endif()
+endforeach()
+
+if(CMAKE_CROSSCOMPILING)
+  return()
+endif()
+
+# Python's ctypes against the shared library of the build tree.
+find_package(Python3 COMPONENTS Interpreter QUIET)
+if(NOT Python3_Interpreter_FOUND)
+  message(WARNING "python3 was not found: the ctypes test is not run")
+  return()
+endif()
+set(python_environment
+  "ECC200_SHARED=$<TARGET_FILE:ecc200_shared>"
+  "ECC200_SAMPLE=${CMAKE_SOURCE_DIR}/samples/sample.bmp"
+  "ECC200_SAMPLE_MESSAGE=${ECC200_SAMPLE_MESSAGE}")
+# A library built with AddressSanitizer can only be loaded into a program
+# that starts with its runtime; Python itself leaks by design.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+    OUTPUT_VARIABLE asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+  list(APPEND python_environment "LD_PRELOAD=${asan_runtime}" "ASAN_OPTIONS=detect_leaks=0")
+endif()
+add_test(NAME package.python_ctypes
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/python/test_ctypes.py -v)
+set_tests_properties(package.python_ctypes PROPERTIES ENVIRONMENT "${python_environment}")

@@ -1,0 +1,87 @@
+// decodeRegion on rendered pictures of zint symbols, with the region set from the renderer's
+// own geometry (no location involved).
+#include "decode/region_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "decode/symbol_size.h"
+#include "support/owned_image.h"
+#include "support/symbol_renderer.h"
+#include "support/zint_symbol.h"
+#include "zint_mapping.h"
+
+namespace ecc200 {
+namespace {
+
+// A sized candidate for the rendered symbol: its fit-to-picture transform, and a colour
+// axis from white (off) towards black (on).
+SymbolRegion regionOf(const testing::RenderedSymbol& symbol, int sizeIdx) {
+    SymbolRegion region{};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) region.fit2raw.m[i][j] = symbol.fitToPicture[j][i];  // row vectors
+    }
+    const double unit = 1.0 / std::sqrt(3.0);
+    region.colorAxis.origin = ColorVec{255, 255, 255};
+    region.colorAxis.direction = ColorVec{-unit, -unit, -unit};
+    region.offColor = 0.0;
+    region.onColor = 255.0 * std::sqrt(3.0);
+    region.sizeIdx = sizeIdx;
+    region.symbolRows = symbolAttribute(attrSymbolRows, sizeIdx);
+    region.symbolCols = symbolAttribute(attrSymbolCols, sizeIdx);
+    return region;
+}
+
+struct RegionCase {
+    const char* data;
+    int sizeIdx;
+    double rotation;
+    int randomFlips;
+    bool decodes;
+};
+
+class RegionDecoding : public ::testing::TestWithParam<RegionCase> {
+protected:
+    void SetUp() override {
+        if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    }
+};
+
+TEST_P(RegionDecoding, RenderedSymbol) {
+    const RegionCase& c = GetParam();
+    testing::ModuleMatrix matrix;
+    ASSERT_TRUE(testing::zintEncode(c.data, {"--vers=" + std::to_string(c.sizeIdx + 1)}, matrix));
+    testing::RenderOptions options;
+    options.moduleSize = 5.0;
+    options.rotationDegrees = c.rotation;
+    options.randomFlips = c.randomFlips;
+    options.seed = 17;
+    testing::RenderedSymbol rendered = testing::renderSymbol(matrix, options);
+    testing::OwnedImage image(rendered.image);
+    ASSERT_NE(image, nullptr);
+
+    DecodedMessage* message = decodeRegion(*image, regionOf(rendered, c.sizeIdx), -1);
+    if (!c.decodes) {
+        EXPECT_EQ(message, nullptr);
+        destroyMessage(message);
+        return;
+    }
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(std::string(message->output, message->output + message->outputIdx), c.data);
+    destroyMessage(message);
+}
+
+// Random flips may hit the finder and timing patterns too; the counts stay well within what
+// the symbols correct (10x10 corrects 2 codewords, 32x32 18, 16x48 14), or far beyond it.
+INSTANTIATE_TEST_SUITE_P(Table, RegionDecoding,
+                         ::testing::Values(RegionCase{"123456", 0, 0.0, 0, true},
+                                           RegionCase{"Hello, World", 9, 0.0, 0, true},
+                                           RegionCase{"Hello, World", 9, 30.0, 10, true},
+                                           RegionCase{"RECTANGLE 16X48", 29, 0.0, 5, true},
+                                           RegionCase{"144 BY 144", 23, 0.0, 100, true},
+                                           RegionCase{"123456", 0, 0.0, 40, false}));
+
+}  // namespace
+}  // namespace ecc200
