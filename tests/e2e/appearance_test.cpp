@@ -16,14 +16,13 @@ std::string sizeName(const ModuleMatrix& m) { return std::to_string(m.rows) + "x
 
 // With the adaptive threshold the running average decays to 0 over the dark
 // ground, so the ground left of and below the symbol turns white and the
-// quiet-zone checks of the size detection fail. Sizes of 10x10 and 20x20
-// still decode: their ground is short enough.
+// quiet-zone checks of the size detection fail. Where the ground stays dark
+// enough (10x10, 20x20 and 64x64 at these module sizes) the symbol decodes.
 LimitationTable gInversionLimitations{{
     {"inverted 18x18, threshold 0", Stage::kSizeDetection},
     {"inverted 24x24, threshold 0", Stage::kSizeDetection},
     {"inverted 32x32, threshold 0", Stage::kSizeDetection},
-    {"inverted 64x64, threshold 0", Stage::kSizeDetection},
-    {"inverted 144x144, threshold 0", Stage::kSizeDetection},
+    {"inverted 96x96, threshold 0", Stage::kSizeDetection},
     {"inverted 8x18, threshold 0", Stage::kSizeDetection},
     {"inverted 12x36, threshold 0", Stage::kSizeDetection},
 }};
@@ -31,13 +30,13 @@ LimitationTable gInversionLimitations{{
 TEST(Appearance, InvertedSymbolsDecode) {
     E2E_REQUIRE_ZINT();
     RateTally rate{"inverted"};
-    for (int s : {0, 4, 7, 9, 15, 23, 24, 27}) {
+    for (int s : {0, 4, 7, 9, 15, 19, 24, 27}) {
         std::string data;
         ModuleMatrix matrix;
         ASSERT_TRUE(plainSymbol(s, "Inverted " + std::to_string(s) + " light on dark. ", data, matrix));
         for (int threshold : {128, 0}) {
             RenderOptions options;
-            options.moduleSize = std::clamp(300.0 / matrix.cols, 3.0, 6.0);
+            options.moduleSize = std::clamp(200.0 / matrix.cols, 2.5, 5.0);
             options.invert = true;  // the finder and the surroundings are light
             options.quietZone = 3.0;
             const std::string name = "inverted " + sizeName(matrix) + ", threshold " + std::to_string(threshold);
@@ -178,18 +177,19 @@ LimitationTable gBorderLimitations{{
     {"border 10x10 bottom-left corner touching, threshold 128", Stage::kSizeDetection},
     {"border 10x10 bottom-left corner touching, threshold 0", Stage::kSizeDetection},
     {"border 10x10 bottom-left corner half a module off, threshold 128", Stage::kSizeDetection},
-    {"border 10x10 top-right corner touching, threshold 128", Stage::kSizeDetection},
-    {"border 10x10 top-right corner touching, threshold 0", Stage::kSizeDetection},
-    {"border 10x10 top-right corner half a module off, threshold 128", Stage::kSizeDetection},
-    {"border 10x10 top-right corner half a module off, threshold 0", Stage::kSizeDetection},
+    {"border 10x10 bottom-left corner half a module off, threshold 0", Stage::kSizeDetection},
+    {"border 10x10 top-right corner touching, threshold 128", Stage::kRightEdge},
+    {"border 10x10 top-right corner touching, threshold 0", Stage::kRightEdge},
+    {"border 10x10 top-right corner half a module off, threshold 128", Stage::kRightEdge},
+    {"border 10x10 top-right corner half a module off, threshold 0", Stage::kRightEdge},
     {"border 24x24 left touching, threshold 128", Stage::kSizeDetection},
     {"border 24x24 left touching, threshold 0", Stage::kSizeDetection},
     {"border 24x24 right touching, threshold 128", Stage::kSizeDetection},
     {"border 24x24 right touching, threshold 0", Stage::kSizeDetection},
     {"border 24x24 right half a module off, threshold 128", Stage::kSizeDetection},
+    {"border 24x24 right half a module off, threshold 0", Stage::kSizeDetection},
     {"border 24x24 bottom touching, threshold 128", Stage::kSizeDetection},
     {"border 24x24 bottom touching, threshold 0", Stage::kSizeDetection},
-    {"border 24x24 bottom half a module off, threshold 128", Stage::kSizeDetection},
     {"border 24x24 top touching, threshold 128", Stage::kSizeDetection},
     {"border 24x24 top touching, threshold 0", Stage::kSizeDetection},
     {"border 24x24 top half a module off, threshold 128", Stage::kSizeDetection},
@@ -197,17 +197,19 @@ LimitationTable gBorderLimitations{{
     {"border 24x24 bottom-left corner touching, threshold 128", Stage::kSizeDetection},
     {"border 24x24 bottom-left corner touching, threshold 0", Stage::kSizeDetection},
     {"border 24x24 bottom-left corner half a module off, threshold 128", Stage::kSizeDetection},
-    {"border 24x24 top-right corner touching, threshold 128", Stage::kSizeDetection},
-    {"border 24x24 top-right corner touching, threshold 0", Stage::kSizeDetection},
+    {"border 24x24 bottom-left corner half a module off, threshold 0", Stage::kSizeDetection},
+    {"border 24x24 top-right corner touching, threshold 128", Stage::kTopEdge},
+    {"border 24x24 top-right corner touching, threshold 0", Stage::kTopEdge},
     {"border 24x24 top-right corner half a module off, threshold 128", Stage::kSizeDetection},
     {"border 24x24 top-right corner half a module off, threshold 0", Stage::kSizeDetection},
     {"border 8x32 left touching, threshold 128", Stage::kSizeDetection},
     {"border 8x32 left touching, threshold 0", Stage::kSizeDetection},
     {"border 8x32 right touching, threshold 128", Stage::kSizeDetection},
     {"border 8x32 right touching, threshold 0", Stage::kSizeDetection},
+    {"border 8x32 right half a module off, threshold 128", Stage::kSizeDetection},
+    {"border 8x32 right half a module off, threshold 0", Stage::kSizeDetection},
     {"border 8x32 bottom touching, threshold 128", Stage::kSizeDetection},
     {"border 8x32 bottom touching, threshold 0", Stage::kSizeDetection},
-    {"border 8x32 bottom half a module off, threshold 128", Stage::kSizeDetection},
     {"border 8x32 top touching, threshold 128", Stage::kSizeDetection},
     {"border 8x32 top touching, threshold 0", Stage::kSizeDetection},
     {"border 8x32 top half a module off, threshold 128", Stage::kSizeDetection},
@@ -215,6 +217,7 @@ LimitationTable gBorderLimitations{{
     {"border 8x32 bottom-left corner touching, threshold 128", Stage::kSizeDetection},
     {"border 8x32 bottom-left corner touching, threshold 0", Stage::kSizeDetection},
     {"border 8x32 bottom-left corner half a module off, threshold 128", Stage::kSizeDetection},
+    {"border 8x32 bottom-left corner half a module off, threshold 0", Stage::kSizeDetection},
     {"border 8x32 top-right corner touching, threshold 128", Stage::kSizeDetection},
     {"border 8x32 top-right corner touching, threshold 0", Stage::kSizeDetection},
     {"border 8x32 top-right corner half a module off, threshold 128", Stage::kSizeDetection},
@@ -232,14 +235,14 @@ TEST(Appearance, SymbolAtThePictureBorder) {
             for (double gapModules : {0.0, 0.5, 1.0}) {
                 for (int threshold : {128, 0}) {
                     RenderOptions options;
-                    options.moduleSize = 5.0;
-                    options.pictureWidth = 200;
-                    options.pictureHeight = 160;
+                    options.moduleSize = 4.0;
+                    options.pictureWidth = 150;
+                    options.pictureHeight = 120;
                     const double gap = gapModules * options.moduleSize;
                     const double halfW = options.moduleSize * matrix.cols / 2 + gap;
                     const double halfH = options.moduleSize * matrix.rows / 2 + gap;
                     options.hasCenter = true;
-                    options.center = {100, 80};
+                    options.center = {75, 60};
                     if (b.left) options.center.x = -0.5 + halfW;
                     if (b.right) options.center.x = options.pictureWidth - 0.5 - halfW;
                     if (b.bottom) options.center.y = -0.5 + halfH;
