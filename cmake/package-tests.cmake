@@ -1,6 +1,7 @@
 # Tests of the installed package and of the library's callers: install into a
 # scratch prefix, build tests/consumer against it (CMake package and
-# pkg-config), and call the shared library from Python with ctypes.
+# pkg-config), call the shared library from Python with ctypes, and run the
+# command-line reader through its whole contract.
 # Included from the top-level CMakeLists.txt when tests are built.
 set(ECC200_TEST_PREFIX ${CMAKE_BINARY_DIR}/test-scratch/install-prefix)
 set(ECC200_SAMPLE_MESSAGE "Hello from ecc200")
@@ -106,3 +107,9 @@ endif()
 add_test(NAME package.python_ctypes
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/python/test_ctypes.py -v)
 set_tests_properties(package.python_ctypes PROPERTIES ENVIRONMENT "${python_environment}")
+
+# The command-line reader as a user runs it.
+add_test(NAME cli.reader_contract
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/cli/reader_contract_test.py -v)
+set_tests_properties(cli.reader_contract PROPERTIES ENVIRONMENT
+  "ECC200_CLI=$<TARGET_FILE:ecc200_cli>;ECC200_VERSION=${PROJECT_VERSION};ECC200_SAMPLE_DIR=${CMAKE_SOURCE_DIR}/samples;ECC200_SCRATCH=${CMAKE_BINARY_DIR}/test-scratch/cli")
