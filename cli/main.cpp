@@ -29,6 +29,7 @@ int exitStatusOf(ecc200cli::Outcome outcome) {
 }
 
 int run(int argc, const char* const* argv) {
+    ecc200cli::setBinaryStdout();
     ecc200cli::Options options;
     std::string error;
     if (!ecc200cli::parseOptions(argc, argv, options, error)) {
@@ -44,7 +45,6 @@ int run(int argc, const char* const* argv) {
         return kExitDecoded;
     }
 
-    ecc200cli::setBinaryStdout();
     const size_t total = options.files.size();
     ecc200cli::ProgressLine progress(total > 1 && ecc200cli::stderrIsTerminal(), total);
     int status = kExitDecoded;

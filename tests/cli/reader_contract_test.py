@@ -2,7 +2,8 @@
 
 Environment: ECC200_CLI (the reader), ECC200_VERSION (the project version),
 ECC200_SAMPLE_DIR (samples/), ECC200_SCRATCH (a directory for test files),
-ECC200_ZINT (optional, the zint program; default "zint" on PATH).
+ECC200_ZINT (optional, the zint program; default "zint" on PATH),
+ECC200_CLI_LAUNCHER (optional, a program that runs the reader, such as wine).
 Pictures come from samples/ and from zint, the encoder.
 """
 import json
@@ -14,6 +15,7 @@ import tempfile
 import unittest
 
 CLI = os.environ["ECC200_CLI"]
+LAUNCHER = [os.environ["ECC200_CLI_LAUNCHER"]] if os.environ.get("ECC200_CLI_LAUNCHER") else []
 VERSION = os.environ["ECC200_VERSION"]
 SAMPLES = os.environ["ECC200_SAMPLE_DIR"]
 SAMPLE_BMP = os.path.join(SAMPLES, "sample.bmp")
@@ -35,8 +37,11 @@ AWKWARD_BYTES = b'A\x00\x01\n\t"\\/\x7f\x80\x9f\xa0\xe9\xffZ'
 
 def run(args, stderr=subprocess.PIPE):
     """Runs the reader (no shell); returns (exit status, stdout, stderr)."""
-    done = subprocess.run([CLI] + list(args), stdout=subprocess.PIPE, stderr=stderr, timeout=120)
-    return done.returncode, done.stdout, done.stderr
+    done = subprocess.run(LAUNCHER + [CLI] + list(args), stdout=subprocess.PIPE, stderr=stderr, timeout=120)
+    # Standard output is binary on every platform; standard error is text,
+    # with "\r\n" line ends on Windows.
+    err = done.stderr.replace(b"\r\n", b"\n") if done.stderr is not None else None
+    return done.returncode, done.stdout, err
 
 
 class Scratch:
@@ -238,7 +243,8 @@ class SeveralFiles(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertEqual(err, b"")
 
-    @unittest.skipUnless(sys.platform.startswith("linux"), "needs a pseudo-terminal")
+    @unittest.skipUnless(sys.platform.startswith("linux") and not LAUNCHER,
+                         "needs a pseudo-terminal for the reader itself")
     def test_progress_line_on_a_terminal(self):
         import pty
         leader, follower = pty.openpty()
@@ -269,8 +275,8 @@ class SeveralFiles(unittest.TestCase):
         self.assertTrue(shown.endswith(b"\r"), shown)
 
     def test_a_single_file_shows_no_progress_even_on_a_terminal(self):
-        if not sys.platform.startswith("linux"):
-            self.skipTest("needs a pseudo-terminal")
+        if not sys.platform.startswith("linux") or LAUNCHER:
+            self.skipTest("needs a pseudo-terminal for the reader itself")
         import pty
         leader, follower = pty.openpty()
         try:
@@ -342,7 +348,9 @@ class JsonOutput(unittest.TestCase):
 
     @needs_zint
     def test_file_names_keep_their_utf8(self):
-        picture = zint_picture("caf\u00e9 \"quoted\"", b"accent")
+        # Windows file names cannot hold '"'.
+        name = "caf\u00e9 \"quoted\"" if not LAUNCHER else "caf\u00e9 d\u00e9j\u00e0"
+        picture = zint_picture(name, b"accent")
         status, out, _ = run(["-j", picture])
         self.assertEqual(status, 0)
         [record] = json_lines(out)
