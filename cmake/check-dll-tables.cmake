@@ -1,8 +1,8 @@
 # Checks ecc200.dll's headers with objdump: a PE32 file for i386 that exports
 # exactly the five functions under their plain names at ordinals 1 to 5, and
 # imports from Windows system DLLs only (the compiler runtime is linked in).
-# EXE, when given, is the command-line reader: it may import system DLLs and
-# ecc200.dll only.
+# EXE, when given, is the command-line reader: it imports ecc200.dll and
+# otherwise system DLLs only.
 # Usage: cmake -DOBJDUMP=... -DDLL=... [-DEXE=...] -P check-dll-tables.cmake
 
 cmake_policy(SET CMP0057 NEW)
@@ -117,6 +117,9 @@ endforeach()
 if(EXE)
   objdump_lines(-p "${EXE}" exe_lines)
   imported_dlls("${exe_lines}" exe_imports)
+  if(NOT "ecc200.dll" IN_LIST exe_imports)
+    fail("${EXE} does not import ecc200.dll")
+  endif()
   foreach(name IN LISTS exe_imports)
     if(NOT name IN_LIST system_dlls AND NOT name STREQUAL "ecc200.dll")
       fail("${EXE} imports ${name}, which is neither ecc200.dll nor a system DLL")

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a Debian machine.
+# --linux-only leaves out the Windows cross compiler and Wine.
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -10,14 +11,16 @@ arch=$(dpkg --print-architecture)
 # it recognise a file by its content. Named with the architecture because
 # wine brings the i386 copy too.
 packages=(cmake g++ make pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev
-          zint libgdk-pixbuf-2.0-dev "libgdk-pixbuf-2.0-0:$arch" shared-mime-info
-          g++-mingw-w64-i686 wine wine32:i386)
+          zint libgdk-pixbuf-2.0-dev "libgdk-pixbuf-2.0-0:$arch" shared-mime-info)
+[ "${1:-}" = "--linux-only" ] || packages+=(g++-mingw-w64-i686 wine wine32:i386)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386
+  if [ "${1:-}" != "--linux-only" ]; then
+    dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386
+  fi
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq "${missing[@]}"
 fi

@@ -11,18 +11,20 @@ constexpr int kFieldSize = 255;
 // Coefficients of the locator and its companions: degrees 0..nroots.
 constexpr int kPolyLength = kRsMaxRoots + 1;
 
-// 2^e for 0 <= e < 510: exponent sums of two logarithms index it without a fold.
-struct DoubledExp {
-    uint8_t values[2 * kFieldSize];
+// Products x * 2^i for i = 0..68: one lookup per Horner step of the syndromes.
+struct PowerProducts {
+    uint8_t values[kPolyLength][256];
 };
 
-constexpr DoubledExp buildDoubledExp() {
-    DoubledExp table{};
-    for (int e = 0; e < 2 * kFieldSize; ++e) table.values[e] = gfExp[e % kFieldSize];
+constexpr PowerProducts buildPowerProducts() {
+    PowerProducts table{};
+    for (int i = 0; i < kPolyLength; ++i) {
+        for (int x = 1; x < 256; ++x) table.values[i][x] = gfExp[(gfLog[x] + i) % kFieldSize];
+    }
     return table;
 }
 
-constexpr DoubledExp kDoubledExp = buildDoubledExp();
+constexpr PowerProducts kPowerProducts = buildPowerProducts();
 
 // syndromes[i] = R(2^i) for i = 1..nroots by Horner's rule, all of them in one pass over the
 // block so that their chains run side by side; answers whether any is non-zero.
@@ -31,9 +33,7 @@ bool computeSyndromes(const uint8_t* block, int n, int nroots, uint8_t* syndrome
     for (int k = 0; k < n; ++k) {
         const uint8_t symbol = block[k];
         for (int i = 1; i <= nroots; ++i) {
-            const uint8_t s = syndromes[i];
-            const uint8_t shifted = s == 0 ? 0 : kDoubledExp.values[gfLog[s] + i];
-            syndromes[i] = static_cast<uint8_t>(shifted ^ symbol);
+            syndromes[i] = static_cast<uint8_t>(kPowerProducts.values[i][syndromes[i]] ^ symbol);
         }
     }
     bool any = false;

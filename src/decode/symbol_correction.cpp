@@ -23,16 +23,20 @@ CorrectionResult correctBlocks(uint8_t* codewords, int sizeIdx, int fixLimit, bo
 
     int total = 0;
     uint8_t block[kMaxBlockLength];
+    int positions[kMaxBlockLength];
     for (int b = 0; b < blocks; ++b) {
         const int n = blockDataLength(sizeIdx, b) + eccWords;
         const RsCodec codec = createRsCodec(eccWords, kMaxBlockLength - n);
         if (!rsCodecValid(codec)) return CorrectionResult::blockFailed;
 
-        for (int k = 0; k < n; ++k) block[k] = codewords[interleavedPosition(sizeIdx, b, k, isoLargest)];
+        for (int k = 0; k < n; ++k) positions[k] = interleavedPosition(sizeIdx, b, k, isoLargest);
+        for (int k = 0; k < n; ++k) block[k] = codewords[positions[k]];
         const int corrected = rsDecodeBlock(codec, block, fixLimit != 0);
         if (corrected < 0 || corrected > maxCorrectable) return CorrectionResult::blockFailed;
         total += corrected;
-        for (int k = 0; k < n; ++k) codewords[interleavedPosition(sizeIdx, b, k, isoLargest)] = block[k];
+        if (corrected > 0) {
+            for (int k = 0; k < n; ++k) codewords[positions[k]] = block[k];
+        }
     }
     if (fixLimit >= 0 && total > fixLimit) return CorrectionResult::overLimit;
     return CorrectionResult::accepted;

@@ -3,10 +3,10 @@
 // bitmap helpers) and none of the internals.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -39,16 +39,28 @@ std::set<std::string> dynamicSymbols(const std::string& library) {
     return names;
 }
 
-// Names of the functions that include/ecc200.h declares for export.
+// Names of the functions that include/ecc200.h declares for export: the
+// identifier after ECC200_CALL in every declaration that starts with
+// ECC200_API (the macro definitions themselves have no ECC200_CALL).
 std::set<std::string> declaredExports() {
     std::ifstream header(ecc200::testing::sourcePath("include/ecc200.h"));
     std::stringstream text;
     text << header.rdbuf();
     const std::string source = text.str();
     std::set<std::string> names;
-    const std::regex declaration(R"(ECC200_API\s+[A-Za-z_][A-Za-z0-9_\s\*]*?ECC200_CALL\s+([A-Za-z_][A-Za-z0-9_]*)\s*\()");
-    for (std::sregex_iterator it(source.begin(), source.end(), declaration), end; it != end; ++it)
-        names.insert((*it)[1]);
+    const std::string api = "ECC200_API ";
+    const std::string call = "ECC200_CALL ";
+    for (size_t at = source.find(api); at != std::string::npos; at = source.find(api, at + 1)) {
+        const size_t end = source.find_first_of(";{", at);
+        const size_t c = source.find(call, at);
+        if (c == std::string::npos || c > end) continue;
+        size_t first = c + call.size();
+        size_t last = first;
+        while (last < source.size() && (std::isalnum(static_cast<unsigned char>(source[last])) ||
+                                        source[last] == '_'))
+            ++last;
+        if (last > first && source[last] == '(') names.insert(source.substr(first, last - first));
+    }
     return names;
 }
 

@@ -190,16 +190,12 @@ TEST(TraceEdgeSupport, StartOutsideThePictureFails) {
     EXPECT_EQ(weakPairs, 0);
 }
 
-TEST(TraceEdgeSupport, WalkThatNeverEndsIsCapped) {
-    // A frame that folds local up onto local -X: the walker moves +x on a weak
-    // pixel and back -x from an edge point at the next pixel, for ever but
-    // for the cap. Odd columns are strong, even ones empty.
-    BlankContext b(300, 300);
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 300; ++x) setCell(*b.image, x, y, (x % 2) ? 200 : 0);
-    const SymbolRegion r = squareRegion(b.context);
-    // toFit: fit (X - Y + 1.9, 0.5), so the start maps to fit (0.997, 0.5),
-    // picture (149.85, 125), an even pixel.
+// A frame that folds local up onto local -X: the walker moves +x on a weak
+// pixel and back -x from an edge point at the next pixel, for ever but for
+// the cap. Odd columns are strong, even ones empty. toFit maps local (X, Y) to
+// fit (X - Y + 1.9, 0.5), so the start lands on fit (0.997, 0.5), picture
+// (149.85, 125), an even pixel; the edge point is one pixel on, fit x 1.017.
+Mat3 foldingToFit() {
     Mat3 toFit;
     mat3Identity(toFit);
     toFit.m[0][0] = 1;
@@ -208,8 +204,20 @@ TEST(TraceEdgeSupport, WalkThatNeverEndsIsCapped) {
     toFit.m[0][1] = 0;
     toFit.m[1][1] = 0;
     toFit.m[2][1] = 0.5;
+    return toFit;
+}
+
+void paintOddColumns(PixelImage& image) {
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) setCell(image, x, y, (x % 2) ? 200 : 0);
+}
+
+TEST(TraceEdgeSupport, WalkThatNeverEndsIsCapped) {
+    BlankContext b(300, 300);
+    paintOddColumns(*b.image);
+    const SymbolRegion r = squareRegion(b.context);
     // toLocal: local (45 (x - 0.997), y + 1.5): the even pixel lies at local
-    // X = 0, the edge point one pixel on (fit x + 0.02) at local (0.9, 2).
+    // X = 0, the edge point (fit x + 0.02) at local (0.9, 2).
     Mat3 toLocal;
     mat3Identity(toLocal);
     toLocal.m[0][0] = 45;
@@ -218,7 +226,7 @@ TEST(TraceEdgeSupport, WalkThatNeverEndsIsCapped) {
     Vec2 near, far, extreme;
     int32_t weakPairs = 0;
     const int32_t steps =
-        traceEdgeSupport(b.context, r, toLocal, toFit, near, far, extreme, weakPairs);
+        traceEdgeSupport(b.context, r, toLocal, foldingToFit(), near, far, extreme, weakPairs);
     // Every second probe found the same edge point, until the cap.
     EXPECT_EQ(steps, traceProbeCap(*b.image) / 2);
     EXPECT_EQ(weakPairs, 0);
@@ -228,6 +236,38 @@ TEST(TraceEdgeSupport, WalkThatNeverEndsIsCapped) {
     EXPECT_NEAR(far.y, 125, 1e-6);
     EXPECT_NEAR(near.x, 150, 1e-6);
     EXPECT_NEAR(near.y, 125, 1e-6);
+}
+
+TEST(TraceEdgeSupport, EdgePointThatDoesNotMapIsSkipped) {
+    // toLocal with the weight w = x - 1.027 (fit x): local
+    // (-0.45 (x - 0.997) / w, -0.02 / w). The walker's two positions map to
+    // local (0, 0.67) and (0.9, 2); an edge point half a pixel further on,
+    // fit x 1.027, maps to infinity.
+    Mat3 toLocal;
+    mat3Identity(toLocal);
+    toLocal.m[0][0] = -0.45;
+    toLocal.m[2][0] = 0.45 * 0.997;
+    toLocal.m[1][1] = 0;
+    toLocal.m[2][1] = -0.02;
+    toLocal.m[0][2] = 1;
+    toLocal.m[2][2] = -1.027;
+    for (bool pointAtInfinity : {false, true}) {
+        BlankContext b(300, 300);
+        paintOddColumns(*b.image);
+        // A strong right neighbour moves the edge point half a pixel on (t = 0.5).
+        if (pointAtInfinity) setCell(*b.image, 152, 125, 200);
+        const SymbolRegion r = squareRegion(b.context);
+        Vec2 near, far, extreme;
+        int32_t weakPairs = 0;
+        const int32_t steps =
+            traceEdgeSupport(b.context, r, toLocal, foldingToFit(), near, far, extreme, weakPairs);
+        if (pointAtInfinity) {
+            EXPECT_EQ(steps, 0);  // no point recorded: the spread test fails
+        } else {
+            EXPECT_EQ(steps, traceProbeCap(*b.image) / 2);
+            EXPECT_NEAR(far.x, 140, 1e-6);  // local (0.9, 2) through the folding toFit
+        }
+    }
 }
 
 }  // namespace

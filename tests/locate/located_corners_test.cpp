@@ -85,12 +85,17 @@ struct Outcome {
     int furthestStatus = 0;  // most advanced rejection before it (highest status)
     Candidate first;
     int correctAttempt = 0;  // attempt of the first correct candidate, 0 if none
+    int foundAttempt = 0;    // attempt of the first candidate that passed size detection
+    Candidate found;
 };
 
-// Statuses of the attempts made before each case's first candidate.
+// Statuses of the attempts made before each case's first calibrated
+// candidate, and before its first candidate with status 0.
 std::map<int, long> gRejections;
+std::map<int, long> gRejectionsBeforeFound;
 std::vector<int> gAttemptsPerCandidate;
 std::vector<int> gAttemptsToCorrect;
+std::vector<int> gAttemptsToFound;
 
 // Whether p lies inside the convex outline q[0..3] (counter-clockwise) grown by margin.
 bool insideOutline(const Vec2 q[4], Vec2 p, double margin) {
@@ -139,6 +144,7 @@ Outcome locate(const RenderedSymbol& symbol, double moduleSize) {
         ++attempt;
         pos = next;
         const bool calibrated = region.status == regionNoSize || region.status == regionFound;
+        if (out.foundAttempt == 0 && region.status != regionFound) ++gRejectionsBeforeFound[region.status];
         if (!out.located) {
             if (!calibrated) {
                 ++gRejections[region.status];
@@ -151,11 +157,16 @@ Outcome locate(const RenderedSymbol& symbol, double moduleSize) {
             out.first = judge(symbol, region, moduleSize);
             gAttemptsPerCandidate.push_back(attempt);
         }
-        if (calibrated && judge(symbol, region, moduleSize).correct()) {
+        if (region.status == regionFound && out.foundAttempt == 0) {
+            out.foundAttempt = attempt;
+            gAttemptsToFound.push_back(attempt);
+            out.found = judge(symbol, region, moduleSize);
+        }
+        if (calibrated && out.correctAttempt == 0 && judge(symbol, region, moduleSize).correct()) {
             out.correctAttempt = attempt;
             gAttemptsToCorrect.push_back(attempt);
-            break;
         }
+        if (out.correctAttempt > 0 && out.foundAttempt > 0) break;
     }
     scanContextClear(context);
     return out;
@@ -169,8 +180,17 @@ const char* stageName(int status) {
         case 6: return "second edge (6)";
         case 7: return "right edge (7)";
         case 8: return "top edge (8)";
+        case 9: return "size (9)";
         default: return "?";
     }
+}
+
+void printRejections(const char* what, const std::map<int, long>& rejections) {
+    long total = 0;
+    for (const auto& kv : rejections) total += kv.second;
+    std::printf("%s (%ld):", what, total);
+    for (const auto& kv : rejections) std::printf("  %s %ld", stageName(kv.first), kv.second);
+    std::printf("\n");
 }
 
 void printAttempts(const char* what, std::vector<int> a) {
@@ -187,8 +207,10 @@ TEST(LocatedCorners, RenderedSymbolsTable) {
     const std::vector<CornerCase> cases = cornerCases();
     int passed = 0;
     int expectedFailures = 0;
-    std::printf("%-4s %-7s %-6s %-7s %-5s | %-8s %-8s %-10s %-9s %s\n", "case", "size", "module",
-                "rotate", "persp", "attempts", "corner", "fit", "finder", "result");
+    int foundPassed = 0;
+    std::printf("%-4s %-7s %-6s %-7s %-5s | %-8s %-8s %-10s %-9s %-14s %s\n", "case", "size",
+                "module", "rotate", "persp", "attempts", "corner", "fit", "finder", "status 0",
+                "first calibrated candidate");
     for (size_t i = 0; i < cases.size(); ++i) {
         const CornerCase& c = cases[i];
         ModuleMatrix matrix;
@@ -239,22 +261,35 @@ TEST(LocatedCorners, RenderedSymbolsTable) {
             if (c.expectedFailure) result += std::string(" [") + c.expectedFailure + "]";
             if (expected) ++expectedFailures;
         }
-        std::printf("%-4zu %-7s %-6.0f %-7.0f %-5.2f | %-8d %-8.3f %-10.4f %-9s %s\n", i, size, c.moduleSize,
-                    c.rotation, c.perspective, out.attempts, out.located ? out.first.cornerError : -1.0,
-                    out.located ? out.first.fitError : -1.0, out.first.finderCorner ? "yes" : "no",
-                    result.c_str());
+        // The first candidate that also passed size detection (status 0).
+        std::string foundResult;
+        const bool foundOk = out.foundAttempt > 0 && out.found.correct();
+        if (foundOk) {
+            foundResult = "found " + std::to_string(out.foundAttempt) + " ok";
+            ++foundPassed;
+        } else if (out.foundAttempt > 0) {
+            foundResult = "found " + std::to_string(out.foundAttempt) + " OFF";
+        } else {
+            foundResult = "none found";
+        }
+        std::printf("%-4zu %-7s %-6.0f %-7.0f %-5.2f | %-8d %-8.3f %-10.4f %-9s %-14s %s\n", i, size,
+                    c.moduleSize, c.rotation, c.perspective, out.attempts,
+                    out.located ? out.first.cornerError : -1.0, out.located ? out.first.fitError : -1.0,
+                    out.first.finderCorner ? "yes" : "no", foundResult.c_str(), result.c_str());
         EXPECT_TRUE(ok || expected) << "case " << i << ": " << size << " module " << c.moduleSize
                                     << " rotation " << c.rotation << ": " << result;
+        // The first candidate that passes every stage is the symbol itself.
+        EXPECT_TRUE(foundOk) << "case " << i << ": " << size << " module " << c.moduleSize << " rotation "
+                             << c.rotation << ": " << foundResult;
     }
+    std::printf("status 0: %d of %zu cases found the symbol at its corners\n", foundPassed, cases.size());
     std::printf("%d of %zu cases pass; %d expected failures\n", passed, cases.size(), expectedFailures);
 
-    long total = 0;
-    for (const auto& kv : gRejections) total += kv.second;
-    std::printf("rejected seeds before the first candidate (%ld):", total);
-    for (const auto& kv : gRejections) std::printf("  %s %ld", stageName(kv.first), kv.second);
-    std::printf("\n");
+    printRejections("rejected seeds before the first calibrated candidate", gRejections);
+    printRejections("rejected seeds before the first status-0 candidate", gRejectionsBeforeFound);
     printAttempts("attempts up to the first calibrated candidate", gAttemptsPerCandidate);
     printAttempts("attempts up to the first correct candidate", gAttemptsToCorrect);
+    printAttempts("attempts up to the first status-0 candidate", gAttemptsToFound);
 }
 
 }  // namespace

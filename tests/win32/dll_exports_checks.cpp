@@ -1,10 +1,12 @@
 // Checks of ecc200.dll as a caller sees it: loaded with LoadLibrary, its five
-// exports resolved by name and by ordinal, their calling convention, and the
-// BMP-file export's failure contract.
+// exports resolved by name and by ordinal, their calling convention, their
+// failure contract, and the fixture symbol decoded from a BMP, PNG and JPEG
+// file and from a loaded bitmap.
 #include <windows.h>
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,8 @@ const ExportInfo kExports[] = {
 using DecodeBitmapFileFn = int(__stdcall*)(const char*, unsigned char*, int*, int, int);
 using GetFixedErrorFn = int(__stdcall*)();
 using DecodeBitmapFn = int(__stdcall*)(HBITMAP, unsigned char*, int*, int);
+using DecodeImageFileFn = int(__stdcall*)(const char*, unsigned char*, int*, int);
+using LoadImageExFn = HBITMAP(__stdcall*)(const char*);
 
 const void* procAddress(HMODULE dll, const char* nameOrOrdinal) {
     return reinterpret_cast<const void*>(GetProcAddress(dll, nameOrOrdinal));
@@ -152,6 +156,87 @@ void checkDecodeBitmapRefusesOtherHandles(HMODULE dll) {
     DeleteObject(brush);
 }
 
+// The fixture symbol's message and its picture sizes, from fixtures\symbol.txt.
+struct SymbolFixture {
+    std::string message;
+    int pngSide = 0;
+    int jpegSide = 0;
+    int bmpSide = 0;
+};
+
+bool readSymbolFixture(SymbolFixture& fixture) {
+    std::ifstream in("fixtures\\symbol.txt");
+    return std::getline(in, fixture.message) && in >> fixture.pngSide >> fixture.jpegSide >> fixture.bmpSide &&
+           !fixture.message.empty();
+}
+
+// Exactly the message, and nothing written after it.
+bool holdsMessage(const CallerOutput& out, const std::string& message) {
+    if (out.length != static_cast<int>(message.size())) return false;
+    if (std::memcmp(out.buffer.data(), message.data(), message.size()) != 0) return false;
+    for (size_t i = message.size(); i < out.buffer.size(); ++i) {
+        if (out.buffer[i] != 0xA5) return false;
+    }
+    return true;
+}
+
+void checkDecodes(HMODULE dll) {
+    SymbolFixture fixture;
+    if (!check(readSymbolFixture(fixture), "read fixtures\\symbol.txt")) return;
+    auto decodeBmp = reinterpret_cast<DecodeBitmapFileFn>(procAddress(dll, "DataMatrixDecodeBitmapFile"));
+    auto decodeImage = reinterpret_cast<DecodeImageFileFn>(procAddress(dll, "DataMatrixDecodeImageFile"));
+    auto decodeBitmap = reinterpret_cast<DecodeBitmapFn>(procAddress(dll, "DataMatrixDecodeBitmap"));
+    auto loadImage = reinterpret_cast<LoadImageExFn>(procAddress(dll, "LoadImageEx"));
+    if (!check(decodeBmp && decodeImage && decodeBitmap && loadImage, "decode exports resolved")) return;
+
+    for (int threshold : {128, 0}) {
+        CallerOutput out;
+        const int result = decodeBmp("fixtures\\symbol.bmp", out.buffer.data(), &out.length, threshold, 5000);
+        check(result == 1 && holdsMessage(out, fixture.message),
+              "DataMatrixDecodeBitmapFile(symbol.bmp, threshold " + std::to_string(threshold) +
+                  ") gives the message and writes nothing after it");
+    }
+    for (const char* path : {"fixtures\\symbol.png", "fixtures\\symbol.jpg"}) {
+        CallerOutput out;
+        const int result = decodeImage(path, out.buffer.data(), &out.length, 5000);
+        check(result == 1 && holdsMessage(out, fixture.message),
+              std::string("DataMatrixDecodeImageFile(") + path + ") decodes the dark blue on cream symbol");
+    }
+    const struct {
+        const char* path;
+        int side;
+    } pictures[] = {{"fixtures\\symbol.png", fixture.pngSide}, {"fixtures\\symbol.jpg", fixture.jpegSide}};
+    for (const auto& picture : pictures) {
+        const std::string name = std::string("LoadImageEx(") + picture.path + ")";
+        HBITMAP bitmap = loadImage(picture.path);
+        if (!check(bitmap != nullptr, name + " gives a bitmap")) continue;
+        BITMAP description{};
+        GetObjectA(bitmap, sizeof description, &description);
+        check(description.bmWidth == picture.side && description.bmHeight == picture.side,
+              name + " has the natural size " + std::to_string(picture.side));
+        CallerOutput out;
+        check(decodeBitmap(bitmap, out.buffer.data(), &out.length, 5000) == 1 &&
+                  holdsMessage(out, fixture.message),
+              "DataMatrixDecodeBitmap on " + name + " decodes the symbol");
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ kept = SelectObject(dc, bitmap);
+        check(kept != nullptr && kept != HGDI_ERROR,
+              "after DataMatrixDecodeBitmap the caller selects " + name + " into its own DC");
+        if (kept != nullptr && kept != HGDI_ERROR) SelectObject(dc, kept);
+        DeleteDC(dc);
+        check(DeleteObject(bitmap) != 0, "the caller deletes the bitmap of " + name);
+    }
+
+    CallerOutput out;
+    check(decodeImage(nullptr, out.buffer.data(), &out.length, 5000) == 0 && out.untouched(),
+          "DataMatrixDecodeImageFile(null) gives 0, output untouched");
+    check(loadImage(nullptr) == nullptr, "LoadImageEx(null) gives null");
+    check(loadImage("fixtures\\missing.png") == nullptr, "LoadImageEx on a missing file gives null");
+    check(decodeImage("fixtures\\not_a_picture.png", out.buffer.data(), &out.length, 5000) == 0 &&
+              out.untouched(),
+          "DataMatrixDecodeImageFile on a corrupt PNG gives 0, output untouched");
+}
+
 }  // namespace
 
 void runDllExportChecks() {
@@ -163,6 +248,7 @@ void runDllExportChecks() {
     checkFixedError(dll);
     checkBitmapFileFailures(dll);
     checkDecodeBitmapRefusesOtherHandles(dll);
+    checkDecodes(dll);
     check(FreeLibrary(dll) != 0, "FreeLibrary");
 }
 
