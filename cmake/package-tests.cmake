@@ -67,7 +67,7 @@ foreach(mode IN LISTS consumer_modes)
       -DBINARY=${CMAKE_BINARY_DIR}/test-scratch/consumer-${mode}
       -DPREFIX=${ECC200_TEST_PREFIX}
       -DMODE=${mode}
-      -DSAMPLE=${CMAKE_SOURCE_DIR}/samples/sample.bmp
+      -DSAMPLE=${CMAKE_SOURCE_DIR}/samples/sample.png
       "-DEXPECTED=${ECC200_SAMPLE_MESSAGE}"
       "-DGENERATOR=${CMAKE_GENERATOR}"
       -DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
@@ -123,6 +123,7 @@ set(python_environment
   "ECC200_SAMPLE_MESSAGE=${ECC200_SAMPLE_MESSAGE}")
 # A library built with AddressSanitizer can only be loaded into a program
 # that starts with its runtime; Python itself leaks by design.
+set(asan_runtime "")
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
     OUTPUT_VARIABLE asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -131,3 +132,17 @@ endif()
 add_test(NAME package.python_ctypes
   COMMAND ${python_program} ${CMAKE_SOURCE_DIR}/tests/python/test_ctypes.py -v)
 set_tests_properties(package.python_ctypes PROPERTIES ENVIRONMENT "${python_environment}")
+
+# The Python example of the usage notes, against the installed library.
+set(example_environment "LD_LIBRARY_PATH=${ECC200_TEST_PREFIX}/${CMAKE_INSTALL_LIBDIR}")
+if(asan_runtime)
+  list(APPEND example_environment "LD_PRELOAD=${asan_runtime}" "ASAN_OPTIONS=detect_leaks=0")
+endif()
+add_test(NAME package.python_example
+  COMMAND ${CMAKE_COMMAND}
+    "-DCOMMAND=${python_program}|${CMAKE_SOURCE_DIR}/tests/python/decode_example.py|${CMAKE_SOURCE_DIR}/samples/sample.png"
+    "-DEXPECTED=${ECC200_SAMPLE_MESSAGE}"
+    -P ${CMAKE_SOURCE_DIR}/cmake/run-and-compare.cmake)
+set_tests_properties(package.python_example PROPERTIES
+  ENVIRONMENT "${example_environment}"
+  FIXTURES_REQUIRED ecc200_installed)
