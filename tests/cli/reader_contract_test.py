@@ -356,6 +356,18 @@ class JsonOutput(unittest.TestCase):
         [record] = json_lines(out)
         self.assertEqual(record["file"], picture)
 
+    @unittest.skipUnless(os.name == "posix" and not LAUNCHER, "needs byte file names")
+    def test_file_names_that_are_not_utf8_read_as_latin1(self):
+        name = os.fsencode(Scratch.path("")) + b"caf\xe9-\x80.bmp"
+        with open(SAMPLE_BMP, "rb") as source, open(name, "wb") as copy:
+            copy.write(source.read())
+        done = subprocess.run([CLI, "-j", name], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              timeout=120)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        [record] = json_lines(done.stdout)
+        self.assertEqual(record["file"], name.decode("latin-1"))
+        self.assertIn(b"\\u0080", done.stdout)  # a C1 control, escaped
+
     @needs_zint
     def test_library_texts_stay_off_the_json_stream(self):
         picture = zint_picture("gs1", GS1_DATA.encode(), ["--gs1"])
