@@ -6,5 +6,6 @@ namespace ecc200::wintest {
 void runDllExportChecks();
 void runCaptureChecks();
 void runPictureLoadChecks();
+void runImageContextChecks();
 
 }  // namespace ecc200::wintest

@@ -18,6 +18,7 @@ const Group kGroups[] = {
     {"dll", ecc200::wintest::runDllExportChecks},
     {"capture", ecc200::wintest::runCaptureChecks},
     {"picture", ecc200::wintest::runPictureLoadChecks},
+    {"image_context", ecc200::wintest::runImageContextChecks},
 };
 
 }  // namespace

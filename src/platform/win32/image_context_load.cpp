@@ -5,13 +5,11 @@
 
 #include "platform/win32/gdi_screen.h"
 #include "platform/win32/image_context.h"
+#include "platform/win32/image_context_load.h"
 #include "platform/win32/picture_loaders.h"
 
 namespace ecc200 {
 namespace {
-
-// Longest wait for a load, in milliseconds.
-constexpr DWORD kLoadWaitMs = 10000;
 
 struct DrawRequest {
     ImageContext* context;
@@ -24,19 +22,28 @@ bool drawContext(HDC memory, int width, int height, void* data) {
 
 // Polls the state until the load completes (true, with its size), ends in
 // error or stopped, a query fails, or the wait runs out (false).
-bool waitForLoad(ImageContext* context, SIZE* size) {
+bool waitForLoad(ImageContext* context, SIZE* size, DWORD waitLimitMs) {
     const DWORD start = GetTickCount();
     for (;;) {
         ULONG state = 0;
         if (FAILED(context->GetStateInfo(&state, size, FALSE))) return false;
         if ((state & (kImageLoadError | kImageLoadStopped)) != 0) return false;
         if ((state & kImageLoadComplete) != 0) return true;
-        if (GetTickCount() - start > kLoadWaitMs) return false;
+        if (GetTickCount() - start > waitLimitMs) return false;
         Sleep(1);
     }
 }
 
 }  // namespace
+
+HBITMAP bitmapFromImageContext(ImageContext* context, const std::wstring& url,
+                               DWORD waitLimitMs) {
+    SIZE size{};
+    if (FAILED(context->Load(url.c_str(), 0)) || !waitForLoad(context, &size, waitLimitMs))
+        return nullptr;
+    DrawRequest request{context};
+    return paintScreenBitmap(size.cx, size.cy, drawContext, &request);
+}
 
 LoaderOutcome loadWithImageContext(const std::wstring& url, HBITMAP* bitmap) {
     *bitmap = nullptr;
@@ -46,11 +53,7 @@ LoaderOutcome loadWithImageContext(const std::wstring& url, HBITMAP* bitmap) {
         context == nullptr) {
         return LoaderOutcome::unavailable;
     }
-    SIZE size{};
-    if (SUCCEEDED(context->Load(url.c_str(), 0)) && waitForLoad(context, &size)) {
-        DrawRequest request{context};
-        *bitmap = paintScreenBitmap(size.cx, size.cy, drawContext, &request);
-    }
+    *bitmap = bitmapFromImageContext(context, url, kImageContextWaitMs);
     context->Release();
     return *bitmap != nullptr ? LoaderOutcome::loaded : LoaderOutcome::failed;
 }
