@@ -108,10 +108,14 @@ inline DecodeOutcome decodeBmpFile(const std::string& path, int threshold, int32
     return outcome;
 }
 
-// Writes the picture to a scratch file of that name and returns the path
-// (empty when it cannot be written).
+// Writes the picture to a scratch file of that name, prefixed with the
+// running test's name (CTest runs the tests in parallel processes), and
+// returns the path (empty when it cannot be written).
 inline std::string writePicture(const PixelImage& image, const std::string& name) {
-    const std::string path = testing::scratchPath(name);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string prefix =
+        test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() + "." : std::string();
+    const std::string path = testing::scratchPath(prefix + name);
     return testing::writeBmp24(image, path) ? path : std::string();
 }
 
