@@ -133,7 +133,7 @@ add_test(NAME package.python_ctypes
   COMMAND ${python_program} ${CMAKE_SOURCE_DIR}/tests/python/test_ctypes.py -v)
 set_tests_properties(package.python_ctypes PROPERTIES ENVIRONMENT "${python_environment}")
 
-# The Python example of the usage notes, against the installed library.
+# The Python example of the README, against the installed library.
 set(example_environment "LD_LIBRARY_PATH=${ECC200_TEST_PREFIX}/${CMAKE_INSTALL_LIBDIR}")
 if(asan_runtime)
   list(APPEND example_environment "LD_PRELOAD=${asan_runtime}" "ASAN_OPTIONS=detect_leaks=0")
@@ -146,3 +146,7 @@ add_test(NAME package.python_example
 set_tests_properties(package.python_example PROPERTIES
   ENVIRONMENT "${example_environment}"
   FIXTURES_REQUIRED ecc200_installed)
+
+# The README shows exactly the C and Python programs tested above.
+add_test(NAME package.readme_examples
+  COMMAND ${python_program} ${CMAKE_SOURCE_DIR}/tests/python/test_readme_examples.py -v)
