@@ -1,10 +1,13 @@
-// Command-line reader: decodes a picture file and prints its message.
+// Command-line reader: decodes the symbol in each picture file and prints its
+// message, as text or as JSON lines.
 #include <cstdio>
 #include <string>
 
-#include "binary_output.h"
 #include "decode_file.h"
 #include "options.h"
+#include "progress.h"
+#include "result_output.h"
+#include "stream_control.h"
 
 #ifndef ECC200_VERSION
 #define ECC200_VERSION "0.1.0"
@@ -16,7 +19,17 @@ constexpr int kExitDecoded = 0;
 constexpr int kExitNotDecoded = 1;
 constexpr int kExitUsageOrUnreadable = 2;
 
+int exitStatusOf(ecc200cli::Outcome outcome) {
+    switch (outcome) {
+        case ecc200cli::Outcome::decoded: return kExitDecoded;
+        case ecc200cli::Outcome::notDecoded: return kExitNotDecoded;
+        case ecc200cli::Outcome::unreadable: return kExitUsageOrUnreadable;
+    }
+    return kExitNotDecoded;
+}
+
 int run(int argc, const char* const* argv) {
+    ecc200cli::setBinaryStdout();
     ecc200cli::Options options;
     std::string error;
     if (!ecc200cli::parseOptions(argc, argv, options, error)) {
@@ -32,26 +45,26 @@ int run(int argc, const char* const* argv) {
         return kExitDecoded;
     }
 
-    const std::string& path = options.files.front();
-    const ecc200cli::FileResult result = ecc200cli::decodeFile(path, options);
-    switch (result.outcome) {
-        case ecc200cli::Outcome::decoded:
-            ecc200cli::setBinaryStdout();
-            std::fwrite(result.message.data(), 1, result.message.size(), stdout);
-            std::fputc('\n', stdout);
-            if (std::fflush(stdout) != 0) {
-                std::fprintf(stderr, "ecc200: cannot write the message\n");
-                return kExitNotDecoded;
-            }
-            return kExitDecoded;
-        case ecc200cli::Outcome::notDecoded:
-            std::fprintf(stderr, "ecc200: no symbol found in %s\n", path.c_str());
-            return kExitNotDecoded;
-        case ecc200cli::Outcome::unreadable:
-            if (!result.reported) std::fprintf(stderr, "can't open %s\n", path.c_str());
-            return kExitUsageOrUnreadable;
+    const size_t total = options.files.size();
+    ecc200cli::ProgressLine progress(total > 1 && ecc200cli::stderrIsTerminal(), total);
+    int status = kExitDecoded;
+    size_t decoded = 0;
+    for (size_t i = 0; i < total; ++i) {
+        const std::string& path = options.files[i];
+        progress.clear();
+        const ecc200cli::FileResult result = ecc200cli::decodeFile(path, options);
+        ecc200cli::writeResult(path, result, options, total > 1);
+        if (result.outcome == ecc200cli::Outcome::decoded) ++decoded;
+        const int fileStatus = exitStatusOf(result.outcome);
+        if (fileStatus > status) status = fileStatus;
+        progress.show(i + 1, decoded);
     }
-    return kExitNotDecoded;
+    progress.clear();
+    if (std::ferror(stdout) != 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "ecc200: cannot write to standard output\n");
+        return kExitUsageOrUnreadable;
+    }
+    return status;
 }
 
 }  // namespace

@@ -41,12 +41,17 @@ int takeValue(int argc, const char* const* argv, int& i, const char* shortName,
 }  // namespace
 
 const char* usageText() {
-    return "usage: ecc200 [options] FILE\n"
-           "  -t, --timeout MS     time limit in milliseconds (default 5000)\n"
-           "  -T, --threshold N    read FILE with the library's own BMP reader, fixed\n"
-           "                       threshold N > 0, adaptive when N <= 0\n"
+    return "usage: ecc200 [options] FILE...\n"
+           "Reads the Data Matrix symbol in each picture FILE and prints its message.\n"
+           "  -t, --timeout MS     time limit per file in milliseconds (default 5000)\n"
+           "  -T, --threshold N    read FILE with the library's own BMP reader (24-bit\n"
+           "                       BMP only), fixed threshold N > 0, adaptive when N <= 0\n"
+           "  -j, --json           one JSON object per line per file\n"
            "  -h, --help           show this text\n"
-           "      --version        show the version\n";
+           "      --version        show the version\n"
+           "One FILE: the message bytes, then a newline. Several: 'FILE: message' lines.\n"
+           "Exit status: 0 every file decoded, 1 some file not decoded, 2 usage error\n"
+           "or a file that cannot be read.\n";
 }
 
 bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
@@ -63,6 +68,10 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
         }
         if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
             options.help = true;
+            continue;
+        }
+        if (std::strcmp(arg, "-j") == 0 || std::strcmp(arg, "--json") == 0) {
+            options.json = true;
             continue;
         }
         if (std::strcmp(arg, "--version") == 0) {
@@ -101,10 +110,6 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
     if (options.help || options.version) return true;
     if (options.files.empty()) {
         error = "no FILE given";
-        return false;
-    }
-    if (options.files.size() > 1) {
-        error = "one FILE at a time";
         return false;
     }
     return true;

@@ -10,9 +10,10 @@ struct Options {
     int timeoutMs = 5000;
     bool useBmpReader = false;  // -T given: the library's own BMP reader
     int threshold = 0;          // > 0 fixed grey threshold, <= 0 adaptive
+    bool json = false;          // one JSON object per line per file
     bool help = false;
     bool version = false;
-    std::vector<std::string> files;
+    std::vector<std::string> files;  // in the order given
 };
 
 // false with a one-line reason in error when the arguments are not usable.

@@ -1,6 +1,7 @@
 # Configures and builds tests/consumer against the installed prefix PREFIX
-# (MODE find_package or pkg-config), then runs both of its programs on
-# SAMPLE and compares their output with what the sample holds.
+# (MODE find_package or pkg-config), then runs both of its programs (shared
+# and static library) on SAMPLE and compares their output with the sample's
+# message.
 # Usage: cmake -DSOURCE=... -DBINARY=... -DPREFIX=... -DMODE=... -DSAMPLE=...
 #              -DEXPECTED=... -DGENERATOR=... [-DMAKE_PROGRAM=...]
 #              [-DC_COMPILER=...] [-DC_FLAGS=...] [-DLINKER_FLAGS=...]
@@ -49,11 +50,8 @@ if(TOOLCHAIN)
 else()
   set(suffix "")
 endif()
-# Both calls must decode the sample. (On Windows the "picture:" line needs the
-# Windows picture loader, which replaces a placeholder that decodes nothing.)
-string(LENGTH "${EXPECTED}" expected_length)
-set(expected_line "${expected_length} bytes: ${EXPECTED}")
-set(expected "picture: ${expected_line}\nbmp: ${expected_line}\n")
+# Both programs print the sample's message and a newline.
+set(expected "${EXPECTED}\n")
 set(failures 0)
 foreach(program consumer consumer_static)
   execute_process(COMMAND ${EMULATOR} "${BINARY}/${program}${suffix}" "${SAMPLE}"

@@ -1,6 +1,7 @@
 # Tests of the installed package and of the library's callers: install into a
 # scratch prefix, build tests/consumer against it (CMake package and
-# pkg-config), and call the shared library from Python with ctypes.
+# pkg-config), call the shared library from Python with ctypes, and run the
+# command-line reader through its whole contract.
 # Included from the top-level CMakeLists.txt when tests are built.
 set(ECC200_TEST_PREFIX ${CMAKE_BINARY_DIR}/test-scratch/install-prefix)
 set(ECC200_SAMPLE_MESSAGE "Hello from ecc200")
@@ -66,7 +67,7 @@ foreach(mode IN LISTS consumer_modes)
       -DBINARY=${CMAKE_BINARY_DIR}/test-scratch/consumer-${mode}
       -DPREFIX=${ECC200_TEST_PREFIX}
       -DMODE=${mode}
-      -DSAMPLE=${CMAKE_SOURCE_DIR}/samples/sample.bmp
+      -DSAMPLE=${CMAKE_SOURCE_DIR}/samples/sample.png
       "-DEXPECTED=${ECC200_SAMPLE_MESSAGE}"
       "-DGENERATOR=${CMAKE_GENERATOR}"
       -DMAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}
@@ -82,27 +83,70 @@ foreach(mode IN LISTS consumer_modes)
   endif()
 endforeach()
 
+# The Python tests run on the build machine.
 if(CMAKE_CROSSCOMPILING)
+  find_program(ECC200_HOST_PYTHON NAMES python3)
+  set(python_program ${ECC200_HOST_PYTHON})
+else()
+  find_package(Python3 COMPONENTS Interpreter QUIET)
+  set(python_program ${Python3_EXECUTABLE})
+endif()
+if(NOT python_program)
+  message(WARNING "python3 was not found: the ctypes and reader tests are not run")
+  return()
+endif()
+
+# The command-line reader as a user runs it; the Windows reader under Wine.
+set(reader_environment
+  "ECC200_CLI=$<TARGET_FILE:ecc200_cli>"
+  "ECC200_VERSION=${PROJECT_VERSION}"
+  "ECC200_SAMPLE_DIR=${CMAKE_SOURCE_DIR}/samples"
+  "ECC200_SCRATCH=${CMAKE_BINARY_DIR}/test-scratch/cli")
+if(CMAKE_CROSSCOMPILING)
+  list(APPEND reader_environment "ECC200_CLI_LAUNCHER=${CMAKE_CROSSCOMPILING_EMULATOR}"
+    ${consumer_environment})
+endif()
+add_test(NAME cli.reader_contract
+  COMMAND ${python_program} ${CMAKE_SOURCE_DIR}/tests/cli/reader_contract_test.py -v)
+set_tests_properties(cli.reader_contract PROPERTIES ENVIRONMENT "${reader_environment}" TIMEOUT 900)
+if(CMAKE_CROSSCOMPILING)
+  set_tests_properties(cli.reader_contract PROPERTIES
+    FIXTURES_REQUIRED wine_prefix
+    ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
   return()
 endif()
 
 # Python's ctypes against the shared library of the build tree.
-find_package(Python3 COMPONENTS Interpreter QUIET)
-if(NOT Python3_Interpreter_FOUND)
-  message(WARNING "python3 was not found: the ctypes test is not run")
-  return()
-endif()
 set(python_environment
   "ECC200_SHARED=$<TARGET_FILE:ecc200_shared>"
   "ECC200_SAMPLE=${CMAKE_SOURCE_DIR}/samples/sample.bmp"
   "ECC200_SAMPLE_MESSAGE=${ECC200_SAMPLE_MESSAGE}")
 # A library built with AddressSanitizer can only be loaded into a program
 # that starts with its runtime; Python itself leaks by design.
+set(asan_runtime "")
 if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*address")
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
     OUTPUT_VARIABLE asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
   list(APPEND python_environment "LD_PRELOAD=${asan_runtime}" "ASAN_OPTIONS=detect_leaks=0")
 endif()
 add_test(NAME package.python_ctypes
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/python/test_ctypes.py -v)
+  COMMAND ${python_program} ${CMAKE_SOURCE_DIR}/tests/python/test_ctypes.py -v)
 set_tests_properties(package.python_ctypes PROPERTIES ENVIRONMENT "${python_environment}")
+
+# The Python example of the README, against the installed library.
+set(example_environment "LD_LIBRARY_PATH=${ECC200_TEST_PREFIX}/${CMAKE_INSTALL_LIBDIR}")
+if(asan_runtime)
+  list(APPEND example_environment "LD_PRELOAD=${asan_runtime}" "ASAN_OPTIONS=detect_leaks=0")
+endif()
+add_test(NAME package.python_example
+  COMMAND ${CMAKE_COMMAND}
+    "-DCOMMAND=${python_program}|${CMAKE_SOURCE_DIR}/tests/python/decode_example.py|${CMAKE_SOURCE_DIR}/samples/sample.png"
+    "-DEXPECTED=${ECC200_SAMPLE_MESSAGE}"
+    -P ${CMAKE_SOURCE_DIR}/cmake/run-and-compare.cmake)
+set_tests_properties(package.python_example PROPERTIES
+  ENVIRONMENT "${example_environment}"
+  FIXTURES_REQUIRED ecc200_installed)
+
+# The README shows exactly the C and Python programs tested above.
+add_test(NAME package.readme_examples
+  COMMAND ${python_program} ${CMAKE_SOURCE_DIR}/tests/python/test_readme_examples.py -v)

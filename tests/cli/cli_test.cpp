@@ -206,7 +206,6 @@ TEST(Cli, UsageErrorsExitWithTwo) {
         {"--threshold"},
         {"-x", path},
         {"--frobnicate", path},
-        {path, path},
     };
     for (const auto& args : cases) {
         std::string joined;

@@ -1,0 +1,398 @@
+"""The command-line reader's contract, run as a user runs it.
+
+Environment: ECC200_CLI (the reader), ECC200_VERSION (the project version),
+ECC200_SAMPLE_DIR (samples/), ECC200_SCRATCH (a directory for test files),
+ECC200_ZINT (optional, the zint program; default "zint" on PATH),
+ECC200_CLI_LAUNCHER (optional, a program that runs the reader, such as wine).
+Pictures come from samples/ and from zint, the encoder.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CLI = os.environ["ECC200_CLI"]
+LAUNCHER = [os.environ["ECC200_CLI_LAUNCHER"]] if os.environ.get("ECC200_CLI_LAUNCHER") else []
+VERSION = os.environ["ECC200_VERSION"]
+SAMPLES = os.environ["ECC200_SAMPLE_DIR"]
+SAMPLE_BMP = os.path.join(SAMPLES, "sample.bmp")
+SAMPLE_PNG = os.path.join(SAMPLES, "sample.png")
+SAMPLE_MESSAGE = b"Hello from ecc200"
+ZINT = os.environ.get("ECC200_ZINT") or shutil.which("zint")
+
+# A GS1 symbol: FNC1 in first position, two element strings separated by FNC1.
+# With upper-case data zint encodes the second FNC1 inside C40, where the
+# library writes its fixed text "FNC1 (?)" on standard output. FNC1 adds no
+# bytes to the message.
+GS1_DATA = "[10]ABCDEFGHIJKL[21]MNOPQRSTUV"
+GS1_MESSAGE = b"10ABCDEFGHIJKL21MNOPQRSTUV"
+FNC1_TEXT = b"FNC1 (?)"
+
+# Bytes that JSON and a terminal must treat with care.
+AWKWARD_BYTES = b'A\x00\x01\n\t"\\/\x7f\x80\x9f\xa0\xe9\xffZ'
+
+
+def run(args, stderr=subprocess.PIPE):
+    """Runs the reader (no shell); returns (exit status, stdout, stderr)."""
+    done = subprocess.run(LAUNCHER + [CLI] + list(args), stdout=subprocess.PIPE, stderr=stderr, timeout=120)
+    # Standard output is binary on every platform; standard error is text,
+    # with "\r\n" line ends on Windows.
+    err = done.stderr.replace(b"\r\n", b"\n") if done.stderr is not None else None
+    return done.returncode, done.stdout, err
+
+
+class Scratch:
+    directory = None
+
+    @classmethod
+    def path(cls, name):
+        if cls.directory is None:
+            root = os.environ.get("ECC200_SCRATCH") or None
+            if root:
+                os.makedirs(root, exist_ok=True)
+            cls.directory = tempfile.mkdtemp(prefix="reader-", dir=root)
+        return os.path.join(cls.directory, name)
+
+
+def zint_picture(name, data, extra=(), filetype="png"):
+    """A zint-rendered picture with quiet zones; data is bytes, passed through a file."""
+    data_path = Scratch.path(name + ".data")
+    with open(data_path, "wb") as f:
+        f.write(data)
+    out = Scratch.path(name + "." + filetype)
+    subprocess.run([ZINT, "-b", "71", "--quietzones", "--scale=3", "--filetype=" + filetype,
+                    "-o", out, "-i", data_path] + list(extra),
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    return out
+
+
+def blank_bmp(name, width=120, height=90):
+    """An all-white 24-bit bottom-up BMP file: a readable picture without a symbol."""
+    row = b"\xff" * (width * 3) + b"\x00" * ((4 - width * 3 % 4) % 4)
+    pixels = row * height
+    header = (b"BM" + (54 + len(pixels)).to_bytes(4, "little") + b"\0\0\0\0" +
+              (54).to_bytes(4, "little") + (40).to_bytes(4, "little") +
+              width.to_bytes(4, "little") + height.to_bytes(4, "little") +
+              (1).to_bytes(2, "little") + (24).to_bytes(2, "little") + b"\0" * 4 +
+              len(pixels).to_bytes(4, "little") + (2835).to_bytes(4, "little") * 2 + b"\0" * 8)
+    path = Scratch.path(name)
+    with open(path, "wb") as f:
+        f.write(header + pixels)
+    return path
+
+
+def text_file(name):
+    path = Scratch.path(name)
+    with open(path, "w") as f:
+        f.write("not a picture\n")
+    return path
+
+
+def missing_file(name):
+    path = Scratch.path(name)
+    if os.path.exists(path):
+        os.remove(path)
+    return path
+
+
+def json_lines(out):
+    """Parses standard output as JSON lines; every line must be one object."""
+    text = out.decode("utf-8")
+    assert text.endswith("\n"), text
+    return [json.loads(line) for line in text[:-1].split("\n")]
+
+
+needs_zint = unittest.skipUnless(ZINT, "zint is not installed: the zint-rendered cases are skipped")
+
+
+class HelpVersionAndUsage(unittest.TestCase):
+    def test_help_lists_the_options_on_stdout(self):
+        for flag in ("-h", "--help"):
+            status, out, err = run([flag])
+            self.assertEqual(status, 0)
+            self.assertEqual(err, b"")
+            self.assertTrue(out.startswith(b"usage: ecc200 [options] FILE...\n"), out)
+            for option in (b"--timeout", b"--threshold", b"--json", b"--help", b"--version"):
+                self.assertIn(option, out)
+
+    def test_version_is_the_project_version(self):
+        status, out, err = run(["--version"])
+        self.assertEqual((status, out, err), (0, ("ecc200 %s\n" % VERSION).encode(), b""))
+
+    def test_usage_errors_exit_with_two_and_explain(self):
+        cases = [
+            ([], b"no FILE"),
+            (["-j"], b"no FILE"),
+            (["-t"], b"needs a value"),
+            (["--timeout"], b"needs a value"),
+            (["-t", "soon", SAMPLE_BMP], b"invalid time limit"),
+            (["--threshold=x", SAMPLE_BMP], b"invalid threshold"),
+            (["--jsn", SAMPLE_BMP], b"unknown option '--jsn'"),
+            (["-x", SAMPLE_BMP, SAMPLE_PNG], b"unknown option '-x'"),
+        ]
+        for args, reason in cases:
+            with self.subTest(args=args):
+                status, out, err = run(args)
+                self.assertEqual(status, 2)
+                self.assertEqual(out, b"")
+                self.assertIn(reason, err)
+                self.assertIn(b"usage: ecc200", err)
+
+    def test_double_dash_ends_the_options(self):
+        name = missing_file("-j")
+        status, out, err = run(["--", name])
+        self.assertEqual(status, 2)
+        self.assertEqual(out, b"")
+        self.assertIn(name.encode(), err)
+
+
+class OneFile(unittest.TestCase):
+    def test_message_bytes_then_a_newline(self):
+        for args in ([SAMPLE_BMP], [SAMPLE_PNG], ["-T", "0", SAMPLE_BMP],
+                     ["--threshold", "128", "--timeout", "3000", SAMPLE_BMP]):
+            with self.subTest(args=args):
+                status, out, err = run(args)
+                self.assertEqual((status, out, err), (0, SAMPLE_MESSAGE + b"\n", b""))
+
+    def test_negative_time_limit_searches_nothing(self):
+        for args in (["-t", "-1", SAMPLE_BMP], ["--timeout=-1", "-T", "0", SAMPLE_BMP]):
+            with self.subTest(args=args):
+                status, out, err = run(args)
+                self.assertEqual(status, 1)
+                self.assertEqual(out, b"")
+                self.assertIn(b"no symbol found in " + SAMPLE_BMP.encode(), err)
+
+    def test_picture_without_symbol_exits_with_one(self):
+        blank = blank_bmp("blank-one.bmp")
+        status, out, err = run([blank])
+        self.assertEqual((status, out), (1, b""))
+        self.assertIn(blank.encode(), err)
+
+    def test_unreadable_files_exit_with_two_and_name_the_file(self):
+        missing = missing_file("missing.png")
+        text = text_file("notes.png")
+        cases = [([missing], missing, b"can't open"),
+                 (["-T", "0", missing], missing, b"can't open"),
+                 ([text], text, b"not a picture"),
+                 (["-T", "0", text], text, b"not an uncompressed 24-bit")]
+        for args, name, reason in cases:
+            with self.subTest(args=args):
+                status, out, err = run(args)
+                self.assertEqual((status, out), (2, b""))
+                self.assertIn(name.encode(), err)
+                self.assertIn(reason, err)
+
+    @needs_zint
+    def test_every_byte_passes_unchanged(self):
+        picture = zint_picture("awkward", AWKWARD_BYTES, ["--binary"])
+        status, out, err = run([picture])
+        self.assertEqual((status, out, err), (0, AWKWARD_BYTES + b"\n", b""))
+
+    @needs_zint
+    def test_bmp_reader_refuses_other_bmp_kinds(self):
+        # zint writes BMP files with a palette, which the picture decoder
+        # reads and the library's 24-bit reader does not take.
+        picture = zint_picture("palette", b"PALETTE", filetype="bmp")
+        self.assertEqual(run([picture])[:2], (0, b"PALETTE\n"))
+        status, out, err = run(["-T", "0", picture])
+        self.assertEqual((status, out), (2, b""))
+        self.assertIn(picture.encode() + b": not an uncompressed 24-bit bottom-up BMP file", err)
+
+
+@needs_zint
+class SeveralFiles(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.first = zint_picture("first", b"first message")
+        cls.second = zint_picture("second", b"Second, with a colon: here")
+
+    def test_one_line_per_file_in_the_order_given(self):
+        status, out, err = run([self.second, SAMPLE_BMP, self.first, SAMPLE_PNG])
+        self.assertEqual(status, 0)
+        self.assertEqual(err, b"")
+        expected = [self.second.encode() + b": Second, with a colon: here",
+                    SAMPLE_BMP.encode() + b": " + SAMPLE_MESSAGE,
+                    self.first.encode() + b": first message",
+                    SAMPLE_PNG.encode() + b": " + SAMPLE_MESSAGE]
+        self.assertEqual(out, b"\n".join(expected) + b"\n")
+
+    def test_a_file_without_symbol_makes_the_status_one(self):
+        blank = blank_bmp("blank-several.bmp")
+        status, out, err = run([self.first, blank, SAMPLE_BMP])
+        self.assertEqual(status, 1)
+        self.assertEqual(out, self.first.encode() + b": first message\n" +
+                         SAMPLE_BMP.encode() + b": " + SAMPLE_MESSAGE + b"\n")
+        self.assertEqual(err, b"ecc200: no symbol found in " + blank.encode() + b"\n")
+
+    def test_an_unreadable_file_makes_the_status_two(self):
+        blank = blank_bmp("blank-unreadable.bmp")
+        missing = missing_file("gone.bmp")
+        status, out, err = run([missing, blank, self.first])
+        self.assertEqual(status, 2)
+        self.assertEqual(out, self.first.encode() + b": first message\n")
+        lines = err.decode().splitlines()
+        self.assertEqual(len(lines), 2, err)
+        self.assertIn(missing, lines[0])
+        self.assertIn(blank, lines[1])
+
+    def test_no_progress_line_when_stderr_is_not_a_terminal(self):
+        status, out, err = run([self.first, SAMPLE_BMP, self.second])
+        self.assertEqual(status, 0)
+        self.assertEqual(err, b"")
+
+    @unittest.skipUnless(sys.platform.startswith("linux") and not LAUNCHER,
+                         "needs a pseudo-terminal for the reader itself")
+    def test_progress_line_on_a_terminal(self):
+        import pty
+        leader, follower = pty.openpty()
+        try:
+            status, out, _ = run([self.first, SAMPLE_BMP, self.second], stderr=follower)
+            os.close(follower)
+            follower = -1
+            shown = b""
+            while True:
+                try:
+                    chunk = os.read(leader, 4096)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                shown += chunk
+        finally:
+            os.close(leader)
+            if follower >= 0:
+                os.close(follower)
+        self.assertEqual(status, 0)
+        # Standard output is untouched by the display.
+        self.assertEqual(out.count(b"\n"), 3)
+        self.assertIn(b"1/3 files, 1 decoded", shown)
+        self.assertIn(b"3/3 files, 3 decoded", shown)
+        self.assertIn(b"files/s", shown)
+        # The line is wiped at the end: the last thing shown is a carriage return.
+        self.assertTrue(shown.endswith(b"\r"), shown)
+
+    def test_a_single_file_shows_no_progress_even_on_a_terminal(self):
+        if not sys.platform.startswith("linux") or LAUNCHER:
+            self.skipTest("needs a pseudo-terminal for the reader itself")
+        import pty
+        leader, follower = pty.openpty()
+        try:
+            status, out, _ = run([self.first], stderr=follower)
+            os.close(follower)
+            follower = -1
+            os.set_blocking(leader, False)
+            try:
+                shown = os.read(leader, 4096)
+            except (BlockingIOError, OSError):
+                shown = b""
+        finally:
+            os.close(leader)
+            if follower >= 0:
+                os.close(follower)
+        self.assertEqual((status, out, shown), (0, b"first message\n", b""))
+
+
+class JsonOutput(unittest.TestCase):
+    def check_decoded(self, record, path, message):
+        self.assertEqual(record["file"], path)
+        self.assertIs(record["decoded"], True)
+        self.assertEqual(record["text"], message.decode("latin-1"))
+        self.assertEqual(record["hex"], message.hex())
+        self.assertEqual(record["length"], len(message))
+        self.assertIsInstance(record["ms"], int)
+        self.assertGreaterEqual(record["ms"], 0)
+        self.assertNotIn("error", record)
+
+    def test_one_object_per_file_in_order(self):
+        blank = blank_bmp("blank-json.bmp")
+        missing = missing_file("missing-json.png")
+        text = text_file("notes-json.bmp")
+        status, out, err = run(["--json", SAMPLE_PNG, blank, missing, text, SAMPLE_BMP])
+        self.assertEqual(status, 2)
+        records = json_lines(out)
+        self.assertEqual([r["file"] for r in records], [SAMPLE_PNG, blank, missing, text, SAMPLE_BMP])
+        self.check_decoded(records[0], SAMPLE_PNG, SAMPLE_MESSAGE)
+        self.check_decoded(records[4], SAMPLE_BMP, SAMPLE_MESSAGE)
+        # Read but not decoded: no error, nothing decoded.
+        self.assertIs(records[1]["decoded"], False)
+        self.assertNotIn("error", records[1])
+        self.assertEqual((records[1]["text"], records[1]["hex"]), (None, None))
+        # Cannot be read: the reason.
+        for record, reason in ((records[2], "cannot open"), (records[3], "not a picture")):
+            self.assertIs(record["decoded"], False)
+            self.assertIn(reason, record["error"])
+        # Standard error names every file that failed.
+        for name in (blank, missing, text):
+            self.assertIn(name.encode(), err)
+
+    def test_not_decoded_only_exits_with_one(self):
+        status, out, _ = run(["-j", "-t", "-1", SAMPLE_BMP])
+        self.assertEqual(status, 1)
+        [record] = json_lines(out)
+        self.assertIs(record["decoded"], False)
+        self.assertNotIn("error", record)
+
+    @needs_zint
+    def test_bytes_become_latin1_characters_and_controls_are_escaped(self):
+        picture = zint_picture("awkward-json", AWKWARD_BYTES, ["--binary"])
+        status, out, err = run(["-j", picture])
+        self.assertEqual((status, err), (0, b""))
+        # Only the line's end is a raw control byte; the rest is escaped.
+        self.assertTrue(all(b >= 0x20 for b in out[:-1]), out)
+        [record] = json_lines(out)
+        self.check_decoded(record, picture, AWKWARD_BYTES)
+        self.assertEqual(record["text"], "A\x00\x01\n\t\"\\/\x7f\x80\x9f\xa0\u00e9\u00ffZ")
+
+    @needs_zint
+    def test_file_names_keep_their_utf8(self):
+        # Windows file names cannot hold '"'.
+        name = "caf\u00e9 \"quoted\"" if not LAUNCHER else "caf\u00e9 d\u00e9j\u00e0"
+        picture = zint_picture(name, b"accent")
+        status, out, _ = run(["-j", picture])
+        self.assertEqual(status, 0)
+        [record] = json_lines(out)
+        self.assertEqual(record["file"], picture)
+
+    @unittest.skipUnless(os.name == "posix" and not LAUNCHER, "needs byte file names")
+    def test_file_names_that_are_not_utf8_read_as_latin1(self):
+        name = os.fsencode(Scratch.path("")) + b"caf\xe9-\x80.bmp"
+        with open(SAMPLE_BMP, "rb") as source, open(name, "wb") as copy:
+            copy.write(source.read())
+        done = subprocess.run([CLI, "-j", name], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              timeout=120)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        [record] = json_lines(done.stdout)
+        self.assertEqual(record["file"], name.decode("latin-1"))
+        self.assertIn(b"\\u0080", done.stdout)  # a C1 control, escaped
+
+    @needs_zint
+    def test_library_texts_stay_off_the_json_stream(self):
+        picture = zint_picture("gs1", GS1_DATA.encode(), ["--gs1"])
+        for args in (["--json", picture], ["--json", picture, SAMPLE_BMP]):
+            with self.subTest(args=args):
+                status, out, err = run(args)
+                self.assertEqual(status, 0)
+                records = json_lines(out)
+                self.check_decoded(records[0], picture, GS1_MESSAGE)
+                self.assertNotIn(FNC1_TEXT, out)
+                # The library did write its text: it went to standard error.
+                self.assertIn(FNC1_TEXT, err)
+
+    @needs_zint
+    def test_library_texts_stay_off_the_message_too(self):
+        picture = zint_picture("gs1-text", GS1_DATA.encode(), ["--gs1"])
+        status, out, err = run([picture])
+        self.assertEqual((status, out), (0, GS1_MESSAGE + b"\n"))
+        self.assertIn(FNC1_TEXT, err)
+
+
+def tearDownModule():
+    if Scratch.directory is not None:
+        shutil.rmtree(Scratch.directory, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    unittest.main()
