@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,35 +11,17 @@
 #include "support/bmp_writer.h"
 #include "support/owned_image.h"
 #include "support/symbol_renderer.h"
+#include "support/marked_output.h"
+#include "support/symbol_files.h"
 #include "support/zint_symbol.h"
 #include "support/test_paths.h"
 
 namespace ecc200 {
 namespace {
 
-struct Output {
-    unsigned char bytes[ECC200_MAX_MESSAGE];
-    int length = -777;
-    Output() { std::memset(bytes, 0x5C, sizeof bytes); }
-    bool untouched() const {
-        if (length != -777) return false;
-        for (unsigned char b : bytes)
-            if (b != 0x5C) return false;
-        return true;
-    }
-};
-
-std::string blankBmp(int width, int height, const std::string& name) {
-    testing::OwnedImage image(createPixelImage(width, height));
-    std::memset(image->pixels, 255, static_cast<size_t>(width) * height * 3);
-    const std::string path = testing::scratchPath(name);
-    EXPECT_TRUE(testing::writeBmp24(*image, path));
-    return path;
-}
-
 TEST(Exports, NullPointersFail) {
-    const std::string path = blankBmp(20, 20, "exports_null.bmp");
-    Output out;
+    const std::string path = testing::writeBlankBmp(20, 20, "exports_null.bmp");
+    testing::MarkedOutput out;
     EXPECT_EQ(DataMatrixDecodeBitmapFile(nullptr, out.bytes, &out.length, 128, 100), 0);
     EXPECT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), nullptr, &out.length, 128, 100), 0);
     EXPECT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, nullptr, 128, 100), 0);
@@ -57,7 +38,7 @@ TEST(Exports, MissingBmpFileFailsAndSaysSo) {
     std::remove(path.c_str());
     // A negative limit still reads (here: tries to open) the file.
     for (int limit : {100, -1}) {
-        Output out;
+        testing::MarkedOutput out;
         ::testing::internal::CaptureStderr();
         const int result = DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, limit);
         const std::string err = ::testing::internal::GetCapturedStderr();
@@ -68,11 +49,11 @@ TEST(Exports, MissingBmpFileFailsAndSaysSo) {
 }
 
 TEST(Exports, BlankBmpIsNotDecoded) {
-    const std::string path = blankBmp(300, 200, "exports_blank.bmp");
+    const std::string path = testing::writeBlankBmp(300, 200, "exports_blank.bmp");
     for (int threshold : {128, 0, -5}) {
         for (int limit : {-1, 0, 2000}) {
             SCOPED_TRACE(::testing::Message() << "threshold " << threshold << " limit " << limit);
-            Output out;
+            testing::MarkedOutput out;
             EXPECT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, threshold, limit), 0);
             EXPECT_TRUE(out.untouched());
         }
@@ -82,40 +63,30 @@ TEST(Exports, BlankBmpIsNotDecoded) {
 // A long thin picture ends its search after its own pixels, well before any
 // sensible limit.
 TEST(Exports, LongThinPictureEndsItsSearch) {
-    const std::string path = blankBmp(100000, 1, "exports_thin.bmp");
-    Output out;
+    const std::string path = testing::writeBlankBmp(100000, 1, "exports_thin.bmp");
+    testing::MarkedOutput out;
     EXPECT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, 0x7FFFFFFF), 0);
     EXPECT_TRUE(out.untouched());
 }
 
 TEST(Exports, FixedErrorCountStaysZero) {
     EXPECT_EQ(GetFixedError(), 0);
-    const std::string path = blankBmp(40, 30, "exports_fixed.bmp");
-    Output out;
+    const std::string path = testing::writeBlankBmp(40, 30, "exports_fixed.bmp");
+    testing::MarkedOutput out;
     DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, 100);
     DataMatrixDecodeImageFile(path.c_str(), out.bytes, &out.length, 100);
     EXPECT_EQ(GetFixedError(), 0);
 }
 
-// A symbol made by zint, drawn and written as a 24-bit BMP file.
+// A zint symbol, slightly turned, in a picture larger than itself.
 std::string symbolBmp(const std::string& data, const std::vector<std::string>& zintArgs,
                       const std::string& name) {
-    testing::ModuleMatrix matrix;
-    std::string error;
-    EXPECT_TRUE(testing::zintEncode(data, zintArgs, matrix, &error)) << error;
     testing::RenderOptions options;
     options.moduleSize = 6;
     options.rotationDegrees = 8;
     options.pictureWidth = 260;
     options.pictureHeight = 220;
-    const testing::RenderedSymbol symbol = testing::renderSymbol(matrix, options);
-    const testing::OwnedImage image(symbol.image);
-    const std::string path = testing::scratchPath(name);
-    EXPECT_NE(symbol.image, nullptr);
-    if (symbol.image != nullptr) {
-        EXPECT_TRUE(testing::writeBmp24(*symbol.image, path));
-    }
-    return path;
+    return testing::writeZintSymbolBmp(data, zintArgs, name, options);
 }
 
 TEST(Exports, DecodedMessageIsCopiedExactly) {
@@ -124,7 +95,7 @@ TEST(Exports, DecodedMessageIsCopiedExactly) {
     const std::string message(kBytes, sizeof kBytes - 1);
     ASSERT_EQ(message.size(), 14u);
     const std::string path = symbolBmp(message, {"--binary"}, "exports_binary.bmp");
-    Output out;
+    testing::MarkedOutput out;
     ASSERT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, 5000), 1);
     ASSERT_EQ(out.length, 14);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.bytes), 14), message);
@@ -135,7 +106,7 @@ TEST(Exports, DecodedMessageIsCopiedExactly) {
 TEST(Exports, NegativeLimitDecodesNothing) {
     if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
     const std::string path = symbolBmp("no pass", {}, "exports_negative.bmp");
-    Output out;
+    testing::MarkedOutput out;
     EXPECT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, -1), 0);
     EXPECT_TRUE(out.untouched());
     EXPECT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, 5000), 1);
@@ -169,7 +140,7 @@ TEST(Exports, FirstSymbolInSearchOrderIsReported) {
         ASSERT_NE(both.image, nullptr);
         const std::string path = testing::scratchPath("exports_two_symbols.bmp");
         ASSERT_TRUE(testing::writeBmp24(*both.image, path));
-        Output out;
+        testing::MarkedOutput out;
         ASSERT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, 5000), 1);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.bytes), out.length), "LEFT");
     }
@@ -178,7 +149,7 @@ TEST(Exports, FirstSymbolInSearchOrderIsReported) {
     const testing::OwnedImage image(alone.image);
     const std::string path = testing::scratchPath("exports_corner_symbol.bmp");
     ASSERT_TRUE(testing::writeBmp24(*alone.image, path));
-    Output out;
+    testing::MarkedOutput out;
     ASSERT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, 5000), 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.bytes), out.length), "CORNER");
 }
