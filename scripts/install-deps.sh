@@ -9,9 +9,11 @@ arch=$(dpkg --print-architecture)
 # Picture loading on Linux: libgdk-pixbuf-2.0-0 carries the GIF, BMP, TIFF and
 # ICO loaders (PNG and JPEG are built into the library); shared-mime-info lets
 # it recognise a file by its content. Named with the architecture because
-# wine brings the i386 copy too.
+# wine brings the i386 copy too. clang and its libFuzzer runtime build the
+# fuzz preset.
 packages=(cmake g++ make pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev
-          zint libgdk-pixbuf-2.0-dev "libgdk-pixbuf-2.0-0:$arch" shared-mime-info)
+          zint libgdk-pixbuf-2.0-dev "libgdk-pixbuf-2.0-0:$arch" shared-mime-info
+          clang libclang-rt-14-dev)
 [ "${1:-}" = "--linux-only" ] || packages+=(g++-mingw-w64-i686 wine wine32:i386)
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,9 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <sys/stat.h>
 
+#include <climits>
+#include <cstdint>
+
 #include "platform/platform.h"
 #include "platform/posix/bitmap_object.h"
 
@@ -74,6 +77,16 @@ HBITMAP bitmapFromPixbuf(const GdkPixbuf* pixbuf, bool premultiplied) {
     return bitmap;
 }
 
+// Whether the file's header announces more pixels than a bitmap object can
+// hold (see allocateBitmap). Such a picture is refused before gdk-pixbuf
+// allocates it: a few hundred bytes of GIF or PNG can claim gigabytes.
+bool announcesTooManyPixels(const char* path) {
+    int width = 0;
+    int height = 0;
+    if (gdk_pixbuf_get_file_info(path, &width, &height) == nullptr) return false;
+    return width > 0 && height > 0 && static_cast<int64_t>(width) * height > INT32_MAX;
+}
+
 }  // namespace
 
 HBITMAP loadPictureFile(const char* path) {
@@ -82,6 +95,7 @@ HBITMAP loadPictureFile(const char* path) {
     // could block the call or never end.
     struct stat status {};
     if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+    if (announcesTooManyPixels(path)) return nullptr;
     GError* error = nullptr;
     GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path, &error);
     HBITMAP bitmap = nullptr;

@@ -1,0 +1,253 @@
+#!/usr/bin/env python3
+"""Makes the fuzz targets' seed inputs in OUTPUT_DIR/<target>/: symbols
+encoded by zint (drawn here, or written by zint in its own file formats),
+the pictures in samples/, and hand-built codeword arrays.
+
+Standard library only; zint must be on PATH.
+Usage: fuzz/make_seeds.py OUTPUT_DIR
+"""
+
+import importlib.util
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+_spec = importlib.util.spec_from_file_location(
+    "make_samples", os.path.join(ROOT, "scripts", "make-samples.py"))
+samples = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(samples)
+
+# (symbol rows, symbol columns, region rows, region columns) by size index.
+SIZES = [(s, s, r, r) for s, r in [
+    (10, 8), (12, 10), (14, 12), (16, 14), (18, 16), (20, 18), (22, 20), (24, 22), (26, 24),
+    (32, 14), (36, 16), (40, 18), (44, 20), (48, 22), (52, 24), (64, 14), (72, 16), (80, 18),
+    (88, 20), (96, 22), (104, 24), (120, 18), (132, 20), (144, 22)]] + [
+    (8, 18, 6, 16), (8, 32, 6, 14), (12, 26, 10, 24), (12, 36, 10, 16), (16, 36, 14, 16),
+    (16, 48, 14, 22)]
+
+
+def zint_modules(data, *options):
+    """Rows of 0/1 (top row first) of the symbol zint makes for data."""
+    dump = subprocess.run(["zint", "-b", "71", "--dump", *options, "-d", data],
+                          check=True, capture_output=True, text=True).stdout
+    rows = []
+    for line in dump.splitlines():
+        digits = line.replace(" ", "")
+        if digits:
+            rows.append([(int(d, 16) >> b) & 1 for d in digits for b in (3, 2, 1, 0)])
+    width = 0
+    while width < len(rows[-1]) and rows[-1][width]:
+        width += 1
+    return [row[:width] for row in rows]
+
+
+def draw(modules, module_px, quiet, dark=(0, 0, 0), light=(255, 255, 255)):
+    """Picture rows (top first) of (r, g, b) pixels."""
+    rows, cols = len(modules), len(modules[0])
+    picture = []
+    for y in range((rows + 2 * quiet) * module_px):
+        r = y // module_px - quiet
+        line = []
+        for x in range((cols + 2 * quiet) * module_px):
+            c = x // module_px - quiet
+            on = 0 <= r < rows and 0 <= c < cols and modules[r][c]
+            line.append(dark if on else light)
+        picture.append(line)
+    return picture
+
+
+def write(folder, name, data):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+SYMBOLS = {
+    "hello": ("Hello from ecc200", "--square"),
+    "digits": ("0123456789012345", "--square"),
+    "upper": ("ABCDEFGHIJKLMNOPQRST", "--square"),
+    "lower": ("abcdefghijklmnopqrst", "--square"),
+    "x12": ("ABC>*DEF>*GHI>*JKL>*", "--square"),
+    "rect": ("Hello rect", "--vers=27"),
+    "rect_small": ("AB12", "--vers=25"),
+    "gs1": ("[01]12345678901231", "--gs1", "--square"),
+    "eci": ("grüße", "--eci=3", "--square"),
+    "large": ("Large symbol " * 8, "--vers=12"),
+}
+
+
+def bmp_seeds(out):
+    folder = os.path.join(out, "bmp_file_fuzzer")
+    with open(os.path.join(ROOT, "samples", "sample.bmp"), "rb") as f:
+        write(folder, "sample.bmp", f.read())
+    for name, (data, *options) in SYMBOLS.items():
+        px = 2 if name == "large" else 3
+        write(folder, name + ".bmp", samples.bmp_bytes(draw(zint_modules(data, *options), px, 2)))
+
+
+def bit_rows(picture, dark):
+    """One bit a pixel, most significant first, over the whole picture."""
+    bits = bytearray()
+    acc = count = 0
+    for line in picture:
+        for pixel in line:
+            acc = (acc << 1) | (1 if pixel == dark else 0)
+            count += 1
+            if count == 8:
+                bits.append(acc)
+                acc = count = 0
+    if count:
+        bits.append(acc << (8 - count))
+    return bytes(bits)
+
+
+def picture_seeds(out):
+    folder = os.path.join(out, "picture_fuzzer")
+    for name, (data, *options) in SYMBOLS.items():
+        modules = zint_modules(data, *options)
+        for px in (3, 4):
+            picture = draw(modules, px, 1)
+            h, w = len(picture), len(picture[0])
+            if w > 96 or h > 96:
+                continue
+            # Two colours: white (bit 0) and black (bit 1).
+            header = bytes((w - 1, h - 1, 1)) + bytes((255, 255, 255, 0, 0, 0))
+            write(folder, "%s_%dpx" % (name, px), header + bit_rows(picture, (0, 0, 0)))
+    # Colours, three bytes a pixel: dark blue on yellow.
+    picture = draw(zint_modules("Hello"), 3, 1, dark=(20, 20, 120), light=(240, 220, 40))
+    h, w = len(picture), len(picture[0])
+    pixels = bytes(c for line in picture for (r, g, b) in line for c in (b, g, r))
+    write(folder, "colour", bytes((w - 1, h - 1, 0)) + pixels)
+
+
+def base256_field(values, first_position):
+    """A Base 256 field (length, then bytes) with the 255-state randomising."""
+    field = [len(values)] + list(values)
+    out = []
+    for i, v in enumerate(field):
+        pseudo = (149 * (first_position + i)) % 255 + 1
+        out.append((v + pseudo) % 256)
+    return out
+
+
+def codeword_seeds(out):
+    folder = os.path.join(out, "codeword_fuzzer")
+    ascii_text = [ord(c) + 1 for c in "Hello"]
+    messages = {
+        "ascii": ascii_text + [129],
+        "digit_pairs": [130 + 12, 130 + 34, 130 + 56],
+        "upper_shift": [235, ord("A") + 1, ord("b") + 1],
+        # C40 "ABC": values 14, 15, 16 -> 1600*14 + 40*15 + 16 + 1.
+        "c40": [230] + list(divmod(1600 * 14 + 40 * 15 + 16 + 1, 256)) + [254, ord("x") + 1],
+        "text": [239] + list(divmod(1600 * 14 + 40 * 15 + 16 + 1, 256)) + [254],
+        "x12": [238] + list(divmod(1600 * 14 + 40 * 15 + 16 + 1, 256)) + [254],
+        # EDIFACT "ABCD" and the unlatch: 6-bit values 1, 2, 3, 4 packed.
+        "edifact": [240, 0x04, 0x20, 0xC4, 0x7C, ord("z") + 1],
+        "base256": [231] + base256_field([0x80, 0xFF, 0x00, 0x41], 2),
+        "eci": [241, 27, ord("a") + 1],
+        "fnc1": [232] + ascii_text,
+        "structured_append": [233, 0x12, 1, 1] + ascii_text,
+        "macro": [236] + ascii_text,
+        "programming": [234] + ascii_text,
+    }
+    errors = bytes((0, 0, 0x55, 3, 0, 0xA0, 7, 1, 0x0F))
+    for name, codewords in messages.items():
+        for size_idx in (2, 14, 23, 26):
+            # Computed checks, error free; then the same with three errors.
+            write(folder, "%s_%d" % (name, size_idx), bytes((size_idx, 1, 0)) + bytes(codewords))
+            write(folder, "%s_%d_errors" % (name, size_idx),
+                  bytes((size_idx, 1, 3)) + errors + bytes(codewords))
+    write(folder, "raw_zero", bytes((0, 0, 0)) + bytes(64))
+
+
+def mapping_matrix(modules, size):
+    """The data region modules of a symbol (finders and timing removed)."""
+    rows, cols, rr, rc = size
+    mrows, mcols = rows // (rr + 2) * rr, cols // (rc + 2) * rc
+    return [[modules[r // rr * (rr + 2) + 1 + r % rr][c // rc * (rc + 2) + 1 + c % rc]
+             for c in range(mcols)] for r in range(mrows)]
+
+
+def placement_seeds(out):
+    folder = os.path.join(out, "module_placement_fuzzer")
+    symbols = dict(SYMBOLS, largest=("The largest size", "--vers=24"))
+    for name, (data, *options) in symbols.items():
+        modules = zint_modules(data, *options)
+        size_idx = next(i for i, s in enumerate(SIZES)
+                        if s[0] == len(modules) and s[1] == len(modules[0]))
+        matrix = mapping_matrix(modules, SIZES[size_idx])
+        flags = bytes(0x17 if m else 0x10 for line in matrix for m in line)
+        write(folder, name, bytes((size_idx + 1, 7)) + flags)
+
+
+def bitmap_seeds(out):
+    folder = os.path.join(out, "bitmap_fuzzer")
+    picture = draw(zint_modules("Hello bitmap", "--square"), 3, 1)
+    h, w = len(picture), len(picture[0])
+    bottom_up = list(reversed(picture))
+    black = (0, 0, 0)
+    palette2 = bytes((255, 255, 255, 0, 0, 0, 0, 0))
+
+    def rows_of(pack):
+        data = bytearray()
+        for line in bottom_up:
+            row = pack(line)
+            data += row + bytes((-len(row)) % 4)
+        return bytes(data)
+
+    def pack_bits(line, depth):
+        acc, count, row = 0, 0, bytearray()
+        for pixel in line:
+            acc = (acc << depth) | (1 if pixel == black else 0)
+            count += depth
+            if count == 8:
+                row.append(acc)
+                acc = count = 0
+        if count:
+            row.append(acc << (8 - count))
+        return bytes(row)
+
+    def header(depth_index, entries):
+        return bytes((w - 1, h - 1, depth_index, 0, 0)) + (bytes((entries - 1,)) if entries else b"")
+
+    write(folder, "depth1", header(0, 2) + palette2 + rows_of(lambda l: pack_bits(l, 1)))
+    write(folder, "depth4", header(1, 2) + palette2 + rows_of(lambda l: pack_bits(l, 4)))
+    write(folder, "depth8", header(2, 2) + palette2 + rows_of(lambda l: pack_bits(l, 8)))
+    white16 = struct.pack("<H", 0x7FFF)
+    write(folder, "depth16", header(3, 0) + rows_of(
+        lambda l: b"".join(bytes(2) if p == black else white16 for p in l)))
+    write(folder, "depth24", header(4, 0) + rows_of(
+        lambda l: b"".join(bytes((b, g, r)) for (r, g, b) in l)))
+    write(folder, "depth32", header(5, 0) + rows_of(
+        lambda l: b"".join(bytes((b, g, r, 0)) for (r, g, b) in l)))
+
+
+def picture_file_seeds(out):
+    folder = os.path.join(out, "picture_file_fuzzer")
+    with open(os.path.join(ROOT, "samples", "sample.png"), "rb") as f:
+        write(folder, "sample.png", f.read())
+    with tempfile.TemporaryDirectory() as tmp:
+        for kind in ("png", "gif", "bmp", "tif", "pcx"):
+            path = os.path.join(tmp, "symbol." + kind)
+            subprocess.run(["zint", "-b", "71", "--square", "--scale=2", "--quietzones", "-o", path,
+                            "-d", "Hello %s" % kind], check=True, capture_output=True)
+            with open(path, "rb") as f:
+                write(folder, "zint." + kind, f.read())
+    picture = draw(zint_modules("colour png"), 3, 2, dark=(90, 0, 0), light=(200, 255, 200))
+    write(folder, "colour.png", samples.png_bytes(picture))
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    out = sys.argv[1]
+    for make in (bmp_seeds, picture_seeds, codeword_seeds, placement_seeds, bitmap_seeds,
+                 picture_file_seeds):
+        make(out)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,48 @@
+// Picture file bytes -> LoadImageEx (gdk-pixbuf) -> DataMatrixDecodeBitmap
+// for pictures small enough to search quickly -> DataMatrixDeleteBitmap.
+//
+// Files whose header announces more than 16 Mi pixels are skipped: gdk-pixbuf
+// would allocate them in full, past the fuzzer's memory limit (the library
+// refuses only what no bitmap can hold; a test covers that).
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "ecc200.h"
+#include "fuzz_support.h"
+
+namespace {
+
+constexpr int32_t kTimeLimitMs = 10;
+constexpr long kMaxDecodedPixels = 256L * 256L;
+constexpr long kMaxLoadedPixels = 4096L * 4096L;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const ecc200::fuzz::ScratchFile file(".img");
+    if (!file.write(data, size)) return 0;
+    int announcedWidth = 0;
+    int announcedHeight = 0;
+    if (gdk_pixbuf_get_file_info(file.path(), &announcedWidth, &announcedHeight) != nullptr &&
+        static_cast<long>(announcedWidth) * announcedHeight > kMaxLoadedPixels)
+        return 0;
+    HBITMAP bitmap = LoadImageEx(file.path());
+    if (bitmap == nullptr) return 0;
+
+    int width = 0;
+    int height = 0;
+    int depth = 0;
+    if (DataMatrixGetBitmapInfo(bitmap, &width, &height, &depth) != 1 || width < 1 ||
+        height < 1 || depth != 32)
+        __builtin_trap();
+    if (static_cast<long>(width) * height <= kMaxDecodedPixels) {
+        unsigned char output[ECC200_MAX_MESSAGE];
+        int length = -1;
+        const int result = DataMatrixDecodeBitmap(bitmap, output, &length, kTimeLimitMs);
+        if (result == 1 && (length < 0 || length > ECC200_MAX_MESSAGE)) __builtin_trap();
+    }
+    if (DataMatrixDeleteBitmap(bitmap) != 1) __builtin_trap();
+    return 0;
+}

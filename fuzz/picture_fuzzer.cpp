@@ -1,0 +1,55 @@
+// A small picture made from the input -> the time-limited decode loop.
+//
+// Input: width byte, height byte (each taken as 1 + value % 96), a mode byte,
+// then the pixels top row first. Mode bit 0 clear: three bytes a pixel (blue,
+// green, red). Set: two colours of three bytes follow, then one bit a pixel
+// (most significant bit first) choosing between them, so that a mutated
+// symbol drawing stays a drawing. Pixels past the input's end are white.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "api/decode_driver.h"
+#include "ecc200.h"
+#include "fuzz_support.h"
+#include "image/pixel_image.h"
+
+namespace {
+
+constexpr int kMaxSide = 96;
+constexpr int32_t kTimeLimitMs = 10;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    ecc200::fuzz::InputReader input(data, size);
+    const int width = 1 + input.byte() % kMaxSide;
+    const int height = 1 + input.byte() % kMaxSide;
+    const bool twoColours = (input.byte() & 1) != 0;
+    uint8_t colours[2][3];
+    if (twoColours) {
+        for (auto& colour : colours)
+            for (auto& channel : colour) channel = input.byte();
+    }
+
+    ecc200::PixelImage* image = ecc200::createPixelImage(width, height);
+    if (image == nullptr) return 0;
+    const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::memset(image->pixels, 0xFF, pixelCount * 3);
+    const uint8_t* bytes = input.rest();
+    const size_t available = input.restSize();
+    if (twoColours) {
+        for (size_t p = 0; p < pixelCount && p / 8 < available; ++p) {
+            const int bit = (bytes[p / 8] >> (7 - p % 8)) & 1;
+            std::memcpy(image->pixels + p * 3, colours[bit], 3);
+        }
+    } else {
+        std::memcpy(image->pixels, bytes, available < pixelCount * 3 ? available : pixelCount * 3);
+    }
+
+    unsigned char output[ECC200_MAX_MESSAGE];
+    int32_t length = -1;
+    const int result = ecc200::runDecodeLoop(image, output, &length, kTimeLimitMs);
+    if (result == 1 && (length < 0 || length > ECC200_MAX_MESSAGE)) __builtin_trap();
+    return 0;
+}
