@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "image/pixel_image.h"
 #include "locate/scan_context.h"
@@ -24,6 +26,15 @@ struct BlankContext {
     BlankContext(const BlankContext&) = delete;
     BlankContext& operator=(const BlankContext&) = delete;
 };
+
+// A white picture with one dark axis-aligned rectangle [x0, x1) x [y0, y1)
+// (pixel coordinates, y up).
+inline void paintRectangle(PixelImage& image, int x0, int y0, int x1, int y1) {
+    std::memset(image.pixels, 255, static_cast<size_t>(image.width) * image.height * 3);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            std::memset(image.pixels + static_cast<size_t>(pixelIndex(image, x, y)) * 3, 0, 3);
+}
 
 }  // namespace locatetest
 }  // namespace ecc200
