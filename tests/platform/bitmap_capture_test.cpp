@@ -144,6 +144,21 @@ TEST(BitmapCapture, SixteenBitChannelsExpandByRepeatingTheirHighBits) {
     }
 }
 
+// A 1-bit bitmap reads its two palette colours, as a copy of a 1-bit DIB
+// section through its colour table does, not fixed black and white.
+TEST(BitmapCapture, OneBitPixelsTakeTheirPaletteColours) {
+    const uint8_t palette[2 * 4] = {200, 10, 20, 0, 30, 220, 40, 0};
+    const uint8_t bits[4] = {0xF0, 0x80, 0, 0};  // pixels 0-3 and 8 are index 1
+    BitmapPtr bitmap(DataMatrixCreateBitmap(9, 1, 1, bits, 0, palette, 2));
+    ASSERT_NE(bitmap, nullptr);
+    ImagePtr image(captureBitmap(bitmap.get()));
+    ASSERT_NE(image, nullptr);
+    for (int x = 0; x < 9; ++x) {
+        const uint8_t* want = palette + ((x < 4 || x == 8) ? 4 : 0);
+        EXPECT_EQ(std::memcmp(image->pixels + 3 * x, want, 3), 0) << "pixel " << x;
+    }
+}
+
 TEST(BitmapCapture, IndicesPastTheGivenPaletteReadAsBlack) {
     const uint8_t palette[2 * 4] = {1, 2, 3, 0, 4, 5, 6, 0};
     const uint8_t bits[4] = {1, 200, 2, 0};

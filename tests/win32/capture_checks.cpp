@@ -18,7 +18,7 @@
 namespace ecc200::wintest {
 namespace {
 
-const int kDepths[] = {1, 8, 16, 24, 32};
+const int kDepths[] = {1, 4, 8, 16, 24, 32};
 const BitmapKind kKinds[] = {BitmapKind::dibSection, BitmapKind::createBitmap};
 
 // Empty when the image holds exactly the picture; otherwise where it differs.
@@ -75,6 +75,90 @@ void checkDepths() {
             }
         }
     }
+}
+
+// A 5-5-5 pixel's channels widen to 8 bits by repeating their top bits,
+// (v << 3) | (v >> 2): 0 -> 0, 1 -> 8, 16 -> 132, 31 -> 255. The bitmap
+// objects outside Windows convert 16-bit pixels with the same rule.
+void checkSixteenBitLevels() {
+    const int width = 32;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = 1;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 16;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    DeleteDC(screen);
+    if (!check(bitmap != nullptr && bits != nullptr, "16-bit levels: section made")) return;
+    // Pixel x: blue level x, green 31 - x, red (7x) mod 32; bit 15 set, to be ignored.
+    auto level = [](int x, int channel) { return channel == 0 ? x : channel == 1 ? 31 - x : 7 * x % 32; };
+    auto* words = static_cast<uint8_t*>(bits);
+    for (int x = 0; x < width; ++x) {
+        const unsigned word = 0x8000u | level(x, 0) | level(x, 1) << 5 | level(x, 2) << 10;
+        words[2 * x] = static_cast<uint8_t>(word);
+        words[2 * x + 1] = static_cast<uint8_t>(word >> 8);
+    }
+    GdiFlush();
+    PixelImage* image = captureBitmap(bitmap);
+    std::string first;
+    for (int x = 0; image != nullptr && first.empty() && x < width; ++x) {
+        for (int channel = 0; channel < 3; ++channel) {
+            const int v = level(x, channel);
+            const int want = (v << 3) | (v >> 2);
+            const int got = image->pixels[3 * x + channel];
+            if (got != want) {
+                first = ": level " + std::to_string(v) + " of channel " + std::to_string(channel) +
+                        " gives " + std::to_string(got) + ", expected " + std::to_string(want);
+                break;
+            }
+        }
+    }
+    check(image != nullptr && first.empty(),
+          "16-bit levels widen by repeating their top bits" + (image == nullptr ? ": no image" : first));
+    destroyPixelImage(image);
+    DeleteObject(bitmap);
+}
+
+// A 1-bit DIB section copies through its own colour table, not as black and
+// white; the bitmap objects outside Windows read their palette the same way.
+void checkMonochromeSectionColours() {
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[2];
+    } info{};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = 9;
+    info.header.biHeight = 1;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = 1;
+    info.header.biCompression = BI_RGB;
+    info.header.biClrUsed = 2;
+    info.colours[0] = {200, 10, 20, 0};
+    info.colours[1] = {30, 220, 40, 0};
+    HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, reinterpret_cast<const BITMAPINFO*>(&info),
+                                      DIB_RGB_COLORS, &bits, nullptr, 0);
+    DeleteDC(screen);
+    if (!check(bitmap != nullptr && bits != nullptr, "1-bit colours: section made")) return;
+    // Pixels 0-3 and 8 are index 1, pixels 4-7 index 0.
+    static_cast<uint8_t*>(bits)[0] = 0xF0;
+    static_cast<uint8_t*>(bits)[1] = 0x80;
+    GdiFlush();
+    PixelImage* image = captureBitmap(bitmap);
+    bool match = image != nullptr;
+    for (int x = 0; match && x < 9; ++x) {
+        const RGBQUAD& c = info.colours[(x < 4 || x == 8) ? 1 : 0];
+        const uint8_t* got = image->pixels + 3 * x;
+        match = got[0] == c.rgbBlue && got[1] == c.rgbGreen && got[2] == c.rgbRed;
+    }
+    check(match, "a 1-bit section captures the colours of its colour table");
+    destroyPixelImage(image);
+    DeleteObject(bitmap);
 }
 
 void checkTopLeftIsPixelZero() {
@@ -204,6 +288,8 @@ void checkNoHandlesLeft() {
 
 void runCaptureChecks() {
     checkDepths();
+    checkSixteenBitLevels();
+    checkMonochromeSectionColours();
     checkTopLeftIsPixelZero();
     checkCallerBitmapStaysUsable();
     checkOtherHandles();

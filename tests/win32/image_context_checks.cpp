@@ -151,6 +151,111 @@ void checkBoundedWait() {
     if (bitmap != nullptr) DeleteObject(bitmap);
 }
 
+// The image context's method table in its documented order, written out slot
+// by slot apart from the C++ declaration: IUnknown's three, then Load,
+// SelectChanges, SetCallback, Disconnect, GetUpdateRects, GetStateInfo,
+// GetPalette, Draw, Tile, StretchBlt. Each method records its slot, so a
+// declaration whose order drifted would call the wrong one.
+enum Slot {
+    kQueryInterfaceSlot, kAddRefSlot, kReleaseSlot, kLoadSlot, kSelectChangesSlot,
+    kSetCallbackSlot, kDisconnectSlot, kGetUpdateRectsSlot, kGetStateInfoSlot,
+    kGetPaletteSlot, kDrawSlot, kTileSlot, kStretchBltSlot, kSlotCount
+};
+
+struct RawContext {
+    void* const* methods;  // first, where a COM object keeps its method table
+    int calls[32];
+    int callCount;
+    DWORD loadFlags;
+    BOOL clearChanges;
+    RECT drawBounds;
+};
+
+HRESULT record(void* object, int slot) {
+    RawContext& raw = *static_cast<RawContext*>(object);
+    if (raw.callCount < 32) raw.calls[raw.callCount] = slot;
+    ++raw.callCount;
+    return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE rawQueryInterface(void* o, REFIID, void** out) {
+    *out = nullptr;
+    record(o, kQueryInterfaceSlot);
+    return E_NOINTERFACE;
+}
+ULONG STDMETHODCALLTYPE rawAddRef(void* o) {
+    record(o, kAddRefSlot);
+    return 2;
+}
+ULONG STDMETHODCALLTYPE rawRelease(void* o) {
+    record(o, kReleaseSlot);
+    return 1;
+}
+HRESULT STDMETHODCALLTYPE rawLoad(void* o, LPCWSTR, DWORD flags) {
+    record(o, kLoadSlot);
+    static_cast<RawContext*>(o)->loadFlags = flags;
+    return S_OK;
+}
+HRESULT STDMETHODCALLTYPE rawSelectChanges(void* o, ULONG, ULONG, BOOL) {
+    return record(o, kSelectChangesSlot);
+}
+HRESULT STDMETHODCALLTYPE rawSetCallback(void* o, void*, void*) { return record(o, kSetCallbackSlot); }
+HRESULT STDMETHODCALLTYPE rawDisconnect(void* o) { return record(o, kDisconnectSlot); }
+HRESULT STDMETHODCALLTYPE rawGetUpdateRects(void* o, RECT*, RECT*, LONG*) {
+    return record(o, kGetUpdateRectsSlot);
+}
+HRESULT STDMETHODCALLTYPE rawGetStateInfo(void* o, ULONG* state, SIZE* size, BOOL clear) {
+    record(o, kGetStateInfoSlot);
+    *state = kImageLoadComplete;
+    size->cx = 7;
+    size->cy = 3;
+    static_cast<RawContext*>(o)->clearChanges = clear;
+    return S_OK;
+}
+HRESULT STDMETHODCALLTYPE rawGetPalette(void* o, HPALETTE*) { return record(o, kGetPaletteSlot); }
+HRESULT STDMETHODCALLTYPE rawDraw(void* o, HDC, RECT* bounds) {
+    record(o, kDrawSlot);
+    static_cast<RawContext*>(o)->drawBounds = *bounds;
+    return S_OK;
+}
+HRESULT STDMETHODCALLTYPE rawTile(void* o, HDC, POINT*, RECT*, SIZE*) { return record(o, kTileSlot); }
+HRESULT STDMETHODCALLTYPE rawStretchBlt(void* o, HDC, int, int, int, int, int, int, int, int, DWORD,
+                                        DWORD*) {
+    return record(o, kStretchBltSlot);
+}
+
+template <typename F>
+void* slot(F function) {
+    return reinterpret_cast<void*>(function);
+}
+
+void checkMethodTableOrder() {
+    void* const methods[kSlotCount] = {
+        slot(rawQueryInterface), slot(rawAddRef),         slot(rawRelease),
+        slot(rawLoad),           slot(rawSelectChanges),  slot(rawSetCallback),
+        slot(rawDisconnect),     slot(rawGetUpdateRects), slot(rawGetStateInfo),
+        slot(rawGetPalette),     slot(rawDraw),           slot(rawTile),
+        slot(rawStretchBlt),
+    };
+    RawContext raw{};
+    raw.methods = methods;
+    raw.loadFlags = 99;
+    raw.clearChanges = TRUE;
+    ImageContext* context = reinterpret_cast<ImageContext*>(&raw);
+    HBITMAP bitmap = bitmapFromImageContext(context, kUrl, 5000);
+    context->AddRef();
+    context->Release();
+    const int expected[] = {kLoadSlot, kGetStateInfoSlot, kDrawSlot, kAddRefSlot, kReleaseSlot};
+    bool inOrder = raw.callCount == 5;
+    for (int i = 0; inOrder && i < 5; ++i) inOrder = raw.calls[i] == expected[i];
+    check(inOrder, "Load, GetStateInfo, Draw, AddRef and Release reach slots 3, 8, 10, 1 and 2");
+    check(raw.loadFlags == 0 && raw.clearChanges == FALSE,
+          "Load gets flags 0; GetStateInfo keeps the change flags");
+    check(bitmap != nullptr && raw.drawBounds.right == 7 && raw.drawBounds.bottom == 3,
+          "the size GetStateInfo writes is the drawn size");
+    if (bitmap != nullptr) DeleteObject(bitmap);
+}
+
 void checkNoHandlesLeft() {
     int loaded = 0;
     int refused = 0;
@@ -179,6 +284,7 @@ void runImageContextChecks() {
     checkCompleteLoad();
     checkFailedLoads();
     checkBoundedWait();
+    checkMethodTableOrder();
     checkNoHandlesLeft();
 }
 

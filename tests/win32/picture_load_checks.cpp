@@ -197,6 +197,29 @@ DWORD WINAPI comStateThread(void* result) {
     return 0;
 }
 
+// A thread already in the apartment model: the load's own initialisation
+// (S_FALSE) is balanced, and the caller's stays in place.
+DWORD WINAPI apartmentThread(void* result) {
+    bool ok = CoInitialize(nullptr) == S_OK;
+    HBITMAP bitmap = loadPictureFile("fixtures\\rgb.png");
+    ok = ok && bitmap != nullptr;
+    if (bitmap != nullptr) DeleteObject(bitmap);
+    bitmap = loadPictureFile("fixtures\\not_a_picture.png");
+    ok = ok && bitmap == nullptr;
+    if (bitmap != nullptr) DeleteObject(bitmap);
+    // Still in the apartment model: a further initialisation only counts up.
+    const HRESULT again = CoInitialize(nullptr);
+    ok = ok && again == S_FALSE;
+    if (SUCCEEDED(again)) CoUninitialize();
+    CoUninitialize();
+    // Fully uninitialised now: the thread may choose the multithreaded model.
+    const HRESULT free = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    ok = ok && free == S_OK;
+    if (SUCCEEDED(free)) CoUninitialize();
+    *static_cast<bool*>(result) = ok;
+    return 0;
+}
+
 void checkComState() {
     bool ok = false;
     HANDLE thread = CreateThread(nullptr, 0, comStateThread, &ok, 0, nullptr);
@@ -205,6 +228,13 @@ void checkComState() {
         CloseHandle(thread);
     }
     check(ok, "loads leave the thread's COM state as it was (none, or multithreaded)");
+    ok = false;
+    thread = CreateThread(nullptr, 0, apartmentThread, &ok, 0, nullptr);
+    if (thread != nullptr) {
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+    }
+    check(ok, "loads on a thread in the apartment model balance their own initialisation only");
 }
 
 void checkNoHandlesLeft() {

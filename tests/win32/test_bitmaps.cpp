@@ -48,6 +48,9 @@ std::vector<uint8_t> dibBits(const TestPicture& p, int bitsPerPixel) {
                 case 1:
                     if (paletteIndex(c) != 0) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
                     break;
+                case 4:
+                    row[x / 2] |= static_cast<uint8_t>(paletteIndex(c) << (x % 2 == 0 ? 4 : 0));
+                    break;
                 case 8:
                     row[x] = static_cast<uint8_t>(paletteIndex(c));
                     break;

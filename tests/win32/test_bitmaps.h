@@ -27,9 +27,9 @@ TestPicture blackWhitePicture(int width, int height);
 
 enum class BitmapKind { dibSection, createBitmap };
 
-// The picture as a GDI bitmap of the given depth (1, 8, 16, 24 or 32): a DIB
+// The picture as a GDI bitmap of the given depth (1, 4, 8, 16, 24 or 32): a DIB
 // section, or a device-dependent bitmap from CreateBitmap filled with SetDIBits.
-// Depths 1 and 8 use a colour table of the picture's colours. Null on failure.
+// Depths 1, 4 and 8 use a colour table of the picture's colours. Null on failure.
 HBITMAP makeBitmap(const TestPicture& picture, int bitsPerPixel, BitmapKind kind);
 
 std::string kindName(BitmapKind kind);

@@ -89,7 +89,8 @@ PixelImage* captureBitmap(HBITMAP bitmap) {
         if (keptSource != nullptr) {
             copied = BitBlt(target, 0, 0, width, height, source, 0, 0, SRCCOPY) != 0;
         } else if (selectableNowhere(description, screen)) {
-            // GetDIBits converts such a bitmap exactly as BitBlt would.
+            // Rather than fail on such a bitmap, read it with GetDIBits,
+            // which converts it exactly as BitBlt would.
             GdiFlush();
             BITMAPINFO info{};
             info.bmiHeader = sectionHeader(width, height);
