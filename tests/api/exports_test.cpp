@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -111,6 +112,74 @@ TEST(Exports, NegativeLimitDecodesNothing) {
     EXPECT_TRUE(out.untouched());
     EXPECT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, 5000), 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.bytes), 7), "no pass");
+}
+
+std::vector<unsigned char> fileBytes(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return bytes;
+    int c = 0;
+    while ((c = std::fgetc(in)) != EOF) bytes.push_back(static_cast<unsigned char>(c));
+    std::fclose(in);
+    return bytes;
+}
+
+std::string writeBytes(const std::vector<unsigned char>& bytes, const std::string& name) {
+    const std::string path = testing::scratchPath(name);
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) return path;
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    return path;
+}
+
+// A file that yields no picture fails silently and writes nothing, even when
+// its pixels hold a symbol that decodes from the intact file.
+TEST(Exports, UnreadableBmpFilesFailSilentlyAndWriteNothing) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    const std::string intact = symbolBmp("spoilt", {}, "exports_spoilt_intact.bmp");
+    {
+        testing::MarkedOutput out;
+        ASSERT_EQ(DataMatrixDecodeBitmapFile(intact.c_str(), out.bytes, &out.length, 128, 5000), 1);
+    }
+    const std::vector<unsigned char> bytes = fileBytes(intact);
+    ASSERT_GT(bytes.size(), 54u);
+
+    std::vector<unsigned char> topDown = bytes;  // height negated: a top-down file
+    const uint32_t height = static_cast<uint32_t>(topDown[22]) | topDown[23] << 8 |
+                            topDown[24] << 16 | static_cast<uint32_t>(topDown[25]) << 24;
+    const uint32_t negated = ~height + 1;
+    for (int i = 0; i < 4; ++i) topDown[22 + i] = static_cast<unsigned char>(negated >> (8 * i));
+    std::vector<unsigned char> cut(bytes.begin(), bytes.end() - 1);  // last row incomplete
+    std::vector<unsigned char> eightBit = bytes;
+    eightBit[28] = 8;
+
+    const std::string paths[] = {writeBytes(topDown, "exports_spoilt_top_down.bmp"),
+                                 writeBytes(cut, "exports_spoilt_cut.bmp"),
+                                 writeBytes(eightBit, "exports_spoilt_8bit.bmp")};
+    for (const std::string& path : paths) {
+        for (int threshold : {128, 0}) {
+            SCOPED_TRACE(::testing::Message() << path << " threshold " << threshold);
+            testing::MarkedOutput out;
+            ::testing::internal::CaptureStderr();
+            const int result =
+                DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, threshold, 5000);
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+            EXPECT_EQ(result, 0);
+            EXPECT_TRUE(out.untouched());
+        }
+    }
+
+    // Three columns are too few for the adaptive threshold, not for a fixed one.
+    const std::string narrow = testing::writeBlankBmp(3, 40, "exports_narrow.bmp");
+    for (int threshold : {0, -1, 128}) {
+        testing::MarkedOutput out;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(DataMatrixDecodeBitmapFile(narrow.c_str(), out.bytes, &out.length, threshold, 100),
+                  0);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(out.untouched());
+    }
 }
 
 // Of two symbols, the one that the search pattern reaches first wins: the

@@ -15,6 +15,7 @@ namespace {
 
 using locatetest::BlankContext;
 using locatetest::paintRectangle;
+using locatetest::setCell;
 
 Vec2 apply(const Mat3& m, Vec2 p) {
     Vec2 out;
@@ -300,6 +301,55 @@ TEST(SecondEdge, EachHypothesisAssignsItsCorners) {
                 EXPECT_NEAR(placed[i].x, end.x, 1e-9) << c.what << " end " << i;
                 EXPECT_NEAR(placed[i].y, end.y, 1e-9) << c.what << " end " << i;
             }
+        }
+    }
+}
+
+// A calibration needs two edge points; a trace with one that passes its own
+// tests is not enough. A 10-pixel region in a uniform picture (every probe
+// weak) and the top-edge frame: the walker runs down-right from the side's
+// start, fit (-0.003, 0.9015), one pixel per probe. At pixel column 109 a
+// column of vertical-gradient cells, each weaker than the one above, makes it
+// climb without recording a point (result 4) to a peak at (109, 109), whose
+// edge point lies at local (0.86, 1.32): support entries 0 to 2 take it, so the
+// far point (entry 2, local X > 0.8) and the untouched near point (entry 3,
+// local (0, 0.9)) pass the spread test. A second variant adds a peak on the
+// start line at (103, 108), an edge point at local Y 0.9 that changes no entry.
+TEST(CalibrateEdge, NeedsTwoEdgePoints) {
+    for (int points : {1, 2}) {
+        BlankContext b(200, 200);
+        const int x = 109;
+        setCell(*b.image, x, 105, 300, 8, 8);  // falling: the cell above is stronger
+        setCell(*b.image, x, 106, 400, 8, 8);
+        setCell(*b.image, x, 107, 500, 8, 8);
+        setCell(*b.image, x, 108, 600, 8, 8);
+        setCell(*b.image, x, 109, 700, 8, 8);  // the peak
+        setCell(*b.image, x, 110, 690, 8, 8);  // shifts the peak's point up by 0.41
+        if (points == 2) setCell(*b.image, 103, 108, 300);
+        SymbolRegion r{};
+        regionSetCorner(r, cornerBottomLeft, Vec2{100.2, 100});
+        regionSetCorner(r, cornerTopLeft, Vec2{100.2, 110});
+        regionSetCorner(r, cornerBottomRight, Vec2{110.2, 100});
+        ASSERT_EQ(regionBuildTransforms(b.context, r), 1);
+
+        const LocalFrame frame = topEdgeFrame();
+        Vec2 near{}, far{}, extreme{};
+        int32_t weakPairs = 0;
+        ASSERT_EQ(traceEdgeSupport(b.context, r, frame.toLocal, frame.toFit, near, far, extreme,
+                                   weakPairs),
+                  points);
+        EXPECT_NEAR(far.x, 108.78, 0.01);
+        EXPECT_NEAR(far.y, 108.94, 0.01);
+        EXPECT_NEAR(near.x, 100.2, 1e-9);
+        EXPECT_NEAR(near.y, 109, 1e-9);
+
+        EXPECT_EQ(calibrateTopEdge(b.context, r), points == 2 ? 1 : 0) << points;
+        if (points == 2) {
+            // The top side through near and far, crossed with x = 0 and x = 1.
+            EXPECT_NEAR(r.topLeft.x, 100.2, 0.05);
+            EXPECT_NEAR(r.topLeft.y, 109, 0.05);
+            EXPECT_NEAR(r.topRight.x, 110.2, 0.05);
+            EXPECT_NEAR(r.topRight.y, 109 + (108.94 - 109) / 8.58 * 10, 0.05);
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "image/pixel_image.h"
@@ -26,6 +27,19 @@ struct BlankContext {
     BlankContext(const BlankContext&) = delete;
     BlankContext& operator=(const BlankContext&) = delete;
 };
+
+// Stores a cell that the cache answers as it stands for the axis question (10)
+// and for a question of its own direction.
+inline void setCell(PixelImage& image, int x, int y, double magnitude, uint8_t edgeDir = 2,
+                    uint8_t scanDir = 2) {
+    EdgeCacheCell& c = image.cache[pixelIndex(image, x, y)];
+    c = EdgeCacheCell{};
+    c.testedMask = 10;
+    c.edgeDir = edgeDir;
+    c.scanDir = scanDir;
+    c.magnitude = magnitude;
+    image.cacheIsClear = false;
+}
 
 // A white picture with one dark axis-aligned rectangle [x0, x1) x [y0, y1)
 // (pixel coordinates, y up).
