@@ -9,6 +9,8 @@
 #include <random>
 
 #include "locate/edge_cache.h"
+#include "locate/first_edge.h"
+#include "locate/region_search.h"
 
 namespace ecc200 {
 namespace {
@@ -569,6 +571,59 @@ TEST(FollowTrail, SideCandidatesAndTheirTie) {
         rayPointAt(end, ray, ray.tMax);
         const double endAcross = c.transposed ? end.y : end.x;
         EXPECT_NEAR(endAcross, 9 + 1.5 * c.sideSign, 0.2);
+    }
+}
+
+// A vertical edge between columns 9 and 10 whose seed row (row 7) has a
+// slightly lighter pixel at x = 8: the seed's edge point lies at x = 9.573,
+// every other row's at 9.5 or a little right of the seed's. The upward
+// trail's votes therefore all lean left (bin 16), the downward trail's all
+// lean right (bin 15), one vote per row, and the two trails still join into
+// one straight edge. Rows above the seed: `rowsUp`.
+ImagePtr bentSeedRowPicture(int rowsUp) {
+    const int seedRow = 7;
+    ImagePtr image(createPixelImage(20, seedRow + rowsUp + 1));
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < 20; ++x) setGrey(*image, x, y, x < 10 ? 0 : 255);
+    setGrey(*image, 8, seedRow, 40);
+    return image;
+}
+
+TEST(RegionAttemptVotes, SevenVotesInTheBestBinStopBeforeTheFirstEdge) {
+    struct Case {
+        int rowsUp;
+        int votesUp;  // bin 16; the seven rows below vote bin 15
+    };
+    const Case cases[] = {{7, 7}, {8, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rowsUp);
+        {
+            // The trails and the alignment on their own.
+            ImagePtr image = bentSeedRowPicture(c.rowsUp);
+            ScanContext context = contextFor(*image);
+            const EdgeStep seed = edgeStepAt(context, 10, 7, nullptr);
+            ASSERT_EQ(seed.found, 1);
+            int32_t histogram[kAngleBins] = {};
+            int32_t best = 0;
+            const PlaneRay plus = followTrail(context, seed, +1, histogram, best);
+            const PlaneRay minus = followTrail(context, seed, -1, histogram, best);
+            EXPECT_EQ(histogram[16], c.votesUp);
+            EXPECT_EQ(histogram[15], 7);
+            EXPECT_EQ(totalVotes(histogram), c.votesUp + 7);
+            EXPECT_EQ(histogram[best], c.votesUp);
+            // The alignment itself would accept these trails.
+            SymbolRegion region{};
+            EXPECT_EQ(alignFirstEdge(context, region, plus, minus), 1);
+        }
+        ImagePtr image = bentSeedRowPicture(c.rowsUp);
+        ScanContext context = scanContextInit(*image);
+        const int status = tryRegionAt(context, 10, 7).status;
+        if (c.votesUp < 8) {
+            EXPECT_EQ(status, regionNoFirstEdge);
+        } else {
+            // Past the vote and the alignment; the single edge then lacks a second one.
+            EXPECT_EQ(status, regionNoSecondEdge);
+        }
     }
 }
 
