@@ -33,7 +33,8 @@ done
 status=0
 for i in "${!pids[@]}"; do
   if wait "${pids[$i]}"; then
-    echo "${targets[$i]}: ok ($(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/logs/${targets[$i]}.log" | awk '{print $2}') runs)"
+    runs=$(grep -o '^#[0-9]*' "$build/logs/${targets[$i]}.log" | tail -1 | tr -d '#')
+    echo "${targets[$i]}: ok (${runs:-0} runs)"
   else
     echo "${targets[$i]}: FAILED, see $build/logs/${targets[$i]}.log"
     status=1
