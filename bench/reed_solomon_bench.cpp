@@ -9,7 +9,7 @@
 #include "decode/module_placement.h"
 #include "decode/reed_solomon.h"
 #include "decode/symbol_size.h"
-#include "symbol_codewords.h"
+#include "support/symbol_codewords.h"
 
 namespace {
 

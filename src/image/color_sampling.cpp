@@ -6,12 +6,14 @@ namespace ecc200 {
 
 namespace {
 
-// Beyond two pixels outside the bounds every neighbour is the border pixel
-// anyway, so such positions (and infinities, NaN, a failed transform's
-// sentinel) are pulled in before any conversion to an integer.
-double clampPosition(double v, int32_t lo, int32_t hi) {
-    const double low = static_cast<double>(lo) - 2.0;
-    const double high = static_cast<double>(hi) + 2.0;
+// Positions beyond the 32-bit integer range (infinities, NaN, a failed
+// transform's sentinel) are pulled in to its ends before any conversion to an
+// integer; every neighbour there is a border pixel anyway. Positions inside
+// the range keep their exact arithmetic: the weighted sum of four equal
+// border colours need not equal that colour to the last bit.
+double clampPosition(double v) {
+    const double low = -2147483648.0;
+    const double high = 2147483647.0;
     if (v >= low && v <= high) return v;
     return v > high ? high : low;  // NaN compares false and takes the low side
 }
@@ -36,8 +38,8 @@ ColorVec weightedNeighbour(const PixelImage& image, int64_t x, int64_t y, double
 }  // namespace
 
 ColorVec& sampleColorBilinear(ColorVec& out, const PixelImage& image, double x, double y) {
-    x = clampPosition(x, image.xMinScaled, image.xMaxScaled);
-    y = clampPosition(y, image.yMinScaled, image.yMaxScaled);
+    x = clampPosition(x);
+    y = clampPosition(y);
     // Truncation toward zero: for -1 < x < 0 this gives column 0 and a
     // negative fraction, an extrapolation from columns 0 and 1.
     const int64_t x0 = static_cast<int64_t>(x);

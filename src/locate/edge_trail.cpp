@@ -122,9 +122,11 @@ PlaneRay followTrail(const ScanContext& context, const EdgeStep& seed, int direc
         if (!imageContains(picture, 0, nx, ny)) break;
         EdgeStep cur = edgeStepAt(context, nx, ny, &reference);
         for (int32_t side = 1; side <= 2 && !cur.found; ++side) {
-            cur = trailSideChoice(edgeStepAt(context, nx + side * sy, ny + side * sx, &reference),
-                           edgeStepAt(context, nx - side * sy, ny - side * sx, &reference),
-                           reference);
+            // A before B, so that the cache is written in the same order on
+            // every compiler.
+            const EdgeStep a = edgeStepAt(context, nx + side * sy, ny + side * sx, &reference);
+            const EdgeStep b = edgeStepAt(context, nx - side * sy, ny - side * sx, &reference);
+            cur = trailSideChoice(a, b, reference);
         }
         if (cur.found) {
             last = edgePoint(cur);

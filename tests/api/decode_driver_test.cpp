@@ -209,6 +209,10 @@ TEST(DecodeLoop, OverallLimitEndsAfterARejectedCandidate) {
         const int result = runScripted(script, out, c.limit);
         EXPECT_EQ(script.budgets.size(), c.passes);
         EXPECT_EQ(result, c.passes == 2 ? 1 : 0);
+        if (result == 0) {
+            EXPECT_EQ(out.length, -12345);
+            EXPECT_TRUE(out.untouchedFrom(0));
+        }
     }
 }
 

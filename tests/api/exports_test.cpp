@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,35 +12,17 @@
 #include "support/bmp_writer.h"
 #include "support/owned_image.h"
 #include "support/symbol_renderer.h"
+#include "support/marked_output.h"
+#include "support/symbol_files.h"
 #include "support/zint_symbol.h"
 #include "support/test_paths.h"
 
 namespace ecc200 {
 namespace {
 
-struct Output {
-    unsigned char bytes[ECC200_MAX_MESSAGE];
-    int length = -777;
-    Output() { std::memset(bytes, 0x5C, sizeof bytes); }
-    bool untouched() const {
-        if (length != -777) return false;
-        for (unsigned char b : bytes)
-            if (b != 0x5C) return false;
-        return true;
-    }
-};
-
-std::string blankBmp(int width, int height, const std::string& name) {
-    testing::OwnedImage image(createPixelImage(width, height));
-    std::memset(image->pixels, 255, static_cast<size_t>(width) * height * 3);
-    const std::string path = testing::scratchPath(name);
-    EXPECT_TRUE(testing::writeBmp24(*image, path));
-    return path;
-}
-
 TEST(Exports, NullPointersFail) {
-    const std::string path = blankBmp(20, 20, "exports_null.bmp");
-    Output out;
+    const std::string path = testing::writeBlankBmp(20, 20, "exports_null.bmp");
+    testing::MarkedOutput out;
     EXPECT_EQ(DataMatrixDecodeBitmapFile(nullptr, out.bytes, &out.length, 128, 100), 0);
     EXPECT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), nullptr, &out.length, 128, 100), 0);
     EXPECT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, nullptr, 128, 100), 0);
@@ -57,7 +39,7 @@ TEST(Exports, MissingBmpFileFailsAndSaysSo) {
     std::remove(path.c_str());
     // A negative limit still reads (here: tries to open) the file.
     for (int limit : {100, -1}) {
-        Output out;
+        testing::MarkedOutput out;
         ::testing::internal::CaptureStderr();
         const int result = DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, limit);
         const std::string err = ::testing::internal::GetCapturedStderr();
@@ -68,11 +50,11 @@ TEST(Exports, MissingBmpFileFailsAndSaysSo) {
 }
 
 TEST(Exports, BlankBmpIsNotDecoded) {
-    const std::string path = blankBmp(300, 200, "exports_blank.bmp");
+    const std::string path = testing::writeBlankBmp(300, 200, "exports_blank.bmp");
     for (int threshold : {128, 0, -5}) {
         for (int limit : {-1, 0, 2000}) {
             SCOPED_TRACE(::testing::Message() << "threshold " << threshold << " limit " << limit);
-            Output out;
+            testing::MarkedOutput out;
             EXPECT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, threshold, limit), 0);
             EXPECT_TRUE(out.untouched());
         }
@@ -82,40 +64,30 @@ TEST(Exports, BlankBmpIsNotDecoded) {
 // A long thin picture ends its search after its own pixels, well before any
 // sensible limit.
 TEST(Exports, LongThinPictureEndsItsSearch) {
-    const std::string path = blankBmp(100000, 1, "exports_thin.bmp");
-    Output out;
+    const std::string path = testing::writeBlankBmp(100000, 1, "exports_thin.bmp");
+    testing::MarkedOutput out;
     EXPECT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, 0x7FFFFFFF), 0);
     EXPECT_TRUE(out.untouched());
 }
 
 TEST(Exports, FixedErrorCountStaysZero) {
     EXPECT_EQ(GetFixedError(), 0);
-    const std::string path = blankBmp(40, 30, "exports_fixed.bmp");
-    Output out;
+    const std::string path = testing::writeBlankBmp(40, 30, "exports_fixed.bmp");
+    testing::MarkedOutput out;
     DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, 100);
     DataMatrixDecodeImageFile(path.c_str(), out.bytes, &out.length, 100);
     EXPECT_EQ(GetFixedError(), 0);
 }
 
-// A symbol made by zint, drawn and written as a 24-bit BMP file.
+// A zint symbol, slightly turned, in a picture larger than itself.
 std::string symbolBmp(const std::string& data, const std::vector<std::string>& zintArgs,
                       const std::string& name) {
-    testing::ModuleMatrix matrix;
-    std::string error;
-    EXPECT_TRUE(testing::zintEncode(data, zintArgs, matrix, &error)) << error;
     testing::RenderOptions options;
     options.moduleSize = 6;
     options.rotationDegrees = 8;
     options.pictureWidth = 260;
     options.pictureHeight = 220;
-    const testing::RenderedSymbol symbol = testing::renderSymbol(matrix, options);
-    const testing::OwnedImage image(symbol.image);
-    const std::string path = testing::scratchPath(name);
-    EXPECT_NE(symbol.image, nullptr);
-    if (symbol.image != nullptr) {
-        EXPECT_TRUE(testing::writeBmp24(*symbol.image, path));
-    }
-    return path;
+    return testing::writeZintSymbolBmp(data, zintArgs, name, options);
 }
 
 TEST(Exports, DecodedMessageIsCopiedExactly) {
@@ -124,7 +96,7 @@ TEST(Exports, DecodedMessageIsCopiedExactly) {
     const std::string message(kBytes, sizeof kBytes - 1);
     ASSERT_EQ(message.size(), 14u);
     const std::string path = symbolBmp(message, {"--binary"}, "exports_binary.bmp");
-    Output out;
+    testing::MarkedOutput out;
     ASSERT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, 5000), 1);
     ASSERT_EQ(out.length, 14);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.bytes), 14), message);
@@ -135,11 +107,79 @@ TEST(Exports, DecodedMessageIsCopiedExactly) {
 TEST(Exports, NegativeLimitDecodesNothing) {
     if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
     const std::string path = symbolBmp("no pass", {}, "exports_negative.bmp");
-    Output out;
+    testing::MarkedOutput out;
     EXPECT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, -1), 0);
     EXPECT_TRUE(out.untouched());
     EXPECT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, 5000), 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.bytes), 7), "no pass");
+}
+
+std::vector<unsigned char> fileBytes(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return bytes;
+    int c = 0;
+    while ((c = std::fgetc(in)) != EOF) bytes.push_back(static_cast<unsigned char>(c));
+    std::fclose(in);
+    return bytes;
+}
+
+std::string writeBytes(const std::vector<unsigned char>& bytes, const std::string& name) {
+    const std::string path = testing::scratchPath(name);
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) return path;
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    return path;
+}
+
+// A file that yields no picture fails silently and writes nothing, even when
+// its pixels hold a symbol that decodes from the intact file.
+TEST(Exports, UnreadableBmpFilesFailSilentlyAndWriteNothing) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    const std::string intact = symbolBmp("spoilt", {}, "exports_spoilt_intact.bmp");
+    {
+        testing::MarkedOutput out;
+        ASSERT_EQ(DataMatrixDecodeBitmapFile(intact.c_str(), out.bytes, &out.length, 128, 5000), 1);
+    }
+    const std::vector<unsigned char> bytes = fileBytes(intact);
+    ASSERT_GT(bytes.size(), 54u);
+
+    std::vector<unsigned char> topDown = bytes;  // height negated: a top-down file
+    const uint32_t height = static_cast<uint32_t>(topDown[22]) | topDown[23] << 8 |
+                            topDown[24] << 16 | static_cast<uint32_t>(topDown[25]) << 24;
+    const uint32_t negated = ~height + 1;
+    for (int i = 0; i < 4; ++i) topDown[22 + i] = static_cast<unsigned char>(negated >> (8 * i));
+    std::vector<unsigned char> cut(bytes.begin(), bytes.end() - 1);  // last row incomplete
+    std::vector<unsigned char> eightBit = bytes;
+    eightBit[28] = 8;
+
+    const std::string paths[] = {writeBytes(topDown, "exports_spoilt_top_down.bmp"),
+                                 writeBytes(cut, "exports_spoilt_cut.bmp"),
+                                 writeBytes(eightBit, "exports_spoilt_8bit.bmp")};
+    for (const std::string& path : paths) {
+        for (int threshold : {128, 0}) {
+            SCOPED_TRACE(::testing::Message() << path << " threshold " << threshold);
+            testing::MarkedOutput out;
+            ::testing::internal::CaptureStderr();
+            const int result =
+                DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, threshold, 5000);
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+            EXPECT_EQ(result, 0);
+            EXPECT_TRUE(out.untouched());
+        }
+    }
+
+    // Three columns are too few for the adaptive threshold, not for a fixed one.
+    const std::string narrow = testing::writeBlankBmp(3, 40, "exports_narrow.bmp");
+    for (int threshold : {0, -1, 128}) {
+        testing::MarkedOutput out;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(DataMatrixDecodeBitmapFile(narrow.c_str(), out.bytes, &out.length, threshold, 100),
+                  0);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(out.untouched());
+    }
 }
 
 // Of two symbols, the one that the search pattern reaches first wins: the
@@ -169,7 +209,7 @@ TEST(Exports, FirstSymbolInSearchOrderIsReported) {
         ASSERT_NE(both.image, nullptr);
         const std::string path = testing::scratchPath("exports_two_symbols.bmp");
         ASSERT_TRUE(testing::writeBmp24(*both.image, path));
-        Output out;
+        testing::MarkedOutput out;
         ASSERT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, 5000), 1);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.bytes), out.length), "LEFT");
     }
@@ -178,7 +218,7 @@ TEST(Exports, FirstSymbolInSearchOrderIsReported) {
     const testing::OwnedImage image(alone.image);
     const std::string path = testing::scratchPath("exports_corner_symbol.bmp");
     ASSERT_TRUE(testing::writeBmp24(*alone.image, path));
-    Output out;
+    testing::MarkedOutput out;
     ASSERT_EQ(DataMatrixDecodeBitmapFile(path.c_str(), out.bytes, &out.length, 128, 5000), 1);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.bytes), out.length), "CORNER");
 }

@@ -11,10 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "image/pixel_image.h"
-#include "support/bmp_writer.h"
-#include "support/owned_image.h"
-#include "support/symbol_renderer.h"
+#include "support/symbol_files.h"
 #include "support/zint_symbol.h"
 #include "support/test_paths.h"
 
@@ -83,36 +80,11 @@ RunResult runCli(const std::vector<std::string>& args) {
     return result;
 }
 
-std::string blankBmp(int width, int height, const std::string& name) {
-    testing::OwnedImage image(createPixelImage(width, height));
-    for (size_t i = 0; i < static_cast<size_t>(width) * height * 3; ++i) image->pixels[i] = 255;
-    const std::string path = testing::scratchPath(name);
-    EXPECT_TRUE(testing::writeBmp24(*image, path));
-    return path;
-}
-
-std::string symbolBmp(const std::string& data, const std::vector<std::string>& zintArgs,
-                      const std::string& name) {
-    testing::ModuleMatrix matrix;
-    std::string error;
-    EXPECT_TRUE(testing::zintEncode(data, zintArgs, matrix, &error)) << error;
-    testing::RenderOptions options;
-    options.moduleSize = 6;
-    const testing::RenderedSymbol symbol = testing::renderSymbol(matrix, options);
-    const testing::OwnedImage image(symbol.image);
-    const std::string path = testing::scratchPath(name);
-    EXPECT_NE(symbol.image, nullptr);
-    if (symbol.image != nullptr) {
-        EXPECT_TRUE(testing::writeBmp24(*symbol.image, path));
-    }
-    return path;
-}
-
 TEST(Cli, PrintsTheMessageBytesAndANewline) {
     if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
     static const char kBytes[] = "two\nlines \xfe\x00 and a zero";
     const std::string message(kBytes, sizeof kBytes - 1);
-    const std::string path = symbolBmp(message, {"--binary"}, "cli_symbol_binary.bmp");
+    const std::string path = testing::writeZintSymbolBmp(message, {"--binary"}, "cli_symbol_binary.bmp");
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"-T", "128", path}, std::vector<std::string>{"-T", "0", path}}) {
         const RunResult run = runCli(args);
@@ -125,7 +97,7 @@ TEST(Cli, PrintsTheMessageBytesAndANewline) {
 // Without -T the picture decoder reads the file, in colour.
 TEST(Cli, PictureDecoderPathDecodes) {
     if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
-    const std::string path = symbolBmp("through the picture decoder", {}, "cli_symbol_picture.bmp");
+    const std::string path = testing::writeZintSymbolBmp("through the picture decoder", {}, "cli_symbol_picture.bmp");
     const RunResult run = runCli({"-t", "5000", path});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "through the picture decoder\n");
@@ -135,7 +107,7 @@ TEST(Cli, PictureDecoderPathDecodes) {
 // not decoded.
 TEST(Cli, NegativeLimitMakesNoSearchPass) {
     if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
-    const std::string path = symbolBmp("ECC200", {}, "cli_symbol_plain.bmp");
+    const std::string path = testing::writeZintSymbolBmp("ECC200", {}, "cli_symbol_plain.bmp");
     const RunResult none = runCli({"-t", "-1", "-T", "128", path});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.out, "");
@@ -171,14 +143,14 @@ TEST(Cli, NegativeLimitStillReadsTheFile) {
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(missing.err, "can't open " + path + "\n");
 
-    const std::string blank = blankBmp(300, 200, "cli_blank_negative.bmp");
+    const std::string blank = testing::writeBlankBmp(300, 200, "cli_blank_negative.bmp");
     const RunResult none = runCli({"-t", "-1", "-T", "128", blank});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.out, "");
 }
 
 TEST(Cli, BlankPictureIsNotDecoded) {
-    const std::string path = blankBmp(300, 200, "cli_blank.bmp");
+    const std::string path = testing::writeBlankBmp(300, 200, "cli_blank.bmp");
     const std::vector<std::vector<std::string>> runs = {
         {"-T", "128", path},
         {"--threshold", "0", "-t", "2000", path},
@@ -195,7 +167,7 @@ TEST(Cli, BlankPictureIsNotDecoded) {
 }
 
 TEST(Cli, UsageErrorsExitWithTwo) {
-    const std::string path = blankBmp(8, 8, "cli_usage.bmp");
+    const std::string path = testing::writeBlankBmp(8, 8, "cli_usage.bmp");
     const std::vector<std::vector<std::string>> cases = {
         {},
         {"-t"},

@@ -106,6 +106,9 @@ const SequenceCase kSequences[] = {
     {"EciTwoDesignators", {241, 131, 17, 66}, {65}, false},
     {"EciThreeDesignators", {241, 192, 1, 1, 66}, {65}, false},
     {"EciAtTheEnd", {66, 66, 241}, {65, 65}, true},
+    // 0 and 255 begin no designator: each is consumed as one, and what follows is data.
+    {"EciDesignatorZeroIsOneCodeword", {241, 0, 66, 67}, {65, 66}, false},
+    {"EciDesignatorFfIsOneCodeword", {241, 255, 66, 67}, {65, 66}, false},
     {"EciDesignatorsCutByTheEnd", {66, 66, 66, 241, 200}, {65, 65, 65}, true},
     {"StructuredAppendCarriesThreeCodewords", {233, 18, 3, 4, 66}, {65}, false},
     // C40
@@ -138,6 +141,11 @@ const SequenceCase kSequences[] = {
      {230, C40_PAIR(1, 30, 1),
       C40_PAIR(0, 15, 3)},
      {33 + 128, 66, 32}, false},
+    // Shift 2 values 28, 29, 31 to 39 and unshifted values above 39 give nothing; the shift
+    // ends with them: values (1, 28, 1) (29, 1, 39) (14, 3, 3), then (40, 3, 14).
+    {"C40ValuesWithoutACharacter",
+     {230, C40_PAIR(1, 28, 1), C40_PAIR(29, 1, 39), C40_PAIR(14, 3, 3), C40_PAIR(40, 3, 14)},
+     {65, 32, 32, 32, 65}, false},
     // Text
     {"TextLetters", {239, 91, 11}, {97, 105, 109}, false},
     // shift 3 values 0, 1, 26, 27 -> 96, 'A', 'Z', '{'

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "decode/symbol_size.h"
-#include "symbol_codewords.h"
+#include "support/symbol_codewords.h"
 
 namespace ecc200 {
 namespace {

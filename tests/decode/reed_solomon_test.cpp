@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "decode/galois_field.h"
-#include "reference_rs_encoder.h"
+#include "support/reference_rs_encoder.h"
 
 namespace ecc200 {
 namespace {

@@ -11,7 +11,7 @@
 #include "support/owned_image.h"
 #include "support/symbol_renderer.h"
 #include "support/zint_symbol.h"
-#include "zint_mapping.h"
+#include "support/zint_mapping.h"
 
 namespace ecc200 {
 namespace {

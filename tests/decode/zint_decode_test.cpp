@@ -9,8 +9,8 @@
 
 #include "decode/symbol_size.h"
 #include "support/zint_symbol.h"
-#include "symbol_codewords.h"
-#include "zint_mapping.h"
+#include "support/symbol_codewords.h"
+#include "support/zint_mapping.h"
 
 namespace ecc200 {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "decode/symbol_codewords.h"
+#include "support/symbol_codewords.h"
 #include "e2e_support.h"
 
 namespace ecc200::e2e {

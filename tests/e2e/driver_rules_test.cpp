@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "decode/symbol_codewords.h"
+#include "support/symbol_codewords.h"
 #include "e2e_support.h"
 
 namespace ecc200::e2e {
@@ -116,7 +116,7 @@ TEST(DriverRules, EmptyMessageSucceedsWithLengthZero) {
             const testing::RenderedSymbol symbol = testing::renderSymbol(matrix, options);
             OwnedImage image(symbol.image);
             ASSERT_TRUE(image);
-            const std::string path = writePicture(*image, "e2e_empty.bmp");
+            const std::string path = writePicture(*image, "empty.bmp");
             const DecodeOutcome outcome = decodeBmpFile(path, 128);
             EXPECT_EQ(outcome.result, 1);
             EXPECT_EQ(outcome.length, 0);
@@ -155,7 +155,7 @@ TEST(DriverRules, LengthWrittenAndExactlyThoseBytesCopied) {
         const testing::RenderedSymbol symbol = testing::renderSymbol(matrix, options);
         OwnedImage image(symbol.image);
         ASSERT_TRUE(image);
-        const std::string path = writePicture(*image, "e2e_output_rules.bmp");
+        const std::string path = writePicture(*image, "output_rules.bmp");
         const DecodeOutcome outcome = decodeBmpFile(path, 128);
         ASSERT_EQ(outcome.result, 1);
         EXPECT_EQ(outcome.length, static_cast<int>(c.data.size()));
@@ -180,7 +180,7 @@ std::string smallSymbolFile(const std::string& data, const std::string& name, in
 
 TEST(DriverRules, NegativeLimitMakesNoPass) {
     E2E_REQUIRE_ZINT();
-    const std::string path = smallSymbolFile("never searched", "e2e_negative_limit.bmp", 200, 200);
+    const std::string path = smallSymbolFile("never searched", "negative_limit.bmp", 200, 200);
     ASSERT_FALSE(path.empty());
     for (int32_t limit : {-1, -1000, INT32_MIN}) {
         const DecodeOutcome outcome = decodeBmpFile(path, 128, limit);
@@ -194,12 +194,11 @@ TEST(DriverRules, NegativeLimitMakesNoPass) {
 
 TEST(DriverRules, ZeroLimitEndsWithinATickOfFailedAttempts) {
     E2E_REQUIRE_ZINT();
-    // The symbol lies on the middle row, which the search scans first, so a
-    // candidate comes from the first few hundred attempts: whether it is
-    // reached before the tick count moves depends on the machine, but either
-    // outcome follows the rules. A blank picture of two million pixels, whose
-    // whole pattern takes far longer than a tick, always fails.
-    const std::string path = smallSymbolFile("zero limit", "e2e_zero_limit.bmp", 160, 160);
+    // A symbol on the middle row, which the search scans first: a candidate
+    // comes from the first few hundred attempts. Whether that is before the
+    // tick count moves depends on the machine; either outcome follows the
+    // rules.
+    const std::string path = smallSymbolFile("zero limit", "zero_limit.bmp", 160, 160);
     ASSERT_FALSE(path.empty());
     int decoded = 0;
     for (int i = 0; i < 5; ++i) {
@@ -207,23 +206,39 @@ TEST(DriverRules, ZeroLimitEndsWithinATickOfFailedAttempts) {
         if (outcome.result == 1) {
             ++decoded;
             EXPECT_EQ(outcome.message, "zero limit");
-            EXPECT_TRUE(outcome.tailUntouched);
         } else {
             EXPECT_EQ(outcome.result, 0);
             EXPECT_EQ(outcome.length, kLengthMarker);
-            EXPECT_TRUE(outcome.tailUntouched);
         }
+        EXPECT_TRUE(outcome.tailUntouched);
     }
-    std::printf("[zero limit] the symbol decoded in %d of 5 calls\n", decoded);
+    std::printf("[zero limit] the early symbol decoded in %d of 5 calls\n", decoded);
 
-    OwnedImage blank(createPixelImage(1600, 1250));
-    ASSERT_TRUE(blank);
-    std::fill(blank->pixels, blank->pixels + size_t(1600) * 1250 * 3, uint8_t{255});
-    const std::string blankPath = writePicture(*blank, "e2e_zero_limit_blank.bmp");
-    const DecodeOutcome outcome = decodeBmpFile(blankPath, 128, 0);
-    EXPECT_EQ(outcome.result, 0);
-    EXPECT_EQ(outcome.length, kLengthMarker);
-    EXPECT_TRUE(outcome.tailUntouched);
+    // A small symbol in a 1600 x 1250 picture, placed where only the search
+    // level with step 63 reaches it. The grid is 2047 wide with offsets -224
+    // and -399; the coarser levels scan every grid line at 63 mod 64, and the
+    // symbol (12x12 of 3-pixel modules) with its quiet zone, 48 pixels, lies
+    // between two of them, centred on grid (1375, 1247). Some 100 000 failed
+    // attempts come first, far more than a tick's worth, so with a limit of 0
+    // the call ends before.
+    ModuleMatrix matrix;
+    ASSERT_TRUE(testing::zintEncode("late", {versionArg(1)}, matrix));
+    RenderOptions options;
+    options.moduleSize = 3;
+    options.pictureWidth = 1600;
+    options.pictureHeight = 1250;
+    options.hasCenter = true;
+    options.center = {1375 - 224, 1247 - 399};
+    const testing::RenderedSymbol symbol = testing::renderSymbol(matrix, options);
+    OwnedImage image(symbol.image);
+    ASSERT_TRUE(image);
+    const std::string latePath = writePicture(*image, "zero_limit_late.bmp");
+    const DecodeOutcome late = decodeBmpFile(latePath, 128, 0);
+    EXPECT_EQ(late.result, 0);
+    EXPECT_EQ(late.length, kLengthMarker);
+    EXPECT_TRUE(late.tailUntouched);
+    // With time, the search gets there.
+    EXPECT_EQ(decodeBmpFile(latePath, 128).message, "late");
 }
 
 TEST(DriverRules, FixedErrorCountStaysZeroAcrossDecodes) {
@@ -238,12 +253,12 @@ TEST(DriverRules, FixedErrorCountStaysZeroAcrossDecodes) {
     const testing::RenderedSymbol symbol = testing::renderSymbol(matrix, options);
     OwnedImage image(symbol.image);
     ASSERT_TRUE(image);
-    const std::string damaged = writePicture(*image, "e2e_fixed_error.bmp");
+    const std::string damaged = writePicture(*image, "fixed_error.bmp");
     EXPECT_EQ(decodeBmpFile(damaged, 128).message, "corrected codewords");
     EXPECT_EQ(GetFixedError(), 0);
     OwnedImage blank(createPixelImage(40, 40));
     std::fill(blank->pixels, blank->pixels + 40 * 40 * 3, uint8_t{255});
-    EXPECT_EQ(decodeBmpFile(writePicture(*blank, "e2e_fixed_error_blank.bmp"), 128).result, 0);
+    EXPECT_EQ(decodeBmpFile(writePicture(*blank, "fixed_error_blank.bmp"), 128).result, 0);
     EXPECT_EQ(GetFixedError(), 0);
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "decode/zint_mapping.h"
+#include "support/zint_mapping.h"
 #include "e2e_support.h"
 
 namespace ecc200::e2e {

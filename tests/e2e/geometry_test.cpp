@@ -36,11 +36,14 @@ TEST(Geometry, RotationsEvery15Degrees) {
         const SizedSymbol symbol = symbolOfSize(s);
         ASSERT_FALSE(symbol.data.empty());
         for (int angle = 0; angle < 360; angle += 15) {
-            RenderOptions options;
-            options.moduleSize = symbol.matrix.cols > 30 ? 4.0 : 6.0;
-            options.rotationDegrees = angle;
-            const std::string name = "rotation " + sizeName(symbol.matrix) + " at " + std::to_string(angle);
-            rate.add(runRenderedCase(name, symbol.matrix, options, 128, symbol.data, gRotationLimitations));
+            for (int threshold : {128, 0}) {
+                RenderOptions options;
+                options.moduleSize = symbol.matrix.cols > 30 ? 4.0 : 6.0;
+                options.rotationDegrees = angle;
+                const std::string name = "rotation " + sizeName(symbol.matrix) + " at " + std::to_string(angle) +
+                                         ", threshold " + std::to_string(threshold);
+                rate.add(runRenderedCase(name, symbol.matrix, options, threshold, symbol.data, gRotationLimitations));
+            }
         }
     }
     EXPECT_EQ(gRotationLimitations.unusedEntries(), "");
@@ -83,8 +86,12 @@ TEST(Geometry, MildPerspective) {
             for (int c = 0; c < 4; ++c) {
                 options.cornerOffsets[c] = {p.offsets[c][0] * width, p.offsets[c][1] * height};
             }
-            const std::string name = "perspective " + sizeName(symbol.matrix) + " " + p.name;
-            rate.add(runRenderedCase(name, symbol.matrix, options, 128, symbol.data, gPerspectiveLimitations));
+            for (int threshold : {128, 0}) {
+                const std::string name = "perspective " + sizeName(symbol.matrix) + " " + p.name + ", threshold " +
+                                         std::to_string(threshold);
+                rate.add(runRenderedCase(name, symbol.matrix, options, threshold, symbol.data,
+                                         gPerspectiveLimitations));
+            }
         }
     }
     EXPECT_EQ(gPerspectiveLimitations.unusedEntries(), "");

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 
 #include "geometry/mat3.h"
 
@@ -141,6 +143,67 @@ TEST(ColorSampling, FarAndNonFinitePositionsAreClampedToTheBorder) {
         EXPECT_EQ(got.x, want.x);
         EXPECT_EQ(got.y, want.y);
         EXPECT_EQ(got.z, want.z);
+    }
+}
+
+// The written computation: truncation toward zero, the four weights as
+// products of (1 - f) and f, the neighbours clamped into the picture, and the
+// sum P00 + P10 + P01 + P11 in that order.
+ColorVec writtenSample(const PixelImage& image, double x, double y) {
+    const long long x0 = static_cast<long long>(x);
+    const long long y0 = static_cast<long long>(y);
+    const double fx = x - static_cast<double>(x0);
+    const double fy = y - static_cast<double>(y0);
+    auto weighted = [&](long long px, long long py, double w) {
+        const int cx = static_cast<int>(std::min<long long>(std::max<long long>(px, 0), image.width - 1));
+        const int cy = static_cast<int>(std::min<long long>(std::max<long long>(py, 0), image.height - 1));
+        const ColorVec c = pixelColor(image, cx, cy);
+        return ColorVec{c.x * w, c.y * w, c.z * w};
+    };
+    const ColorVec p00 = weighted(x0, y0, (1 - fx) * (1 - fy));
+    const ColorVec p10 = weighted(x0 + 1, y0, fx * (1 - fy));
+    const ColorVec p01 = weighted(x0, y0 + 1, (1 - fx) * fy);
+    const ColorVec p11 = weighted(x0 + 1, y0 + 1, fx * fy);
+    return ColorVec{((p00.x + p10.x) + p01.x) + p11.x, ((p00.y + p10.y) + p01.y) + p11.y,
+                    ((p00.z + p10.z) + p01.z) + p11.z};
+}
+
+void expectExactly(const ColorVec& got, const ColorVec& want) {
+    EXPECT_EQ(got.x, want.x);
+    EXPECT_EQ(got.y, want.y);
+    EXPECT_EQ(got.z, want.z);
+}
+
+TEST(ColorSampling, WeightsAndAdditionOrderAreExactlyTheWrittenOnes) {
+    // Later thresholds compare these doubles, so the sample must agree to the
+    // last bit, not only within a tolerance.
+    std::mt19937 rng(2024);
+    ImagePtr image(createPixelImage(7, 6));
+    for (int i = 0; i < 7 * 6 * 3; ++i) image->pixels[i] = static_cast<uint8_t>(rng() & 0xff);
+    std::uniform_real_distribution<double> ux(-0.99, 6.0), uy(-0.99, 5.0);
+    for (int i = 0; i < 4000; ++i) {
+        const double x = ux(rng), y = uy(rng);
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        expectExactly(sample(*image, x, y), writtenSample(*image, x, y));
+    }
+}
+
+TEST(ColorSampling, FiniteFarPositionsKeepTheWrittenArithmetic) {
+    // Outside by more than a pixel every neighbour is a border pixel, but the
+    // weighted sum of equal colours need not be that colour to the last bit;
+    // a finite position that fits a 32-bit integer is computed as written.
+    std::mt19937 rng(99);
+    ImagePtr image(createPixelImage(5, 4));
+    for (int i = 0; i < 5 * 4 * 3; ++i) image->pixels[i] = static_cast<uint8_t>(rng() & 0xff);
+    std::uniform_real_distribution<double> far(3.0, 3000.0);
+    std::uniform_real_distribution<double> inside(0.0, 3.0);
+    for (int i = 0; i < 2000; ++i) {
+        const double d = far(rng), t = inside(rng);
+        const double positions[][2] = {{-d, t}, {4 + d, t}, {t, -d}, {t, 3 + d}, {-d, 3 + d}};
+        for (const auto& p : positions) {
+            SCOPED_TRACE(testing::Message() << p[0] << "," << p[1]);
+            expectExactly(sample(*image, p[0], p[1]), writtenSample(*image, p[0], p[1]));
+        }
     }
 }
 

@@ -41,6 +41,13 @@ TEST(Color, Arithmetic) {
     EXPECT_EQ(colorLength(ColorVec{2, 3, 6}), 7);
 }
 
+TEST(Color, DotAddsZThenYThenX) {
+    // (z + y) + x: the first two cancel exactly and x survives; any order
+    // that adds x to one of the large terms first loses it.
+    EXPECT_EQ(colorDot(ColorVec{1, 1e16, -1e16}, ColorVec{1, 1, 1}), 1);
+    EXPECT_EQ(colorDot(ColorVec{-1e16, 1e16, 1}, ColorVec{1, 1, 1}), 0);
+}
+
 TEST(Color, NormalizeGuardsDegenerateVectors) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {

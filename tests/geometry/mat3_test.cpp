@@ -143,6 +143,48 @@ TEST(Mat3, ProductSumsRowTimesColumn) {
         for (int j = 0; j < 3; ++j) EXPECT_EQ(out.m[i][j], expected[i][j]);
 }
 
+TEST(Mat3, PointTransformAddsTheConstantTermLast) {
+    // The products cancel exactly and the constant term is added last, so
+    // each sum is that constant; adding it before either product would lose
+    // it to rounding against 1e16.
+    Mat3 m;
+    mat3Identity(m);
+    m.m[1][2] = 1e16;   // y * m12
+    m.m[0][2] = -1e16;  // x * m02
+    m.m[2][2] = 1;
+    m.m[1][0] = 1e16;
+    m.m[0][0] = -1e16;
+    m.m[2][0] = 2;
+    m.m[1][1] = -1e16;
+    m.m[0][1] = 1e16;
+    m.m[2][1] = 3;
+    Vec2 out{};
+    ASSERT_EQ(mat3ApplyPoint(out, Vec2{1, 1}, m), 1);
+    EXPECT_EQ(out.x, 2);
+    EXPECT_EQ(out.y, 3);
+    // With the weight's constant at 0 the weight is exactly 0: a failure.
+    m.m[2][2] = 0;
+    EXPECT_EQ(mat3ApplyPoint(out, Vec2{1, 1}, m), 0);
+}
+
+TEST(Mat3, ProductAddsTheTermsInColumnOrder) {
+    // out[r][c] = ((a[r][0] b[0][c] + a[r][1] b[1][c]) + a[r][2] b[2][c]).
+    Mat3 a, b, out;
+    mat3Identity(a);
+    mat3Identity(b);
+    a.m[0][0] = 1e16;
+    a.m[0][1] = 1;
+    a.m[0][2] = -1e16;
+    b.m[0][0] = b.m[1][0] = b.m[2][0] = 1;
+    mat3Multiply(out, a, b);
+    // (1e16 + 1) rounds to 1e16, so the sum is 0; another order gives 1.
+    EXPECT_EQ(out.m[0][0], 0);
+    a.m[0][1] = -1e16;
+    a.m[0][2] = 1;
+    mat3Multiply(out, a, b);
+    EXPECT_EQ(out.m[0][0], 1);
+}
+
 TEST(Mat3, ZeroWeightColumnFailsEveryPoint) {
     Mat3 m;
     mat3Identity(m);

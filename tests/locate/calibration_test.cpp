@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "locate/edge_calibration.h"
+#include "locate/edge_trace.h"
 #include "locate/second_edge.h"
 #include "locate/symbol_region.h"
 #include "locate_test_context.h"
@@ -13,6 +14,8 @@ namespace ecc200 {
 namespace {
 
 using locatetest::BlankContext;
+using locatetest::paintRectangle;
+using locatetest::setCell;
 
 Vec2 apply(const Mat3& m, Vec2 p) {
     Vec2 out;
@@ -134,15 +137,6 @@ TEST(CalibrationSideEnds, CrossingsAndParallelSides) {
     }
 }
 
-// A white picture with one dark axis-aligned rectangle [x0, x1) x [y0, y1)
-// (pixel coordinates, y up).
-void paintRectangle(PixelImage& image, int x0, int y0, int x1, int y1) {
-    std::memset(image.pixels, 255, static_cast<size_t>(image.width) * image.height * 3);
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            std::memset(image.pixels + static_cast<size_t>(pixelIndex(image, x, y)) * 3, 0, 3);
-}
-
 void expectCorner(Vec2 actual, Vec2 expected, double tolerance, const char* name) {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << name;
     EXPECT_NEAR(actual.y, expected.y, tolerance) << name;
@@ -160,6 +154,47 @@ protected:
     BlankContext b{200, 200};
     void SetUp() override { paintRectangle(*b.image, 60, 60, 140, 140); }
 };
+
+// The square's top side traced in the frame local (x, b x + y), where it has
+// the local slope b. The support table covers slopes tan(k pi / 16) for k
+// = 0..7: a side gentler than tan(pi / 16) has its near and far points both
+// from entry 1 (the far point is never taken from entry 0), one steeper than
+// tan(7 pi / 16) has no support point near its start; between them the near
+// point is the side's start and the far point its end.
+TEST_F(SolidSquare, TracedSlopesLieWithinTheSupportTable) {
+    SymbolRegion r{};
+    regionSetCorner(r, cornerBottomLeft, Vec2{59.5, 59.5});
+    regionSetCorner(r, cornerTopLeft, Vec2{59.5, 139.5});
+    ASSERT_EQ(regionBuildTransforms(b.context, r), 1);
+    const struct {
+        double slope;
+        bool traced;
+    } cases[] = {{0.1, false}, {0.19, false}, {0.21, true}, {0.3, true}, {0.5, true},
+                 {0.8, true},  {1.3, true},   {2.0, true},  {4.0, true}, {5.2, false},
+                 {6.0, false}};
+    for (const auto& c : cases) {
+        Mat3 toLocal;
+        Mat3 toFit;
+        mat3Shear(toLocal, 0, c.slope);
+        mat3Shear(toFit, 0, -c.slope);
+        Vec2 near{}, far{}, extreme{};
+        int32_t weakPairs = 0;
+        const int32_t steps =
+            traceEdgeSupport(b.context, r, toLocal, toFit, near, far, extreme, weakPairs);
+        if (!c.traced) {
+            EXPECT_EQ(steps, 0) << c.slope;
+            continue;
+        }
+        EXPECT_GT(steps, 0) << c.slope;
+        // The side spans picture x 59.5 .. 139.5 along y = 139.5.
+        EXPECT_LT(near.x, 59.5 + 0.1 * 80) << c.slope;
+        EXPECT_NEAR(near.y, 139.5, kOutlineTolerance) << c.slope;
+        EXPECT_GT(far.x, 59.5 + 0.8 * 80) << c.slope;
+        EXPECT_NEAR(far.y, 139.5, kOutlineTolerance) << c.slope;
+        // The outermost point near the start: the corner where the side begins.
+        expectCorner(extreme, {59.5, 139.5}, kOutlineTolerance, "extreme");
+    }
+}
 
 TEST_F(SolidSquare, SecondEdgeThenCalibrationFindTheOutline) {
     // First side measured along the left boundary (x = 59.5), a little short.
@@ -219,6 +254,104 @@ TEST_F(SolidSquare, CalibrationMovesCornersOntoTheMeasuredSides) {
     EXPECT_NEAR(r.topLeft.y, 139.5, kOutlineTolerance);
     EXPECT_NEAR(r.topRight.x, 139.5, kOutlineTolerance);
     EXPECT_NEAR(r.topRight.y, 139.5, kOutlineTolerance);
+}
+
+// One hypothesis at a time: the dark rectangle runs to the top (or bottom)
+// row of the picture, so only the side at the other end of the first side
+// exists; the first side runs up or down the rectangle's left boundary, which
+// puts the symbol on the fit +x or -x side. Each row of the corner table is
+// then taken once: the end of the first side at the finder corner moves to the
+// crossing with the traced side, the other end stays where it was given, and
+// the traced side's far point completes the outline.
+TEST(SecondEdge, EachHypothesisAssignsItsCorners) {
+    enum Corner { kP0, kP1, kFar };
+    const struct {
+        int y0, y1;         // dark rows [y0, y1)
+        Vec2 c1, c8;        // first side, as the first edge gave it
+        Vec2 corner;        // the true outline corner expected at bottomLeft
+        Corner bottomRight, topLeft;
+        const char* what;
+    } cases[] = {
+        {0, 140, {59.5, 70}, {59.5, 130}, {59.5, 139.5}, kP0, kFar, "0: corner at fit (0, 1), +x"},
+        {60, 200, {59.5, 130}, {59.5, 70}, {59.5, 59.5}, kFar, kP0, "1: corner at fit (0, 1), -x"},
+        {60, 200, {59.5, 70}, {59.5, 130}, {59.5, 59.5}, kFar, kP1, "2: corner at fit (0, 0), +x"},
+        {0, 140, {59.5, 130}, {59.5, 70}, {59.5, 139.5}, kP1, kFar, "3: corner at fit (0, 0), -x"},
+    };
+    for (const auto& c : cases) {
+        BlankContext b(200, 200);
+        paintRectangle(*b.image, 60, c.y0, 140, c.y1);
+        SymbolRegion r{};
+        regionSetCorner(r, cornerBottomLeft, c.c1);
+        regionSetCorner(r, cornerTopLeft, c.c8);
+        ASSERT_EQ(regionBuildTransforms(b.context, r), 1) << c.what;
+        ASSERT_EQ(findSecondEdge(b.context, r), 1) << c.what;
+        EXPECT_EQ(r.cornerMask, 11u) << c.what;
+        expectCorner(r.bottomLeft, c.corner, kOutlineTolerance, c.what);
+        // P0 and P1 are the first side's ends as given; the far point lies on
+        // the traced side (y of the true corner), beyond 0.8 of the 60-pixel side.
+        const Vec2 given[2] = {c.c1, c.c8};
+        const Corner which[2] = {c.bottomRight, c.topLeft};
+        const Vec2 placed[2] = {r.bottomRight, r.topLeft};
+        for (int i = 0; i < 2; ++i) {
+            if (which[i] == kFar) {
+                EXPECT_NEAR(placed[i].y, c.corner.y, kOutlineTolerance) << c.what << " far " << i;
+                EXPECT_GT(placed[i].x, 59.5 + 0.8 * 60) << c.what << " far " << i;
+            } else {
+                const Vec2 end = which[i] == kP0 ? given[0] : given[1];
+                EXPECT_NEAR(placed[i].x, end.x, 1e-9) << c.what << " end " << i;
+                EXPECT_NEAR(placed[i].y, end.y, 1e-9) << c.what << " end " << i;
+            }
+        }
+    }
+}
+
+// A calibration needs two edge points; a trace with one that passes its own
+// tests is not enough. A 10-pixel region in a uniform picture (every probe
+// weak) and the top-edge frame: the walker runs down-right from the side's
+// start, fit (-0.003, 0.9015), one pixel per probe. At pixel column 109 a
+// column of vertical-gradient cells, each weaker than the one above, makes it
+// climb without recording a point (result 4) to a peak at (109, 109), whose
+// edge point lies at local (0.86, 1.32): support entries 0 to 2 take it, so the
+// far point (entry 2, local X > 0.8) and the untouched near point (entry 3,
+// local (0, 0.9)) pass the spread test. A second variant adds a peak on the
+// start line at (103, 108), an edge point at local Y 0.9 that changes no entry.
+TEST(CalibrateEdge, NeedsTwoEdgePoints) {
+    for (int points : {1, 2}) {
+        BlankContext b(200, 200);
+        const int x = 109;
+        setCell(*b.image, x, 105, 300, 8, 8);  // falling: the cell above is stronger
+        setCell(*b.image, x, 106, 400, 8, 8);
+        setCell(*b.image, x, 107, 500, 8, 8);
+        setCell(*b.image, x, 108, 600, 8, 8);
+        setCell(*b.image, x, 109, 700, 8, 8);  // the peak
+        setCell(*b.image, x, 110, 690, 8, 8);  // shifts the peak's point up by 0.41
+        if (points == 2) setCell(*b.image, 103, 108, 300);
+        SymbolRegion r{};
+        regionSetCorner(r, cornerBottomLeft, Vec2{100.2, 100});
+        regionSetCorner(r, cornerTopLeft, Vec2{100.2, 110});
+        regionSetCorner(r, cornerBottomRight, Vec2{110.2, 100});
+        ASSERT_EQ(regionBuildTransforms(b.context, r), 1);
+
+        const LocalFrame frame = topEdgeFrame();
+        Vec2 near{}, far{}, extreme{};
+        int32_t weakPairs = 0;
+        ASSERT_EQ(traceEdgeSupport(b.context, r, frame.toLocal, frame.toFit, near, far, extreme,
+                                   weakPairs),
+                  points);
+        EXPECT_NEAR(far.x, 108.78, 0.01);
+        EXPECT_NEAR(far.y, 108.94, 0.01);
+        EXPECT_NEAR(near.x, 100.2, 1e-9);
+        EXPECT_NEAR(near.y, 109, 1e-9);
+
+        EXPECT_EQ(calibrateTopEdge(b.context, r), points == 2 ? 1 : 0) << points;
+        if (points == 2) {
+            // The top side through near and far, crossed with x = 0 and x = 1.
+            EXPECT_NEAR(r.topLeft.x, 100.2, 0.05);
+            EXPECT_NEAR(r.topLeft.y, 109, 0.05);
+            EXPECT_NEAR(r.topRight.x, 110.2, 0.05);
+            EXPECT_NEAR(r.topRight.y, 109 + (108.94 - 109) / 8.58 * 10, 0.05);
+        }
+    }
 }
 
 TEST(SecondEdge, BlankPictureHasNoSecondEdge) {

@@ -264,6 +264,23 @@ TEST(EdgeCache, BorderPixelOfAnEdgeAlongTheBorder) {
 
 // The reuse rules: after a lookup the picture changes, so a stored answer
 // shows as the old result and a recomputation as the new one.
+TEST(EdgeCache, NeighboursClampToThePictureAndReadThroughTheBounds) {
+    // Neighbours are clamped to the picture's columns and rows, not to the
+    // scaled bounds; one beyond the bounds is read like any pixel outside
+    // them, which answers no colour and leaves its bytes at zero.
+    ImagePtr image(createPixelImage(5, 3));
+    fill(*image, 255);
+    image->xMaxScaled = 2;
+    const EdgeCacheCell c = edgeCacheLookup(*image, 2, 1, 15);
+    // Column 3 reads as black: a full step down toward the right.
+    EXPECT_EQ(c.edgeDir, 2);
+    EXPECT_EQ(c.scanDir, 2);
+    EXPECT_NEAR(c.magnitude, kFullStep, 1e-9);
+    EXPECT_NEAR(c.gradient.x, -1 / std::sqrt(3.0), 1e-12);
+    // One column further in, the ring spans columns 0 to 2, all white.
+    EXPECT_EQ(edgeCacheLookup(*image, 1, 1, 15).magnitude, -1);
+}
+
 TEST(EdgeCache, ReusesAnAnswerThatCannotChange) {
     ImagePtr image = ringPicture({0, 6, 7});  // winner 2 for the four-way question
     const EdgeCacheCell first = edgeCacheLookup(*image, 1, 1, 15);

@@ -10,19 +10,7 @@ namespace ecc200 {
 namespace {
 
 using locatetest::BlankContext;
-
-// Stores a cell that the cache answers as it stands for the axis question (10)
-// and for a question of its own direction.
-void setCell(PixelImage& image, int x, int y, double magnitude, uint8_t edgeDir = 2,
-             uint8_t scanDir = 2) {
-    EdgeCacheCell& c = image.cache[pixelIndex(image, x, y)];
-    c = EdgeCacheCell{};
-    c.testedMask = 10;
-    c.edgeDir = edgeDir;
-    c.scanDir = scanDir;
-    c.magnitude = magnitude;
-    image.cacheIsClear = false;
-}
+using locatetest::setCell;
 
 // The pixel (x, y) with the neighbours (x - 1, y) and (x + 1, y) along a
 // horizontal gradient, or (x, y - 1) and (x, y + 1) along a vertical one.

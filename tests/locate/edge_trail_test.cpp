@@ -9,6 +9,8 @@
 #include <random>
 
 #include "locate/edge_cache.h"
+#include "locate/first_edge.h"
+#include "locate/region_search.h"
 
 namespace ecc200 {
 namespace {
@@ -110,6 +112,11 @@ TEST(EdgeTrail, ExtremumTestAndParabolaOffset) {
     ASSERT_EQ(edgeMagnitudeExtremum(200, 200, 150, offset), 1);
     EXPECT_EQ(offset, -0.5);
     EXPECT_EQ(edgeMagnitudeExtremum(std::nan(""), 200, 150, offset), 0);
+    // A rise whose two halves multiply to less than 1e-6 still passes; one of
+    // 1 does not.
+    EXPECT_EQ(edgeMagnitudeExtremum(199.9999, 200, 200.001, offset), 1);
+    EXPECT_LT(offset, -0.5);
+    EXPECT_EQ(edgeMagnitudeExtremum(199, 200, 201, offset), 0);
 }
 
 TEST(EdgeTrail, BinNumbering) {
@@ -303,6 +310,39 @@ TEST(EdgeStep, ReferenceSetsTheQuestionAndThePolarity) {
     EXPECT_LT(colorDot(opposite.cell.gradient, seed.cell.gradient), 0);
 }
 
+TEST(EdgeStep, DiagonalReferenceSetsTheScanAxisAndTheMask) {
+    // Dark where x + y < 20: the four-way winner is code 4 (upper right), and
+    // codes 2 and 8 tie, so the axis winner is 2. A pixel asked for code 4
+    // alone has scanDir 0, but the neighbours across the edge and the offset
+    // follow the reference: columns x - 1 and x + 1, asked for code 4, and dx.
+    ImagePtr image(createPixelImage(20, 20));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) setGrey(*image, x, y, x + y < 20 ? 0 : 255);
+    ScanContext context = contextFor(*image);
+    // On the dark side of the edge the code-4 magnitudes along a row are
+    // 2, 4 and 4 times 255 sqrt(3) at x + y = 18, 19 and 20: a flat side, and
+    // the vertex half a pixel toward the light neighbour.
+    const EdgeStep seed = edgeStepAt(context, 10, 9, nullptr);
+    ASSERT_EQ(seed.found, 1);
+    ASSERT_EQ(seed.cell.edgeDir, 4);
+    ASSERT_EQ(seed.cell.scanDir, 2);
+    EXPECT_EQ(seed.dx, 0.5);
+    EXPECT_EQ(seed.dy, 0);
+
+    const EdgeStep step = edgeStepAt(context, 5, 14, &seed.cell);
+    EXPECT_EQ(step.cell.testedMask, 4);
+    EXPECT_EQ(step.cell.edgeDir, 4);
+    EXPECT_EQ(step.cell.scanDir, 0);
+    EXPECT_EQ(step.found, 1);
+    EXPECT_EQ(step.dx, 0.5);
+    EXPECT_EQ(step.dy, 0);
+    auto cellAt = [&](int x, int y) { return image->cache[pixelIndex(*image, x, y)]; };
+    EXPECT_EQ(cellAt(4, 14).testedMask, 4);
+    EXPECT_EQ(cellAt(6, 14).testedMask, 4);
+    EXPECT_EQ(cellAt(5, 13).testedMask, 0);
+    EXPECT_EQ(cellAt(5, 15).testedMask, 0);
+}
+
 TEST(FollowTrail, SeedNotFoundCastsNoVote) {
     ImagePtr image = verticalEdgePicture(10, 10, 5);
     ScanContext context = contextFor(*image);
@@ -417,6 +457,174 @@ TEST(FollowTrail, DirectionFromTheStrongPartLengthFromTheHalfStrongPart) {
     EXPECT_GT(up.v.y, 0.99);
     EXPECT_GE(up.tMax, 44 - 10 - 1);
     EXPECT_LE(up.tMax, 45 - 10 + 1);
+}
+
+TEST(FollowTrail, FailedPassRepeatsTheLastAcceptedVote) {
+    // Dark left of x = 10 on rows 0 to 29, white above. Upward from row 20
+    // the trail accepts rows 21 to 30 (row 30 sees the edge only in its lower
+    // kernel row, 255 sqrt(3), still over 176.8), then fails on row 31 and
+    // votes once more for the last accepted point: 11 votes straight up.
+    // Row 29 (three quarters of the seed's magnitude) is the farthest half
+    // point, row 28 the farthest strong one.
+    ImagePtr image(createPixelImage(20, 40));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 20; ++x) setGrey(*image, x, y, (y < 30 && x < 10) ? 0 : 255);
+    ScanContext context = contextFor(*image);
+    const EdgeStep seed = edgeStepAt(context, 9, 20, nullptr);
+    ASSERT_EQ(seed.found, 1);
+    int32_t histogram[kAngleBins] = {};
+    int32_t best = 0;
+    const PlaneRay up = followTrail(context, seed, +1, histogram, best);
+    EXPECT_EQ(histogram[16], 11);
+    EXPECT_EQ(totalVotes(histogram), 11);
+    EXPECT_TRUE(up.defined);
+    EXPECT_EQ(up.v.x, 0);
+    EXPECT_EQ(up.v.y, 1);
+    EXPECT_EQ(up.tMax, 9);
+    // Downward the trail leaves the picture after row 0: no extra vote.
+    followTrail(context, seed, -1, histogram, best);
+    EXPECT_EQ(histogram[16], 11 + 20);
+    EXPECT_EQ(totalVotes(histogram), 31);
+}
+
+// Channel 0 only, so that every gradient is exactly (+-1, 0, 0) and two
+// candidates' colour products tie exactly. Across the edge (coordinate u) the
+// seed's part is a ramp centred on u = 9 (0, 60, 120); from along = 10 on
+// (counted in the walking direction) it splits into two steps at u = 7.5 and
+// u = 10.5 (0, 120, 240). On the first split row u = 9 is too weak, u = 8
+// and u = 10 are equal peaks.
+ImagePtr splitEdgePicture(bool transposed, bool flipped) {
+    const int across = 20, along = 40;
+    ImagePtr image(createPixelImage(transposed ? along : across, transposed ? across : along));
+    for (int a = 0; a < along; ++a)
+        for (int u = 0; u < across; ++u) {
+            const int walked = flipped ? along - 1 - a : a;
+            int v;
+            if (walked < 10)
+                v = u <= 8 ? 0 : (u == 9 ? 60 : 120);
+            else
+                v = u <= 7 ? 0 : (u <= 10 ? 120 : 240);
+            const int x = transposed ? a : u, y = transposed ? u : a;
+            const int32_t i = pixelIndex(*image, x, y);
+            image->pixels[i * 3] = static_cast<uint8_t>(v);
+            image->pixels[i * 3 + 1] = 50;
+            image->pixels[i * 3 + 2] = 50;
+        }
+    return image;
+}
+
+TEST(FollowTrail, SideCandidatesAndTheirTie) {
+    // The side candidates of pixel n are A = (n.x + sy, n.y + sx) and
+    // B = (n.x - sy, n.y - sx); on a tie the trail takes B and follows that
+    // branch, which shows in the fitted direction.
+    struct Case {
+        const char* name;
+        bool transposed, flipped;
+        int direction;
+        double sideSign;  // sign of the fitted direction across the edge
+    };
+    const Case cases[] = {
+        {"walking up: B is to the left", false, false, +1, -1},
+        {"walking down: B is to the right", false, true, -1, +1},
+        {"walking right: B is below", true, false, +1, -1},
+        {"walking left: B is above", true, true, -1, +1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImagePtr image = splitEdgePicture(c.transposed, c.flipped);
+        ScanContext context = contextFor(*image);
+        // Positions given as (across, along) and turned into picture pixels.
+        const int along = 40;
+        auto at = [&](int u, int a) {
+            const int walked = c.flipped ? along - 1 - a : a;
+            return c.transposed ? std::make_pair(walked, u) : std::make_pair(u, walked);
+        };
+        const auto seedPixel = at(9, 8);
+        const EdgeStep seed = edgeStepAt(context, seedPixel.first, seedPixel.second, nullptr);
+        ASSERT_EQ(seed.found, 1);
+        ASSERT_EQ(seed.cell.scanDir, c.transposed ? 8 : 2);
+        EXPECT_EQ(seed.dx, 0);
+        EXPECT_EQ(seed.dy, 0);
+
+        // The conditions of the tie, on a fresh copy of the picture.
+        {
+            ImagePtr probe = splitEdgePicture(c.transposed, c.flipped);
+            ScanContext probeContext = contextFor(*probe);
+            const auto n = at(9, 10), left = at(8, 10), right = at(10, 10);
+            EXPECT_EQ(edgeStepAt(probeContext, n.first, n.second, &seed.cell).found, 0);
+            const EdgeStep l = edgeStepAt(probeContext, left.first, left.second, &seed.cell);
+            const EdgeStep r = edgeStepAt(probeContext, right.first, right.second, &seed.cell);
+            ASSERT_EQ(l.found, 1);
+            ASSERT_EQ(r.found, 1);
+            EXPECT_EQ(colorDot(l.cell.gradient, seed.cell.gradient),
+                      colorDot(r.cell.gradient, seed.cell.gradient));
+        }
+
+        int32_t histogram[kAngleBins] = {};
+        int32_t best = 0;
+        const PlaneRay ray = followTrail(context, seed, c.direction, histogram, best);
+        ASSERT_TRUE(ray.defined);
+        const double acrossComponent = c.transposed ? ray.v.y : ray.v.x;
+        EXPECT_GT(acrossComponent * c.sideSign, 0.03);
+        // The farthest strong point lies on the chosen branch, 1.5 from the seed's line.
+        Vec2 end;
+        rayPointAt(end, ray, ray.tMax);
+        const double endAcross = c.transposed ? end.y : end.x;
+        EXPECT_NEAR(endAcross, 9 + 1.5 * c.sideSign, 0.2);
+    }
+}
+
+// A vertical edge between columns 9 and 10 whose seed row (row 7) has a
+// slightly lighter pixel at x = 8: the seed's edge point lies at x = 9.573,
+// every other row's at 9.5 or a little right of the seed's. The upward
+// trail's votes therefore all lean left (bin 16), the downward trail's all
+// lean right (bin 15), one vote per row, and the two trails still join into
+// one straight edge. Rows above the seed: `rowsUp`.
+ImagePtr bentSeedRowPicture(int rowsUp) {
+    const int seedRow = 7;
+    ImagePtr image(createPixelImage(20, seedRow + rowsUp + 1));
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < 20; ++x) setGrey(*image, x, y, x < 10 ? 0 : 255);
+    setGrey(*image, 8, seedRow, 40);
+    return image;
+}
+
+TEST(RegionAttemptVotes, SevenVotesInTheBestBinStopBeforeTheFirstEdge) {
+    struct Case {
+        int rowsUp;
+        int votesUp;  // bin 16; the seven rows below vote bin 15
+    };
+    const Case cases[] = {{7, 7}, {8, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rowsUp);
+        {
+            // The trails and the alignment on their own.
+            ImagePtr image = bentSeedRowPicture(c.rowsUp);
+            ScanContext context = contextFor(*image);
+            const EdgeStep seed = edgeStepAt(context, 10, 7, nullptr);
+            ASSERT_EQ(seed.found, 1);
+            int32_t histogram[kAngleBins] = {};
+            int32_t best = 0;
+            const PlaneRay plus = followTrail(context, seed, +1, histogram, best);
+            const PlaneRay minus = followTrail(context, seed, -1, histogram, best);
+            EXPECT_EQ(histogram[16], c.votesUp);
+            EXPECT_EQ(histogram[15], 7);
+            EXPECT_EQ(totalVotes(histogram), c.votesUp + 7);
+            EXPECT_EQ(histogram[best], c.votesUp);
+            // The alignment itself would accept these trails.
+            SymbolRegion region{};
+            EXPECT_EQ(alignFirstEdge(context, region, plus, minus), 1);
+        }
+        ImagePtr image = bentSeedRowPicture(c.rowsUp);
+        ScanContext context = scanContextInit(*image);
+        const int status = tryRegionAt(context, 10, 7).status;
+        if (c.votesUp < 8) {
+            EXPECT_EQ(status, regionNoFirstEdge);
+        } else {
+            // Past the vote and the alignment; the single edge then lacks a second one.
+            EXPECT_EQ(status, regionNoSecondEdge);
+        }
+    }
 }
 
 TEST(FollowTrail, HistogramStopRule) {

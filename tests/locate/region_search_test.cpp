@@ -147,6 +147,7 @@ TEST(RegionSearch, WithoutBudgetWalksTheWholeGridOnce) {
     script.ticks = {0};
     const SymbolRegion region = findNextRegionWith(context, nullptr, hooksFor(script));
     EXPECT_EQ(region.status, regionGridExhausted);
+    EXPECT_EQ(region.sizeIdx, 77);  // the last failed attempt's record
     EXPECT_EQ(script.attempts, gridOrder(*holder.image));
     // Every pixel once, after the grid's first position, which lies outside.
     ASSERT_EQ(script.attempts.size(), 20u * 11u + 1);

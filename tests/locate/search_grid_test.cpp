@@ -204,6 +204,39 @@ TEST(SearchGrid, WidePictureCentresTheGridAndStartsOutside) {
     EXPECT_EQ(grid.step, 511);
 }
 
+// Offsets with an odd negative numerator truncate toward zero: for 17 x 1 the
+// grid side is 31, so xOffset = (16 - 31) / 2 = -7 and yOffset = -31 / 2 = -15
+// (rounding down would give -8 and -16 and move the middle row off the
+// picture). The first level's middle row then is picture row 0, and it covers
+// all 17 pixels: left arm x = -7 ... 7, right arm 23 ... 9, centre 8.
+TEST(SearchGrid, NegativeOffsetsTruncateTowardZero) {
+    struct Case {
+        int32_t w, h;
+        bool transposed;
+    };
+    for (const Case c : {Case{17, 1, false}, Case{1, 17, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.w << " x " << c.h);
+        const PixelImage image = pictureOf(c.w, c.h);
+        SearchGrid grid = searchGridInit(image, 1);
+        EXPECT_EQ(grid.extent, 31);
+        EXPECT_EQ(c.transposed ? grid.yOffset : grid.xOffset, -7);
+        EXPECT_EQ(c.transposed ? grid.xOffset : grid.yOffset, -15);
+        auto along = [&](int32_t a) { return c.transposed ? Point(0, a) : Point(a, 0); };
+
+        const GridPosition first = searchGridCurrent(grid);
+        EXPECT_EQ(first.status, 1);
+        // The horizontal arm comes first. For the tall picture it runs through
+        // row 8 and meets the one column only at the cell centre (0, 8).
+        EXPECT_EQ(Point(first.x, first.y), c.transposed ? Point(-15, 8) : Point(-7, 0));
+
+        std::vector<Point> expected;
+        for (int32_t a = 0; a <= 7; ++a) expected.push_back(along(a));
+        for (int32_t a = 16; a >= 9; --a) expected.push_back(along(a));
+        expected.push_back(along(8));
+        EXPECT_EQ(advanceAll(grid), expected);
+    }
+}
+
 TEST(SearchGrid, SkippingVisitsWhatThePlainWalkVisits) {
     for (int32_t w = 1; w <= 24; ++w)
         for (int32_t h = 1; h <= 24; ++h) expectSameWalk(pictureOf(w, h), 1);

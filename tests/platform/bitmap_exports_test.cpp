@@ -5,29 +5,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/picture_file_writers.h"
+#include "support/marked_output.h"
 #include "support/test_paths.h"
 
 namespace {
 
 using ecc200::testing::Bytes;
 using ecc200::testing::Rgb;
-
-struct Output {
-    unsigned char bytes[ECC200_MAX_MESSAGE];
-    int length = -777;
-    Output() { std::memset(bytes, 0x5C, sizeof bytes); }
-    bool untouched() const {
-        if (length != -777) return false;
-        for (unsigned char b : bytes)
-            if (b != 0x5C) return false;
-        return true;
-    }
-};
 
 std::string writePicture(const std::string& name, const Bytes& content) {
     const std::string path = ecc200::testing::scratchPath(name);
@@ -70,7 +58,7 @@ TEST(BitmapExports, LoadImageExRefusesWhatIsNoPicture) {
     const std::string broken = writePicture("exports-corrupt.png", corrupt);
     for (const std::string& path : {missing, directory, broken}) {
         EXPECT_EQ(LoadImageEx(path.c_str()), nullptr) << path;
-        Output out;
+        ecc200::testing::MarkedOutput out;
         EXPECT_EQ(DataMatrixDecodeImageFile(path.c_str(), out.bytes, &out.length, 100), 0) << path;
         EXPECT_TRUE(out.untouched()) << path;
     }
@@ -81,7 +69,7 @@ TEST(BitmapExports, DecodingABitmapLeavesItTheCallers) {
     HBITMAP bitmap = DataMatrixCreateBitmap(64, 48, 32, bits.data(), 0, nullptr, 0);
     ASSERT_NE(bitmap, nullptr);
     for (int limit : {-1, 0, 200}) {
-        Output out;
+        ecc200::testing::MarkedOutput out;
         EXPECT_EQ(DataMatrixDecodeBitmap(bitmap, out.bytes, &out.length, limit), 0);
         EXPECT_TRUE(out.untouched());
         int width = 0;
@@ -98,7 +86,7 @@ TEST(BitmapExports, DecodingAHandleThatIsNoLiveBitmapFails) {
     ASSERT_EQ(DataMatrixDeleteBitmap(deleted), 1);
     uint8_t notABitmap[256] = {};
     for (HBITMAP handle : {deleted, reinterpret_cast<HBITMAP>(notABitmap)}) {
-        Output out;
+        ecc200::testing::MarkedOutput out;
         EXPECT_EQ(DataMatrixDecodeBitmap(handle, out.bytes, &out.length, 100), 0);
         EXPECT_TRUE(out.untouched());
         EXPECT_EQ(DataMatrixDeleteBitmap(handle), 0);
@@ -108,7 +96,7 @@ TEST(BitmapExports, DecodingAHandleThatIsNoLiveBitmapFails) {
 // The loaded bitmap is freed inside the call (the leak checker sees it otherwise).
 TEST(BitmapExports, DecodeImageFileWithoutASymbolFailsAndFreesItsBitmap) {
     const std::string path = creamPng(120, 90, "exports-cream.png");
-    Output out;
+    ecc200::testing::MarkedOutput out;
     EXPECT_EQ(DataMatrixDecodeImageFile(path.c_str(), out.bytes, &out.length, 200), 0);
     EXPECT_TRUE(out.untouched());
 }

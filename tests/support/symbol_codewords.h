@@ -9,7 +9,7 @@
 #include "decode/module_placement.h"
 #include "decode/reed_solomon.h"
 #include "decode/symbol_size.h"
-#include "reference_rs_encoder.h"
+#include "support/reference_rs_encoder.h"
 
 namespace ecc200::testing {
 
