@@ -240,12 +240,33 @@ def picture_file_seeds(out):
     write(folder, "colour.png", samples.png_bytes(picture))
 
 
+def region_seeds(out):
+    folder = os.path.join(out, "region_fuzzer")
+    px, quiet = 3, 1
+    for name, (data, *options) in SYMBOLS.items():
+        modules = zint_modules(data, *options)
+        size_idx = next(i for i, s in enumerate(SIZES)
+                        if s[0] == len(modules) and s[1] == len(modules[0]))
+        picture = draw(modules, px, quiet)
+        h, w = len(picture), len(picture[0])
+        if w > 96 or h > 96:
+            continue
+        # Corners on the symbol's outer edges, in eighths of a pixel, y upwards.
+        left, bottom = quiet * px * 8, quiet * px * 8
+        right, top = (quiet + len(modules[0])) * px * 8, (quiet + len(modules)) * px * 8
+        corners = struct.pack("<8H", left, bottom, right, bottom, right, top, left, top)
+        bits = bit_rows(picture, (0, 0, 0))
+        for flags in (0, 8):
+            write(folder, "%s_%d" % (name, flags),
+                  bytes((w - 1, h - 1, flags)) + corners + bytes((size_idx,)) + bits)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     out = sys.argv[1]
     for make in (bmp_seeds, picture_seeds, codeword_seeds, placement_seeds, bitmap_seeds,
-                 picture_file_seeds):
+                 picture_file_seeds, region_seeds):
         make(out)
 
 

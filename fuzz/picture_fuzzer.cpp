@@ -5,6 +5,7 @@
 // green, red). Set: two colours of three bytes follow, then one bit a pixel
 // (most significant bit first) choosing between them, so that a mutated
 // symbol drawing stays a drawing. Pixels past the input's end are white.
+// Mode bits 1-2 pick the time limit: 10, 30, 0 or -1 ms.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr int kMaxSide = 96;
-constexpr int32_t kTimeLimitMs = 10;
+constexpr int32_t kTimeLimitsMs[] = {10, 30, 0, -1};
 
 }  // namespace
 
@@ -25,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ecc200::fuzz::InputReader input(data, size);
     const int width = 1 + input.byte() % kMaxSide;
     const int height = 1 + input.byte() % kMaxSide;
-    const bool twoColours = (input.byte() & 1) != 0;
+    const uint8_t mode = input.byte();
+    const bool twoColours = (mode & 1) != 0;
+    const int32_t timeLimitMs = kTimeLimitsMs[(mode >> 1) & 3];
     uint8_t colours[2][3];
     if (twoColours) {
         for (auto& colour : colours)
@@ -49,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     unsigned char output[ECC200_MAX_MESSAGE];
     int32_t length = -1;
-    const int result = ecc200::runDecodeLoop(image, output, &length, kTimeLimitMs);
+    const int result = ecc200::runDecodeLoop(image, output, &length, timeLimitMs);
     if (result == 1 && (length < 0 || length > ECC200_MAX_MESSAGE)) __builtin_trap();
+    // A negative limit makes no search at all.
+    if (timeLimitMs < 0 && (result != 0 || length != -1)) __builtin_trap();
     return 0;
 }

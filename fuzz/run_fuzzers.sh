@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes every target of the fuzz build side by side.
 # Usage: fuzz/run_fuzzers.sh [SECONDS] [TARGET...]   (default 180 s, all targets)
+# JOBS=N runs N processes per target (libFuzzer's fork mode), stopping at the
+# first crash, leak, timeout or out-of-memory all the same.
 # New inputs go to build-fuzz/work/<target>/, crashes, leaks and timeouts to
 # build-fuzz/artifacts/, the logs to build-fuzz/logs/<target>.log.
 set -euo pipefail
@@ -19,14 +21,20 @@ for t in "${targets[@]}"; do
   mkdir -p "$build/work/$t" "$build/corpus/$t"
   inputs=("$build/work/$t" "$build/corpus/$t")
   [ -d "$root/fuzz/regressions/$t" ] && inputs+=("$root/fuzz/regressions/$t")
+  fork=()
+  if [ "${JOBS:-1}" -gt 1 ]; then
+    fork=(-fork="$JOBS" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0)
+  fi
   "$build/$t" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$build/artifacts/$t-" "${inputs[@]}" >"$build/logs/$t.log" 2>&1 &
+    "${fork[@]}" -artifact_prefix="$build/artifacts/$t-" "${inputs[@]}" \
+    >"$build/logs/$t.log" 2>&1 &
   pids+=($!)
 done
 status=0
 for i in "${!pids[@]}"; do
   if wait "${pids[$i]}"; then
-    echo "${targets[$i]}: ok ($(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/logs/${targets[$i]}.log" | awk '{print $2}') runs)"
+    runs=$(grep -o '^#[0-9]*' "$build/logs/${targets[$i]}.log" | tail -1 | tr -d '#')
+    echo "${targets[$i]}: ok (${runs:-0} runs)"
   else
     echo "${targets[$i]}: FAILED, see $build/logs/${targets[$i]}.log"
     status=1
