@@ -308,6 +308,24 @@ TEST(PictureLoading, JpegLoadsAtItsSizeWithItsColours) {
     }
 }
 
+// Names with '#' and '%' name exactly that file: not "sign-a" (the part
+// before a URL fragment) nor "sign-a#bA.png" (the name with %41 decoded).
+TEST(PictureLoading, NamesWithNumberAndPercentSignsLoadThatFile) {
+    const struct {
+        const char* name;
+        int width;
+    } files[] = {{"sign-a", 7}, {"sign-a#bA.png", 9}, {"sign-a#b%41.png", 11}, {"sign-100%.png", 13}};
+    for (const auto& f : files) {
+        const Bytes png = testing::pngIndexedFile(f.width, 2, 8, 0, std::vector<int>(f.width * 2, 50), {}, {});
+        ASSERT_TRUE(testing::writeFileBytes(testing::scratchPath(f.name), png)) << f.name;
+    }
+    for (const auto& f : {files[2], files[3]}) {
+        const Loaded loaded = loadAndCapture(testing::scratchPath(f.name));
+        ASSERT_TRUE(loaded.ok) << f.name;
+        EXPECT_EQ(loaded.width, f.width) << f.name;
+    }
+}
+
 TEST(PictureLoading, FilesThatAreNoPictureGiveNull) {
     EXPECT_EQ(loadPictureFile(nullptr), nullptr);
     EXPECT_EQ(loadPictureFile(testing::scratchPath("no-such-picture.png").c_str()), nullptr);
