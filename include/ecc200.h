@@ -47,7 +47,8 @@ extern "C" {
 
 /* Decodes a symbol in a GDI bitmap (any depth). The bitmap is only read and
  * stays the caller's; it must not be selected into a device context during
- * the call. */
+ * the call, and on Windows two threads must not decode the same bitmap at
+ * once (a bitmap fits in one device context at a time: one call fails). */
 ECC200_API int ECC200_CALL DataMatrixDecodeBitmap(HBITMAP bitmap, unsigned char* output,
                                                   int* outputLength, int timeLimitMs);
 
