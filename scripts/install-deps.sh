@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a Debian machine.
-# --linux-only leaves out the Windows cross compiler and Wine.
+# --linux-only leaves out the fuzzing compiler, the Windows cross compiler and Wine.
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
