@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include "image/pixel_image.h"
 
 #include <unistd.h>
 
@@ -55,5 +58,18 @@ public:
 private:
     std::string path_;
 };
+
+// Whitens the picture, then paints pixel p (stored order) from bit p of bits,
+// most significant bit first: colours[1] for a set bit, colours[0] for a clear
+// one. Pixels past the last bit stay white.
+inline void paintFromBits(PixelImage& image, const uint8_t* bits, size_t bitBytes,
+                          const uint8_t colours[2][3]) {
+    const size_t pixelCount = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    std::memset(image.pixels, 0xFF, pixelCount * 3);
+    for (size_t p = 0; p < pixelCount && p / 8 < bitBytes; ++p) {
+        const int bit = (bits[p / 8] >> (7 - p % 8)) & 1;
+        std::memcpy(image.pixels + p * 3, colours[bit], 3);
+    }
+}
 
 }  // namespace ecc200::fuzz

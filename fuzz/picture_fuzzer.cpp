@@ -37,16 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ecc200::PixelImage* image = ecc200::createPixelImage(width, height);
     if (image == nullptr) return 0;
-    const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
-    std::memset(image->pixels, 0xFF, pixelCount * 3);
     const uint8_t* bytes = input.rest();
     const size_t available = input.restSize();
     if (twoColours) {
-        for (size_t p = 0; p < pixelCount && p / 8 < available; ++p) {
-            const int bit = (bytes[p / 8] >> (7 - p % 8)) & 1;
-            std::memcpy(image->pixels + p * 3, colours[bit], 3);
-        }
+        ecc200::fuzz::paintFromBits(*image, bytes, available, colours);
     } else {
+        const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
+        std::memset(image->pixels, 0xFF, pixelCount * 3);
         std::memcpy(image->pixels, bytes, available < pixelCount * 3 ? available : pixelCount * 3);
     }
 

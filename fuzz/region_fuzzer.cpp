@@ -68,12 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ecc200::PixelImage* image = ecc200::createPixelImage(width, height);
     if (image == nullptr) return 0;
-    const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
-    std::memset(image->pixels, 0xFF, pixelCount * 3);
-    const uint8_t* bits = input.rest();
-    for (size_t p = 0; p < pixelCount && p / 8 < input.restSize(); ++p) {
-        if ((bits[p / 8] >> (7 - p % 8)) & 1) std::memset(image->pixels + p * 3, 0, 3);
-    }
+    static const uint8_t kWhiteAndBlack[2][3] = {{255, 255, 255}, {0, 0, 0}};
+    ecc200::fuzz::paintFromBits(*image, input.rest(), input.restSize(), kWhiteAndBlack);
 
     ecc200::ScanContext context = ecc200::scanContextInit(*image);
     bool sized = false;
