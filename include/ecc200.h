@@ -72,6 +72,167 @@ ECC200_API HBITMAP ECC200_CALL LoadImageEx(const char* path);
 /* Returns the process-wide count of fixed errors; it is always 0. */
 ECC200_API int ECC200_CALL GetFixedError(void);
 
+/* ------------------------------------------------------------------------
+ * The full reader.
+ *
+ * Every symbol in a picture (up to a chosen number), each with its data as
+ * ISO/IEC 16022 transmits it, its content flags, its position and its size.
+ * It starts with the same search as the functions above, so whatever they
+ * read it reads; then, while the time limit lasts, it tries strategies that
+ * read what that search misses. It never writes to the standard streams and
+ * may be called from several threads at once.
+ * ---------------------------------------------------------------------- */
+
+#define ECC200_VERSION_MAJOR 0
+#define ECC200_VERSION_MINOR 2
+#define ECC200_VERSION_PATCH 0
+
+/* "MAJOR.MINOR.PATCH" of the library that is loaded. */
+ECC200_API const char* ECC200_CALL ecc200_version(void);
+
+/* What a read call reports (ecc200_result.status and its return value). */
+enum {
+    ECC200_STATUS_DECODED = 0,          /* at least one symbol */
+    ECC200_STATUS_NO_SYMBOL = 1,        /* the search ended without a symbol */
+    ECC200_STATUS_TIME_LIMIT = 2,       /* the time limit ended the search first */
+    ECC200_STATUS_CANNOT_LOAD = 3,      /* no such file, or not a picture */
+    ECC200_STATUS_OUT_OF_MEMORY = 4,
+    ECC200_STATUS_INVALID_ARGUMENT = 5, /* null or inconsistent arguments */
+    ECC200_STATUS_TOO_LARGE = 6         /* more pixels than options.max_pixels */
+};
+
+/* Fixed English text for a status ("decoded", "no symbol", ...); "unknown
+ * status" for any other value. */
+ECC200_API const char* ECC200_CALL ecc200_status_text(int status);
+
+/* Pixel formats of an ecc200_image. */
+enum {
+    ECC200_GRAY8 = 1,
+    ECC200_RGB24 = 2,
+    ECC200_BGR24 = 3,
+    ECC200_RGBA32 = 4, /* alpha is composited on white */
+    ECC200_BGRA32 = 5
+};
+
+/* A picture in the caller's memory, top row first; only read during the call. */
+typedef struct ecc200_image {
+    const unsigned char* pixels;
+    int width;  /* at least 1 */
+    int height; /* at least 1 */
+    int stride; /* bytes from one row to the next; 0 for width x bytes per pixel */
+    int format; /* ECC200_GRAY8 ... ECC200_BGRA32 */
+} ecc200_image;
+
+/* Size families (options.sizes). */
+#define ECC200_SIZES_SQUARE 1u    /* 10x10 ... 144x144 */
+#define ECC200_SIZES_RECTANGLE 2u /* 8x18 ... 16x48 */
+#define ECC200_SIZES_DMRE 4u      /* ISO/IEC 21471 rectangles, 8x48 ... 26x64 */
+#define ECC200_SIZES_ALL 7u
+
+/* Strategies tried after the exact search (options.strategies, and
+ * ecc200_symbol.strategy: which one read the symbol; 0 for the exact search). */
+#define ECC200_STRATEGY_MARGIN 0x01u      /* a light margin added around the picture */
+#define ECC200_STRATEGY_SMOOTH 0x02u      /* Gaussian smoothing against noise */
+#define ECC200_STRATEGY_CONTRAST 0x04u    /* contrast stretch of low-contrast pictures */
+#define ECC200_STRATEGY_UPSCALE 0x08u     /* upscaling for small modules */
+#define ECC200_STRATEGY_MIRROR 0x10u      /* the mirror image */
+#define ECC200_STRATEGY_INVERT 0x20u      /* light modules on a dark ground */
+#define ECC200_STRATEGY_TIMING_GRID 0x40u /* module centres from the timing pattern */
+#define ECC200_STRATEGY_WIDE_ANGLE 0x80u  /* a wider corner-angle tolerance */
+#define ECC200_STRATEGY_ALL 0xFFFFu
+
+/* Options of a read call. ecc200_options_init fills the defaults; set size
+ * to sizeof(ecc200_options) of the header you compiled with. Fields beyond
+ * size take their defaults, so a caller built against an older, shorter
+ * struct keeps working; a size below the end of time_limit_ms or above this
+ * header's struct is an invalid argument. A null options pointer means all
+ * defaults. */
+typedef struct ecc200_options {
+    unsigned int size;
+    int time_limit_ms;       /* whole call, strategies included, loading excluded;
+                                default 5000; negative: no search */
+    int threads;             /* 0 (default): the machine's cores, at most 64;
+                                1: the calling thread only */
+    int max_symbols;         /* default 1; 0: every symbol in the picture */
+    unsigned int sizes;      /* ECC200_SIZES_*; default ECC200_SIZES_ALL */
+    unsigned int strategies; /* ECC200_STRATEGY_*; default ECC200_STRATEGY_ALL; 0: none */
+    int exact;               /* 1: the decode functions' algorithm only: one symbol,
+                                the 30 sizes, plain data bytes; default 0 */
+    long long max_pixels;    /* pictures with more pixels are refused (TOO_LARGE)
+                                before anything is allocated; default 100000000 */
+} ecc200_options;
+
+ECC200_API void ECC200_CALL ecc200_options_init(ecc200_options* options);
+
+typedef struct ecc200_point {
+    double x, y; /* picture pixels, origin at the top-left corner, y downward */
+} ecc200_point;
+
+/* An ECI designator: the data from byte position on is in that ECI. */
+typedef struct ecc200_eci {
+    int position;
+    int eci;
+} ecc200_eci;
+
+typedef struct ecc200_symbol {
+    /* The data as ISO/IEC 16022 transmits it: FNC1 after the first position
+     * as GS (0x1D); a Macro 05/06 symbol as "[)>" RS "05" GS (or "06") before
+     * and RS EOT after the data; ECI designators left out (see ecis). */
+    const unsigned char* data;
+    int length;
+    /* The data as UTF-8 text (NUL-terminated), converted by the ECIs in force
+     * (ISO/IEC 8859-1 where none is); null when a part cannot be converted. */
+    const char* text;
+    const ecc200_eci* ecis;
+    int eci_count;
+    int gs1;                 /* FNC1 in the first position */
+    int reader_programming;
+    int macro;               /* 5 or 6 for a Macro symbol, else 0 */
+    int mirrored;            /* read from the mirror image */
+    int structured_append;   /* 1 when part of a Structured Append sequence */
+    int sa_position;         /* 1 ... 16 */
+    int sa_count;            /* 2 ... 16 */
+    int sa_file_id;          /* the two file-identification codewords, high first */
+    char symbology_identifier[4]; /* "]d1" ... "]d6" */
+    int rows;
+    int columns;
+    /* The symbol's corners as read: top-left, top-right, bottom-right,
+     * bottom-left; the bottom-left one is the corner of the solid finder L. */
+    ecc200_point corners[4];
+    int errors_corrected;    /* codewords corrected */
+    int error_capacity;      /* codewords the symbol can correct */
+    unsigned int strategy;   /* 0: the exact search; else one ECC200_STRATEGY_* bit */
+} ecc200_symbol;
+
+/* Symbols in reading order: top to bottom, then left to right. */
+typedef struct ecc200_result {
+    int status;
+    int symbol_count;
+    const ecc200_symbol* symbols;
+} ecc200_result;
+
+/* The read calls return the status and set *result to a new result (free it
+ * with ecc200_result_free), or to null when not even that could be
+ * allocated. A null result pointer gives ECC200_STATUS_INVALID_ARGUMENT. */
+ECC200_API int ECC200_CALL ecc200_read_image(const ecc200_image* image,
+                                             const ecc200_options* options,
+                                             ecc200_result** result);
+/* A picture file, loaded like DataMatrixDecodeImageFile loads it. */
+ECC200_API int ECC200_CALL ecc200_read_file(const char* path, const ecc200_options* options,
+                                            ecc200_result** result);
+/* A bitmap, captured like DataMatrixDecodeBitmap captures it. */
+ECC200_API int ECC200_CALL ecc200_read_bitmap(HBITMAP bitmap, const ecc200_options* options,
+                                              ecc200_result** result);
+/* Frees a result and everything it points to; null is ignored. */
+ECC200_API void ECC200_CALL ecc200_result_free(ecc200_result* result);
+
+/* Writes the picture of path as a PNG file at outputPath with each symbol of
+ * result outlined and numbered from 1. Returns ECC200_STATUS_DECODED (0) on
+ * success, CANNOT_LOAD when the picture cannot be read or the file cannot be
+ * written. */
+ECC200_API int ECC200_CALL ecc200_annotate_file(const char* path, const ecc200_result* result,
+                                                const char* outputPath);
+
 #ifndef _WIN32
 /*
  * Bitmaps outside Windows. An HBITMAP is a bitmap object of this library,
