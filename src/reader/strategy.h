@@ -1,0 +1,49 @@
+// Strategies the full reader tries after the exact search: each derives a
+// picture from the source and may tune the search and the decoder.
+#pragma once
+
+#include <cstdint>
+
+#include "decode/decoded_message.h"
+#include "image/pixel_image.h"
+#include "locate/symbol_region.h"
+
+namespace ecc200 {
+
+// A picture derived from the source, and the way back to source pixels:
+// a point (x, y) of the derived picture (the locator's coordinates, y upward)
+// lies at ((x - offsetX) / scale, (y - offsetY) / scale) of the source, that
+// point then mirrored left to right across the source when mirrored is set.
+struct DerivedPicture {
+    PixelImage* image;  // the caller's to destroy
+    double scale;
+    double offsetX;
+    double offsetY;
+    bool mirrored;
+};
+
+// How the search and the decoder are set while a strategy runs.
+struct StrategyTuning {
+    double squareDevnCos;  // corner-angle tolerance; the exact search uses cos 40 degrees
+    int moduleSampling;    // 0: the uniform module grid; 1: centres from the timing pattern
+};
+
+struct Strategy {
+    uint32_t id;  // one ECC200_STRATEGY_* bit
+    const char* name;
+    // Fills out and answers true, or answers false when the strategy does not
+    // apply to this source (or memory runs out). May be null: the source
+    // itself is searched (with other tuning).
+    bool (*derive)(const PixelImage& source, DerivedPicture& out);
+    StrategyTuning tuning;
+};
+
+// The strategies in the order they are tried.
+const Strategy* strategyList(int& count);
+
+// Decodes a candidate found under a strategy's tuning; null when it does not
+// decode. Safe to call from several threads at once.
+DecodedMessage* decodeWithTuning(const PixelImage& image, const SymbolRegion& region,
+                                 const StrategyTuning& tuning);
+
+}  // namespace ecc200
