@@ -11,3 +11,19 @@ target_link_libraries(ecc200_measure PUBLIC ecc200_test_support Threads::Threads
 
 add_executable(ecc200_corpus ${CMAKE_SOURCE_DIR}/bench/corpus/corpus_main.cpp)
 target_link_libraries(ecc200_corpus PRIVATE ecc200_measure)
+
+add_executable(ecc200_golden ${CMAKE_SOURCE_DIR}/bench/golden/golden_main.cpp)
+target_link_libraries(ecc200_golden PRIVATE ecc200_measure)
+
+# The golden check: the release build's exact results over the whole corpus
+# must equal bench/golden/exact.txt (ctest -L golden).
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  add_test(NAME golden_corpus
+    COMMAND ecc200_corpus --seed 1 ${CMAKE_BINARY_DIR}/bench-corpus)
+  set_tests_properties(golden_corpus PROPERTIES FIXTURES_SETUP golden_corpus LABELS golden)
+  add_test(NAME golden_exact
+    COMMAND ecc200_golden check --corpus ${CMAKE_BINARY_DIR}/bench-corpus
+            --golden ${CMAKE_SOURCE_DIR}/bench/golden/exact.txt)
+  set_tests_properties(golden_exact PROPERTIES
+    FIXTURES_REQUIRED golden_corpus LABELS golden TIMEOUT 1200)
+endif()

@@ -8,5 +8,6 @@ for preset in default asan win32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
+ctest --preset default -L golden
 ctest --preset asan
 ctest --preset win32
