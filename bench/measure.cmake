@@ -27,3 +27,12 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
   set_tests_properties(golden_exact PROPERTIES
     FIXTURES_REQUIRED golden_corpus LABELS golden TIMEOUT 1200)
 endif()
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+file(GLOB ECC200_MEASURE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/tests/*_test.cpp)
+add_executable(ecc200_bench_tests ${ECC200_MEASURE_TESTS})
+target_link_libraries(ecc200_bench_tests PRIVATE ecc200_measure GTest::gtest_main)
+gtest_discover_tests(ecc200_bench_tests
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  DISCOVERY_TIMEOUT 120)
