@@ -15,6 +15,13 @@ target_link_libraries(ecc200_corpus PRIVATE ecc200_measure)
 add_executable(ecc200_golden ${CMAKE_SOURCE_DIR}/bench/golden/golden_main.cpp)
 target_link_libraries(ecc200_golden PRIVATE ecc200_measure)
 
+# The public shared library as a caller sees it: the exact path, and the full
+# reader once the library has one (a weak reference, null until then).
+add_executable(ecc200_bench_reader ${CMAKE_SOURCE_DIR}/bench/golden/full_reader_main.cpp
+  ${CMAKE_SOURCE_DIR}/bench/corpus/manifest.cpp)
+target_include_directories(ecc200_bench_reader PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+target_link_libraries(ecc200_bench_reader PRIVATE ecc200_shared)
+
 # The golden check: the release build's exact results over the whole corpus
 # must equal bench/golden/exact.txt (ctest -L golden).
 if(CMAKE_BUILD_TYPE STREQUAL "Release")

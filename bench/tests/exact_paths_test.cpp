@@ -37,23 +37,21 @@ std::vector<ManifestEntry> samplePictures(const std::string& folder) {
     return entries;
 }
 
+// Each test makes its own copy of the pictures, so that tests run in
+// parallel processes never read a file that another one is writing.
 class ExactPaths : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!testing::zintAvailable()) return;
-        folder_ = testing::scratchPath("exact-paths-corpus");
+    void SetUp() override {
+        if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+        folder_ = testing::scratchPath(
+            std::string("exact-paths-") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         mkdir(folder_.c_str(), 0755);
         entries_ = samplePictures(folder_);
     }
-    void SetUp() override {
-        if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
-    }
-    static std::string folder_;
-    static std::vector<ManifestEntry> entries_;
+    std::string folder_;
+    std::vector<ManifestEntry> entries_;
 };
-
-std::string ExactPaths::folder_;
-std::vector<ManifestEntry> ExactPaths::entries_;
 
 TEST_F(ExactPaths, RecordedSearchGivesTheExportsBytes) {
     ASSERT_EQ(entries_.size(), 2u * 12 + 2);
