@@ -106,6 +106,10 @@ def main():
       "(bench/corpus, seed 1). Exact path: the five exports' search, driven per export path "
       "through the same loaders and decode loop, one picture at a time, one thread per decode, "
       "an unreachable time limit.\n")
+    machine = os.path.join(results_dir, "machine.txt")
+    if os.path.exists(machine):
+        with open(machine) as f:
+            w("Run: " + "; ".join(line.strip() for line in f if line.strip()) + ".\n")
     if "measure" in walls:
         w(f"Whole corpus, four paths, one process, {info.get('measure', '')}: "
           f"**{walls['measure']:.1f} s** wall time.\n")
