@@ -5,7 +5,9 @@ file(GLOB ECC200_MEASURE_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/bench/golden/*.cpp)
 list(FILTER ECC200_MEASURE_SOURCES EXCLUDE REGEX "_main\\.cpp$")
 add_library(ecc200_measure STATIC ${ECC200_MEASURE_SOURCES})
-target_include_directories(ecc200_measure PUBLIC ${CMAKE_SOURCE_DIR}/bench)
+# Included as "bench/corpus/..." from the source root: bench/ itself holds
+# scripts (compare, report) whose names would shadow standard headers.
+target_include_directories(ecc200_measure PUBLIC ${CMAKE_SOURCE_DIR})
 find_package(Threads REQUIRED)
 target_link_libraries(ecc200_measure PUBLIC ecc200_test_support Threads::Threads)
 
@@ -19,7 +21,7 @@ target_link_libraries(ecc200_golden PRIVATE ecc200_measure)
 # reader once the library has one (a weak reference, null until then).
 add_executable(ecc200_bench_reader ${CMAKE_SOURCE_DIR}/bench/golden/full_reader_main.cpp
   ${CMAKE_SOURCE_DIR}/bench/corpus/manifest.cpp)
-target_include_directories(ecc200_bench_reader PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+target_include_directories(ecc200_bench_reader PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(ecc200_bench_reader PRIVATE ecc200_shared)
 
 # The golden check: the release build's exact results over the whole corpus

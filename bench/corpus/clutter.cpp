@@ -1,4 +1,4 @@
-#include "corpus/clutter.h"
+#include "bench/corpus/clutter.h"
 
 #include <algorithm>
 #include <cmath>

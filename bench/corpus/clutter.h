@@ -2,7 +2,7 @@
 // rows of glyph-like marks, kept out of a rectangle that holds the symbol.
 #pragma once
 
-#include "corpus/random_source.h"
+#include "bench/corpus/random_source.h"
 #include "image/pixel_image.h"
 
 namespace ecc200::bench {

@@ -1,4 +1,4 @@
-#include "corpus/corpus_generator.h"
+#include "bench/corpus/corpus_generator.h"
 
 #include <sys/stat.h>
 
@@ -9,9 +9,9 @@
 #include <mutex>
 #include <thread>
 
-#include "corpus/clutter.h"
-#include "corpus/jpeg_files.h"
-#include "corpus/random_source.h"
+#include "bench/corpus/clutter.h"
+#include "bench/corpus/jpeg_files.h"
+#include "bench/corpus/random_source.h"
 #include "support/bmp_writer.h"
 #include "support/owned_image.h"
 #include "support/zint_symbol.h"

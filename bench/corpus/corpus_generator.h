@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "corpus/corpus_recipes.h"
-#include "corpus/manifest.h"
+#include "bench/corpus/corpus_recipes.h"
+#include "bench/corpus/manifest.h"
 
 namespace ecc200::bench {
 

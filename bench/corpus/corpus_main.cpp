@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "corpus/corpus_generator.h"
+#include "bench/corpus/corpus_generator.h"
 
 int main(int argc, char** argv) {
     ecc200::bench::CorpusOptions options;

@@ -1,10 +1,10 @@
-#include "corpus/corpus_recipes.h"
+#include "bench/corpus/corpus_recipes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "corpus/random_source.h"
+#include "bench/corpus/random_source.h"
 
 namespace ecc200::bench {
 

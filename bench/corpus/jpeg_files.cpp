@@ -1,4 +1,4 @@
-#include "corpus/jpeg_files.h"
+#include "bench/corpus/jpeg_files.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 

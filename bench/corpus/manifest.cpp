@@ -1,4 +1,4 @@
-#include "corpus/manifest.h"
+#include "bench/corpus/manifest.h"
 
 #include <cinttypes>
 #include <cstdio>

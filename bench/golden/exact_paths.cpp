@@ -1,4 +1,4 @@
-#include "golden/exact_paths.h"
+#include "bench/golden/exact_paths.h"
 
 #include <atomic>
 #include <chrono>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "corpus/manifest.h"
+#include "bench/corpus/manifest.h"
 #include "geometry/vec2.h"
 #include "image/pixel_image.h"
 

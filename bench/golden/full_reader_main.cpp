@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "corpus/manifest.h"
+#include "bench/corpus/manifest.h"
 #include "ecc200.h"
 
 // Resolved at load time: null while the library has no full reader yet.

@@ -1,4 +1,4 @@
-#include "golden/golden_file.h"
+#include "bench/golden/golden_file.h"
 
 #include <cmath>
 #include <cstdio>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "golden/exact_paths.h"
+#include "bench/golden/exact_paths.h"
 
 namespace ecc200::bench {
 

@@ -25,11 +25,11 @@
 #include <thread>
 #include <vector>
 
-#include "golden/exact_paths.h"
-#include "golden/golden_file.h"
-#include "golden/golden_run.h"
-#include "golden/picture_pool.h"
-#include "golden/process_memory.h"
+#include "bench/golden/exact_paths.h"
+#include "bench/golden/golden_file.h"
+#include "bench/golden/golden_run.h"
+#include "bench/golden/picture_pool.h"
+#include "bench/golden/process_memory.h"
 
 namespace {
 

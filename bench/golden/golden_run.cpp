@@ -1,4 +1,4 @@
-#include "golden/golden_run.h"
+#include "bench/golden/golden_run.h"
 
 #include <cinttypes>
 #include <climits>
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <mutex>
 
-#include "golden/picture_pool.h"
+#include "bench/golden/picture_pool.h"
 
 namespace ecc200::bench {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "corpus/manifest.h"
-#include "golden/golden_file.h"
+#include "bench/corpus/manifest.h"
+#include "bench/golden/golden_file.h"
 
 namespace ecc200::bench {
 

@@ -1,4 +1,4 @@
-#include "golden/picture_pool.h"
+#include "bench/golden/picture_pool.h"
 
 #include <algorithm>
 #include <atomic>

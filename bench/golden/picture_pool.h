@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "corpus/manifest.h"
+#include "bench/corpus/manifest.h"
 
 namespace ecc200::bench {
 

@@ -1,4 +1,4 @@
-#include "golden/process_memory.h"
+#include "bench/golden/process_memory.h"
 
 #include <fstream>
 #include <string>

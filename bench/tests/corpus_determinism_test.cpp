@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "corpus/corpus_generator.h"
+#include "bench/corpus/corpus_generator.h"
 #include "support/test_paths.h"
 #include "support/zint_symbol.h"
 

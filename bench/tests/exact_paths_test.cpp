@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "corpus/corpus_generator.h"
-#include "golden/exact_paths.h"
-#include "golden/golden_file.h"
+#include "bench/corpus/corpus_generator.h"
+#include "bench/golden/exact_paths.h"
+#include "bench/golden/golden_file.h"
 #include "support/test_paths.h"
 #include "support/zint_symbol.h"
 

@@ -2,7 +2,7 @@
 // reported, and nothing else.
 #include <gtest/gtest.h>
 
-#include "golden/golden_file.h"
+#include "bench/golden/golden_file.h"
 
 namespace ecc200::bench {
 namespace {
