@@ -33,7 +33,8 @@ def main():
     n_rounds = len(glob.glob(os.path.join(rounds_dir, "base-*.tsv")))
     keys = sorted(set(base) & set(head))
     print(f"# Exact path: {head_name} against {base_name}\n")
-    print(f"Same corpus, both builds measured alternately in one run, {n_rounds} round(s); "
+    print(f"Same corpus, both builds measured in one run, picture by picture one after the "
+          f"other, {n_rounds} round(s); "
           f"per picture and path the best of the rounds; search time only; "
           f"working tree with threads = {threads} (0: the decode loop). "
           "Ratio = after / before (below 1 is faster).\n")
