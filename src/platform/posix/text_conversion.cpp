@@ -35,8 +35,8 @@ bool convertToUtf8(int eci, const uint8_t* bytes, size_t count, std::string& out
     const IconvHandle converter(charset->iconvName);
     if (!converter.valid()) return false;
 
-    // Up to four UTF-8 bytes per input byte (a single-byte set); grown when short.
-    std::string converted(4 * count + 16, '\0');
+    // Two UTF-8 bytes per input byte fit most text; grown when short (up to three per byte).
+    std::string converted(2 * count + 16, '\0');
     char* input = const_cast<char*>(reinterpret_cast<const char*>(bytes));
     size_t inputLeft = count;
     size_t written = 0;
