@@ -41,7 +41,13 @@ bool unicodeUnits(uint32_t codePage, const uint8_t* bytes, size_t count, std::ve
     return true;
 }
 
+constexpr uint32_t kCodePageGb18030 = 54936;
+constexpr uint32_t kCodePageGbk = 936;
+
 bool codePageUnits(uint32_t codePage, const uint8_t* bytes, size_t count, std::vector<wchar_t>& wide) {
+    // Systems without GB 18030 (Wine) read its two-byte part as GBK; four-byte sequences
+    // then fail.
+    if (codePage == kCodePageGb18030 && !IsValidCodePage(codePage)) codePage = kCodePageGbk;
     if (codePage == kCodePageUsAscii) {
         // Windows maps bytes above 127 to something; US-ASCII has no such characters.
         for (size_t i = 0; i < count; ++i) {
