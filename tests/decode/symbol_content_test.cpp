@@ -190,6 +190,8 @@ const ContentCase kCases[] = {
     {"PadFirstIsEmpty", {129, 66}, plain("")},
 };
 
+void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.name; }
+
 class ContentRules : public ::testing::TestWithParam<ContentCase> {};
 
 TEST_P(ContentRules, TransmitAsTheStandardSays) {

@@ -41,6 +41,8 @@ const TextCase kCases[] = {
     {"Empty", contentOf("", {}), true, ""},
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
 class SymbolTextCases : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(SymbolTextCases, ConvertRangeByRange) {
