@@ -57,56 +57,48 @@ std::string shown(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-Expected gs1(std::string data, const char* id = "]d2") {
+Expected plain(std::string data, const char* id = "]d1") {
     Expected e;
     e.data = std::move(data);
-    e.gs1 = true;
     e.symbologyId = id;
-    return e;
-}
-
-Expected aim(std::string data, const char* id = "]d3") {
-    Expected e;
-    e.data = std::move(data);
-    e.aimFnc1 = true;
-    e.symbologyId = id;
-    return e;
-}
-
-Expected plain(std::string data) {
-    Expected e;
-    e.data = std::move(data);
     return e;
 }
 
 Expected withEcis(std::string data, std::vector<EciMark> ecis) {
-    Expected e;
-    e.data = std::move(data);
+    Expected e = plain(std::move(data), "]d4");
     e.ecis = std::move(ecis);
-    e.symbologyId = "]d4";
+    return e;
+}
+
+Expected gs1(std::string data, const char* id = "]d2") {
+    Expected e = plain(std::move(data), id);
+    e.gs1 = true;
+    return e;
+}
+
+Expected aim(std::string data, const char* id = "]d3") {
+    Expected e = plain(std::move(data), id);
+    e.aimFnc1 = true;
+    return e;
+}
+
+Expected readerProgramming(std::string data) {
+    Expected e = plain(std::move(data));
+    e.readerProgramming = true;
     return e;
 }
 
 Expected macro(int number, const std::string& data) {
-    Expected e;
-    e.data = std::string("[)>\x1E") + (number == 5 ? "05" : "06") + "\x1D" + data + "\x1E\x04";
+    Expected e = plain(std::string("[)>\x1E") + (number == 5 ? "05" : "06") + "\x1D" + data + "\x1E\x04");
     e.macro = number;
     return e;
 }
 
 Expected structuredAppend(std::string data, int position, int count, int fileId) {
-    Expected e;
-    e.data = std::move(data);
+    Expected e = plain(std::move(data));
     e.saPosition = position;
     e.saCount = count;
     e.saFileId = fileId;
-    return e;
-}
-
-Expected readerProgramming(std::string data) {
-    Expected e;
-    e.data = std::move(data);
-    e.readerProgramming = true;
     return e;
 }
 
