@@ -311,6 +311,7 @@ void addNoSymbol(RecipeBook& book) {
         {640, 480, 0, true, 245, 4.0},    {500, 350, 0, true, 220, 0.0},
         {600, 400, 20, true, 255, 0.0},   {256, 1024, 15, true, 255, 0.0},
         {1024, 128, 10, true, 255, 0.0},  {64, 48, 4, false, 255, 0.0},
+        {2000, 2000, 0, false, 255, 0.0},  // the whole grid of a large picture, cheaply
     };
     for (const Scene& s : scenes) {
         RandomSource* rnd;

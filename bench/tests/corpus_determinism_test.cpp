@@ -52,7 +52,7 @@ TEST(CorpusGenerator, SameSeedSameManifestAndFiles) {
     if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
     const std::vector<ManifestEntry> first = generate(7, "corpus-seed7-a");
     const std::vector<ManifestEntry> second = generate(7, "corpus-seed7-b");
-    ASSERT_EQ(first.size(), 56u);
+    ASSERT_EQ(first.size(), 57u);
     const std::string a = testing::scratchPath("corpus-seed7-a");
     const std::string b = testing::scratchPath("corpus-seed7-b");
     EXPECT_EQ(manifestText(a), manifestText(b));
@@ -81,7 +81,12 @@ TEST(CorpusGenerator, AnotherSeedOtherPictures) {
         same += seven[i].bmpHash == eight[i].bmpHash;
     }
     // Blank pictures do not depend on the seed; everything else does.
-    EXPECT_LE(same, 3u);
+    size_t blank = 0;
+    for (const PictureRecipe& r : corpusRecipes(7))
+        blank += r.category == "nosymbol" && r.clutterShapes == 0 && !r.textLines &&
+                 r.render.noiseSigma == 0;
+    EXPECT_GE(blank, 1u);
+    EXPECT_EQ(same, blank);
 }
 
 }  // namespace
