@@ -250,6 +250,13 @@ def main():
         w("| ZXingReader | not installed | | | |")
     w("\nZXingReader is only run, as a command; its decodes count as correct when its "
       "`Bytes:` equal the encoded message.\n")
+    if zxing is not None and exports:
+        ours_only = [r["name"] for r in exports if r["correct"] == "1" and not zxing.get(r["name"], {}).get("correct")]
+        theirs_only = [r["name"] for r in exports if r["correct"] != "1" and zxing.get(r["name"], {}).get("correct")]
+        for title, names in (("ecc200 exact reads, ZXingReader does not", ours_only),
+                             ("ZXingReader reads, ecc200 exact does not", theirs_only)):
+            per_cat = collections.Counter(manifest[n]["category"] for n in names)
+            w(f"{title}: {len(names)} (" + ", ".join(f"{c} {per_cat[c]}" for c in cats if per_cat[c]) + ").\n")
 
     # Plots.
     plot_rates(rate_table, cats, zxing is not None, bool(full), os.path.join(out_dir, "decode_rate.png"))
@@ -257,6 +264,14 @@ def main():
     w("## Plots\n")
     w("![decode rate per category](decode_rate.png)\n")
     w("![search time against picture size](time_vs_size.png)\n")
+    w("## Per picture\n")
+    w("Picture-file path: search time, seed attempts and attempts by region status "
+      "(all paths: `exact.tsv`).\n")
+    w("| picture | size | decoded | ms | attempts | " + " | ".join(statuses) + " |")
+    w("|---|---|---|---|---|" + "---|" * len(statuses))
+    for r in sorted((r for r in exact if r["path"] == "picture"), key=lambda r: r["name"]):
+        w(f"| {r['name']} | {r['width']}×{r['height']} | {'yes' if r['correct'] == '1' else 'no'} | "
+          f"{float(r['search_ms']):.1f} | {r['attempts']} | " + " | ".join(r[s] for s in statuses) + " |")
     with open(os.path.join(out_dir, "report.md"), "w") as f:
         f.write("\n".join(lines) + "\n")
 
