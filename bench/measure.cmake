@@ -19,7 +19,7 @@ target_link_libraries(ecc200_golden PRIVATE ecc200_measure)
 
 # The public shared library as a caller sees it: the exact path, and the full
 # reader once the library has one (a weak reference, null until then).
-add_executable(ecc200_bench_reader ${CMAKE_SOURCE_DIR}/bench/golden/full_reader_main.cpp
+add_executable(ecc200_bench_reader ${CMAKE_SOURCE_DIR}/bench/golden/bench_reader_main.cpp
   ${CMAKE_SOURCE_DIR}/bench/corpus/manifest.cpp)
 target_include_directories(ecc200_bench_reader PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(ecc200_bench_reader PRIVATE ecc200_shared)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "bench/corpus/random_source.h"
 
@@ -90,18 +91,9 @@ public:
     std::vector<PictureRecipe> take() { return std::move(recipes_); }
 
 private:
-    struct Counts {
-        std::vector<std::pair<std::string, int>> list;
-        int& operator[](const std::string& key) {
-            for (auto& entry : list)
-                if (entry.first == key) return entry.second;
-            list.push_back({key, 0});
-            return list.back().second;
-        }
-    };
     uint64_t seed_;
     RandomSource random_{0};
-    Counts counts_;
+    std::map<std::string, int> counts_;
     std::vector<PictureRecipe> recipes_;
 };
 
