@@ -166,7 +166,7 @@ def main():
     w("Median and 90th percentile of the search time per picture (ms) and per megapixel "
       "(ms/MP); loading is excluded (shown separately below).\n")
     w("| category | " + " | ".join(f"{p} median / p90 ms" for p in PATHS) + " | "
-      + " | ".join(f"{p} median ms/MP" for p in PATHS) + " |")
+      + " | ".join(f"{p} median / p90 ms/MP" for p in PATHS) + " |")
     w("|---|" + "---|" * (2 * len(PATHS)))
     for c in cats + ["all"]:
         cells, per_mp = [], []
@@ -175,7 +175,7 @@ def main():
             ms = [float(r["search_ms"]) for r in rows]
             mp = [float(r["search_ms"]) / (int(r["width"]) * int(r["height"]) / 1e6) for r in rows]
             cells.append(f"{fmt(statistics.median(ms) if ms else float('nan'))} / {fmt(percentile(ms, 90))}")
-            per_mp.append(fmt(statistics.median(mp) if mp else float("nan"), 0))
+            per_mp.append(f"{fmt(statistics.median(mp) if mp else float('nan'), 0)} / {fmt(percentile(mp, 90), 0)}")
         w(f"| {c} | " + " | ".join(cells) + " | " + " | ".join(per_mp) + " |")
     total = collections.defaultdict(float)
     load = collections.defaultdict(float)
