@@ -25,14 +25,15 @@ target_include_directories(ecc200_bench_reader PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(ecc200_bench_reader PRIVATE ecc200_shared)
 
 # The golden check: the release build's exact results over the whole corpus
-# must equal bench/golden/exact.txt (ctest -L golden).
+# must equal bench/golden/exact.txt, and the real exports must give the bytes
+# recorded (ctest -L golden).
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   add_test(NAME golden_corpus
     COMMAND ecc200_corpus --seed 1 ${CMAKE_BINARY_DIR}/bench-corpus)
   set_tests_properties(golden_corpus PROPERTIES FIXTURES_SETUP golden_corpus LABELS golden)
   add_test(NAME golden_exact
     COMMAND ecc200_golden check --corpus ${CMAKE_BINARY_DIR}/bench-corpus
-            --golden ${CMAKE_SOURCE_DIR}/bench/golden/exact.txt)
+            --golden ${CMAKE_SOURCE_DIR}/bench/golden/exact.txt --verify-exports)
   set_tests_properties(golden_exact PROPERTIES
     FIXTURES_REQUIRED golden_corpus LABELS golden TIMEOUT 1200)
 endif()
