@@ -10,3 +10,10 @@ for preset in default asan win32; do
 done
 ctest --preset asan
 ctest --preset win32
+# The Python package: installed offline into a virtual environment that sees
+# Debian's numpy, PIL, pytest and pybind11, then its tests.
+rm -rf build-python
+python3_system=/usr/bin/python3
+"$python3_system" -m venv --system-site-packages build-python/venv
+build-python/venv/bin/python -m pip install --no-index --quiet ./python
+build-python/venv/bin/python -m pytest -q python/tests
