@@ -23,4 +23,15 @@ HBITMAP loadPictureFile(const char* path);
 // Deletes a bitmap made by loadPictureFile (DeleteObject on Windows).
 bool deleteBitmap(HBITMAP bitmap);
 
+// The width and height that a picture file announces, read without decoding
+// its pixels; false when the file is not a picture that loadPictureFile reads.
+bool pictureFileSize(const char* path, int32_t& width, int32_t& height);
+
+// The width and height of a bitmap; false when the handle names no bitmap.
+bool bitmapSize(HBITMAP bitmap, int32_t& width, int32_t& height);
+
+// Writes the picture as a PNG file (replacing one of that name); false when
+// it cannot be written completely.
+bool savePngFile(const PixelImage& image, const char* path);
+
 }  // namespace ecc200

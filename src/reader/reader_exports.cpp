@@ -1,0 +1,105 @@
+// The full reader's C functions. Each checks its arguments, turns its input
+// into a picture, runs the search and hands out a result; no C++ exception
+// crosses this boundary, and running out of memory is a status.
+#include <new>
+
+#include "ecc200.h"
+#include "reader/picture_intake.h"
+#include "reader/read_settings.h"
+#include "reader/result_record.h"
+#include "reader/symbol_reading.h"
+
+namespace ecc200 {
+namespace {
+
+#define ECC200_TEXT(x) #x
+#define ECC200_VERSION_TEXT(a, b, c) ECC200_TEXT(a) "." ECC200_TEXT(b) "." ECC200_TEXT(c)
+
+// Reads the picture that intake makes, into a new result at *out.
+template <typename Intake>
+int readInto(const ecc200_options* options, ecc200_result** out, Intake intake) {
+    if (out == nullptr) return ECC200_STATUS_INVALID_ARGUMENT;
+    *out = nullptr;
+    ecc200_result* result = newResult(ECC200_STATUS_OUT_OF_MEMORY);
+    if (result == nullptr) return ECC200_STATUS_OUT_OF_MEMORY;
+    *out = result;
+
+    ReadSettings settings;
+    result->status = readSettingsFrom(options, settings);
+    if (result->status != ECC200_STATUS_DECODED) return result->status;
+
+    PictureIntake picture = intake(settings.maxPixels);
+    result->status = picture.status;
+    if (picture.image == nullptr) return result->status;
+    try {
+        const ReadOutcome outcome = readSymbols(*picture.image, settings);
+        result->status = fillResult(*result, outcome.symbols, picture.image->height)
+                             ? outcome.status
+                             : ECC200_STATUS_OUT_OF_MEMORY;
+    } catch (...) {
+        // std::bad_alloc, the only exception the search can raise.
+        result->status = ECC200_STATUS_OUT_OF_MEMORY;
+    }
+    destroyPixelImage(picture.image);
+    return result->status;
+}
+
+}  // namespace
+}  // namespace ecc200
+
+extern "C" {
+
+ECC200_API const char* ECC200_CALL ecc200_version(void) {
+    return ECC200_VERSION_TEXT(ECC200_VERSION_MAJOR, ECC200_VERSION_MINOR, ECC200_VERSION_PATCH);
+}
+
+ECC200_API const char* ECC200_CALL ecc200_status_text(int status) {
+    switch (status) {
+        case ECC200_STATUS_DECODED: return "decoded";
+        case ECC200_STATUS_NO_SYMBOL: return "no symbol";
+        case ECC200_STATUS_TIME_LIMIT: return "time limit";
+        case ECC200_STATUS_CANNOT_LOAD: return "cannot load";
+        case ECC200_STATUS_OUT_OF_MEMORY: return "out of memory";
+        case ECC200_STATUS_INVALID_ARGUMENT: return "invalid argument";
+        case ECC200_STATUS_TOO_LARGE: return "too large";
+        default: return "unknown status";
+    }
+}
+
+ECC200_API void ECC200_CALL ecc200_options_init(ecc200_options* options) {
+    if (options != nullptr) ecc200::defaultOptions(*options);
+}
+
+ECC200_API int ECC200_CALL ecc200_read_image(const ecc200_image* image,
+                                             const ecc200_options* options,
+                                             ecc200_result** result) {
+    return ecc200::readInto(options, result, [image](int64_t maxPixels) {
+        return ecc200::pictureFromView(image, maxPixels);
+    });
+}
+
+ECC200_API int ECC200_CALL ecc200_read_file(const char* path, const ecc200_options* options,
+                                            ecc200_result** result) {
+    return ecc200::readInto(options, result, [path](int64_t maxPixels) {
+        try {
+            return ecc200::pictureFromFile(path, maxPixels);
+        } catch (...) {
+            return ecc200::PictureIntake{ECC200_STATUS_OUT_OF_MEMORY, nullptr};
+        }
+    });
+}
+
+ECC200_API int ECC200_CALL ecc200_read_bitmap(HBITMAP bitmap, const ecc200_options* options,
+                                              ecc200_result** result) {
+    return ecc200::readInto(options, result, [bitmap](int64_t maxPixels) {
+        try {
+            return ecc200::pictureFromBitmap(bitmap, maxPixels);
+        } catch (...) {
+            return ecc200::PictureIntake{ECC200_STATUS_OUT_OF_MEMORY, nullptr};
+        }
+    });
+}
+
+ECC200_API void ECC200_CALL ecc200_result_free(ecc200_result* result) { ecc200::freeResult(result); }
+
+}
