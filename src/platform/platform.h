@@ -2,7 +2,9 @@
 // src/platform/ includes an operating-system header.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "ecc200.h"
 
@@ -33,5 +35,10 @@ bool bitmapSize(HBITMAP bitmap, int32_t& width, int32_t& height);
 // Writes the picture as a PNG file (replacing one of that name); false when
 // it cannot be written completely.
 bool savePngFile(const PixelImage& image, const char* path);
+
+// Appends count bytes in the character set of the ECI (ISO/IEC 8859-1 for ECI 3) to out as
+// UTF-8. False, with out as it was, for an ECI whose character set the platform does not
+// convert, or bytes that are not valid in it.
+bool convertToUtf8(int eci, const uint8_t* bytes, size_t count, std::string& out);
 
 }  // namespace ecc200

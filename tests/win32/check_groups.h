@@ -8,5 +8,6 @@ void runCaptureChecks();
 void runPictureLoadChecks();
 void runImageContextChecks();
 void runReaderChecks();
+void runTextConversionChecks();
 
 }  // namespace ecc200::wintest

@@ -20,6 +20,7 @@ const Group kGroups[] = {
     {"picture", ecc200::wintest::runPictureLoadChecks},
     {"image_context", ecc200::wintest::runImageContextChecks},
     {"reader", ecc200::wintest::runReaderChecks},
+    {"text", ecc200::wintest::runTextConversionChecks},
 };
 
 }  // namespace
