@@ -23,4 +23,13 @@ HBITMAP loadPictureFile(const char* path);
 // Deletes a bitmap made by loadPictureFile (DeleteObject on Windows).
 bool deleteBitmap(HBITMAP bitmap);
 
+// Processors available to this process; at least 1.
+int hardwareThreads();
+
+// Runs work(index, user) once for every index 0 .. count - 1 and returns when
+// all have returned: index 0 on the calling thread, the others each on a new
+// thread. An index whose thread cannot be started runs on the calling thread
+// after index 0, so every index runs whatever the system allows.
+void runWorkers(int count, void (*work)(int index, void* user), void* user);
+
 }  // namespace ecc200
