@@ -41,4 +41,13 @@ bool savePngFile(const PixelImage& image, const char* path);
 // convert, or bytes that are not valid in it.
 bool convertToUtf8(int eci, const uint8_t* bytes, size_t count, std::string& out);
 
+// Processors available to this process; at least 1.
+int hardwareThreads();
+
+// Runs work(index, user) once for every index 0 .. count - 1 and returns when
+// all have returned: index 0 on the calling thread, the others each on a new
+// thread. An index whose thread cannot be started runs on the calling thread
+// after index 0, so every index runs whatever the system allows.
+void runWorkers(int count, void (*work)(int index, void* user), void* user);
+
 }  // namespace ecc200
