@@ -101,11 +101,15 @@ PictureIntake pictureFromBitmap(HBITMAP bitmap, int64_t maxPixels) {
 
 PictureIntake pictureFromFile(const char* path, int64_t maxPixels) {
     if (path == nullptr || path[0] == '\0') return failed(ECC200_STATUS_INVALID_ARGUMENT);
+    // A size the header announces is checked before the picture is decoded.
+    // Where the header cannot be read, the loader decides (on Windows the
+    // HTML image decoder may read formats that the size query does not).
     int32_t width = 0;
     int32_t height = 0;
-    if (!pictureFileSize(path, width, height)) return failed(ECC200_STATUS_CANNOT_LOAD);
-    const int sized = sizeStatus(width, height, maxPixels);
-    if (sized != ECC200_STATUS_DECODED) return failed(sized);
+    if (pictureFileSize(path, width, height)) {
+        const int sized = sizeStatus(width, height, maxPixels);
+        if (sized != ECC200_STATUS_DECODED) return failed(sized);
+    }
     HBITMAP bitmap = loadPictureFile(path);
     if (bitmap == nullptr) return failed(ECC200_STATUS_CANNOT_LOAD);
     // The header's size is checked again on what was loaded.

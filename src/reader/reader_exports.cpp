@@ -4,6 +4,8 @@
 #include <new>
 
 #include "ecc200.h"
+#include "platform/platform.h"
+#include "reader/picture_annotation.h"
 #include "reader/picture_intake.h"
 #include "reader/read_settings.h"
 #include "reader/result_record.h"
@@ -102,4 +104,27 @@ ECC200_API int ECC200_CALL ecc200_read_bitmap(HBITMAP bitmap, const ecc200_optio
 
 ECC200_API void ECC200_CALL ecc200_result_free(ecc200_result* result) { ecc200::freeResult(result); }
 
+}
+
+extern "C" ECC200_API int ECC200_CALL ecc200_annotate_file(const char* path, const ecc200_result* result,
+                                                           const char* outputPath) {
+    if (path == nullptr || result == nullptr || outputPath == nullptr || outputPath[0] == '\0' ||
+        result->symbol_count < 0 || (result->symbol_count > 0 && result->symbols == nullptr))
+        return ECC200_STATUS_INVALID_ARGUMENT;
+    ecc200::PixelImage* image = nullptr;
+    int status = ECC200_STATUS_DECODED;
+    try {
+        const ecc200::ReadSettings defaults;
+        const ecc200::PictureIntake picture = ecc200::pictureFromFile(path, defaults.maxPixels);
+        image = picture.image;
+        status = picture.status;
+        if (image != nullptr) {
+            ecc200::annotateSymbols(*image, *result);
+            if (!ecc200::savePngFile(*image, outputPath)) status = ECC200_STATUS_CANNOT_LOAD;
+        }
+    } catch (...) {
+        status = ECC200_STATUS_OUT_OF_MEMORY;
+    }
+    ecc200::destroyPixelImage(image);
+    return status;
 }

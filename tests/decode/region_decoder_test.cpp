@@ -9,6 +9,7 @@
 
 #include "decode/symbol_size.h"
 #include "support/owned_image.h"
+#include "support/symbol_codewords.h"
 #include "support/symbol_renderer.h"
 #include "support/zint_symbol.h"
 #include "support/zint_mapping.h"
@@ -82,6 +83,43 @@ INSTANTIATE_TEST_SUITE_P(Table, RegionDecoding,
                                            RegionCase{"RECTANGLE 16X48", 29, 0.0, 5, true},
                                            RegionCase{"144 BY 144", 23, 0.0, 100, true},
                                            RegionCase{"123456", 0, 0.0, 40, false}));
+
+// The symbol matrix cell (row from the top, column) of mapping-matrix module index m.
+void flipMappingModule(testing::ModuleMatrix& matrix, int sizeIdx, int m) {
+    const int R = symbolAttribute(attrRegionRows, sizeIdx);
+    const int K = symbolAttribute(attrRegionCols, sizeIdx);
+    const int mappingCols = symbolAttribute(attrMappingCols, sizeIdx);
+    const int mappingRow = m / mappingCols;
+    const int mappingCol = m % mappingCols;
+    const int row = (mappingRow / R) * (R + 2) + 1 + mappingRow % R;
+    const int col = (mappingCol / K) * (K + 2) + 1 + mappingCol % K;
+    matrix.set(row, col, !matrix.at(row, col));
+}
+
+TEST(RegionDecodingCount, CorrectedCodewordsAreCounted) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    // 32x32 (size 9): two blocks correcting 9 each; whole codewords inverted.
+    const int sizeIdx = 9;
+    const std::vector<int> map = testing::codewordModuleMap(sizeIdx);
+    const std::vector<int> damaged[] = {{}, {0}, {3, 40, 97}, {1, 2, 5, 8, 13, 21, 34, 55, 89, 90, 91, 92}};
+    for (const std::vector<int>& codewords : damaged) {
+        testing::ModuleMatrix matrix;
+        ASSERT_TRUE(testing::zintEncode("Count the corrections", {"--vers=10"}, matrix));
+        for (int k : codewords) {
+            for (int bit = 0; bit < 8; ++bit) flipMappingModule(matrix, sizeIdx, map[k * 8 + bit]);
+        }
+        testing::RenderOptions options;
+        options.moduleSize = 5.0;
+        testing::RenderedSymbol rendered = testing::renderSymbol(matrix, options);
+        testing::OwnedImage image(rendered.image);
+        ASSERT_NE(image, nullptr);
+        DecodedMessage* message = decodeRegion(*image, regionOf(rendered, sizeIdx), -1);
+        ASSERT_NE(message, nullptr) << codewords.size() << " damaged";
+        EXPECT_EQ(message->correctedCount, int32_t(codewords.size()));
+        EXPECT_EQ(std::string(message->output, message->output + message->outputIdx), "Count the corrections");
+        destroyMessage(message);
+    }
+}
 
 }  // namespace
 }  // namespace ecc200

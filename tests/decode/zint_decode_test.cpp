@@ -1,4 +1,5 @@
-// Every size and every encodation scheme, from symbols made by zint.
+// Every size (the DMRE sizes of ISO/IEC 21471 included) and every encodation scheme, from
+// symbols made by zint.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -128,7 +129,7 @@ protected:
 TEST_F(ZintSymbols, AllSizesAndSchemesDecodeToTheirBytes) {
     std::map<std::string, int> schemeSeen;
     std::map<std::string, int> encoded;
-    for (int s = 0; s < kSymbolSizeCount; ++s) {
+    for (int s = 0; s < kAllSymbolSizeCount; ++s) {
         for (const ContentKind& kind : kKinds) {
             SCOPED_TRACE(std::string(kind.name) + " size " + std::to_string(s));
             const ZintSymbol symbol = encodeToFill(kind, s);

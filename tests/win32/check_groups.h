@@ -7,5 +7,7 @@ void runDllExportChecks();
 void runCaptureChecks();
 void runPictureLoadChecks();
 void runImageContextChecks();
+void runReaderChecks();
+void runTextConversionChecks();
 
 }  // namespace ecc200::wintest

@@ -1,0 +1,50 @@
+// The strategies in the order the reader tries them, and the decoder that
+// follows their tuning.
+#include <cmath>
+#include <cstddef>
+
+#include "decode/region_decoder.h"
+#include "decode/timing_grid_sampling.h"
+#include "ecc200.h"
+#include "reader/strategy.h"
+#include "reader/strategy_pictures.h"
+
+namespace ecc200 {
+
+namespace {
+
+// cos 40 degrees, the exact search's corner tolerance.
+const double kSquareCos = std::cos(0.6981317007977318);
+// cos 60 degrees: sheared symbols whose corners are near 120 degrees.
+constexpr double kWideCos = 0.5;
+
+const StrategyTuning kPlain{kSquareCos, 0};
+
+const Strategy kStrategies[] = {
+    {ECC200_STRATEGY_MARGIN, "margin", deriveWithMargin, kPlain},
+    {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain},
+    {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain},
+    {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain},
+    {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain},
+    {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}},
+    {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}},
+    {ECC200_STRATEGY_MIRROR, "mirror", deriveMirrored, kPlain},
+};
+
+}  // namespace
+
+const Strategy* strategyList(int& count) {
+    count = static_cast<int>(sizeof kStrategies / sizeof kStrategies[0]);
+    return kStrategies;
+}
+
+DecodedMessage* decodeWithTuning(const PixelImage& image, const SymbolRegion& region,
+                                 const StrategyTuning& tuning) {
+    if (tuning.moduleSampling != 1) return decodeRegion(image, region, -1);
+    // The measured centres first; a symbol whose timing pattern misleads the
+    // measurement may still read on the even grid.
+    DecodedMessage* message = decodeRegionOnTimingGrid(image, region, -1);
+    return message != nullptr ? message : decodeRegion(image, region, -1);
+}
+
+}  // namespace ecc200
