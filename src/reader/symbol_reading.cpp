@@ -236,7 +236,8 @@ void putInReadingOrder(std::vector<FoundSymbol>& symbols, int32_t height) {
     }
     std::vector<FoundSymbol> ordered;
     ordered.reserve(symbols.size());
-    for (size_t i : readingOrder(outlines)) ordered.push_back(std::move(symbols[i]));
+    for (const SymbolOutline* o : readingOrder(outlines))
+        ordered.push_back(std::move(symbols[static_cast<size_t>(o - outlines.data())]));
     symbols.swap(ordered);
 }
 
