@@ -261,6 +261,66 @@ TEST(SizeDetection, EqualContrastKeepsTheSmallerSize) {
     destroyPixelImage(image);
 }
 
+// The DMRE sizes are tried only when their family is asked for; a family left out is
+// skipped, and the thirty sizes alone never answer a DMRE size.
+TEST(SizeDetection, FamiliesSelectTheSizesTried) {
+    for (int sizeIdx = 0; sizeIdx < kAllSymbolSizeCount; ++sizeIdx) {
+        Picture pic;
+        drawSymbol(pic, patternSymbol(sizeIdx, 300 + sizeIdx), 3, 2, kBlack, kWhite);
+        const SymbolRegion fresh = pic.region;
+        const uint32_t own = symbolSizeFamily(sizeIdx);
+        for (uint32_t families : {kAllSizeFamilies, own, kAllSizeFamilies & ~own, kExactSizeFamilies, 0u}) {
+            SCOPED_TRACE("size " + std::to_string(sizeIdx) + " families " + std::to_string(families));
+            pic.region = fresh;
+            const int found = detectSymbolSize(*pic.image, pic.region, families);
+            if ((families & own) != 0) {
+                ASSERT_EQ(found, 1);
+                EXPECT_EQ(pic.region.sizeIdx, sizeIdx);
+            } else if (pic.region.sizeIdx != -7) {
+                // Another size may win the contrast; it belongs to the families asked for.
+                EXPECT_NE(symbolSizeFamily(pic.region.sizeIdx) & families, 0u);
+            }
+        }
+        // The default is the thirty sizes.
+        pic.region = fresh;
+        const int byDefault = detectSymbolSize(*pic.image, pic.region);
+        SymbolRegion exact = fresh;
+        EXPECT_EQ(detectSymbolSize(*pic.image, exact, kExactSizeFamilies), byDefault);
+        EXPECT_EQ(exact.sizeIdx, pic.region.sizeIdx);
+    }
+}
+
+// Dots at the timing module centres of 8x32 and of the DMRE size 8x64, which share their
+// right column: both reach the same contrast, and the ISO/IEC 16022 size, earlier in the
+// table, wins; without it the DMRE size is chosen.
+TEST(SizeDetection, EqualContrastPrefersTheThirtySizesOverDmre) {
+    PixelImage* image = createPixelImage(720, 120);
+    ASSERT_NE(image, nullptr);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 720; ++x) paint(*image, x, y, Rgb{128, 128, 128});
+    // Fit (u, v) lies at picture (40 + 640 u, 20 + 80 v).
+    for (int cols : {32, 64}) {
+        const int step = 640 / cols;
+        for (int k = 0; k < cols; ++k)
+            paint(*image, 40 + step * k + step / 2, 20 + 80 - 5, k % 2 == 0 ? kBlack : kWhite);  // top row
+    }
+    for (int k = 0; k < 8; ++k) {
+        const Rgb colour = k % 2 == 0 ? kBlack : kWhite;
+        for (int cols : {32, 64}) paint(*image, 40 + 640 - 640 / cols / 2, 20 + 10 * k + 5, colour);
+    }
+    SymbolRegion region{};
+    region.fit2raw = Mat3{{{640, 0, 0}, {0, 80, 0}, {40, 20, 1}}};
+    SymbolRegion all = region;
+    detectSymbolSize(*image, all, kAllSizeFamilies);
+    EXPECT_EQ(all.sizeIdx, 25);
+    EXPECT_NEAR(all.onColor, 255.0 * std::sqrt(3.0), 1e-9);
+    SymbolRegion dmre = region;
+    detectSymbolSize(*image, dmre, sizeFamilyDmre);
+    EXPECT_EQ(dmre.sizeIdx, 31);
+    EXPECT_NEAR(dmre.onColor, 255.0 * std::sqrt(3.0), 1e-9);
+    destroyPixelImage(image);
+}
+
 // A checkerboard has timing-like edges everywhere, but its finder edges alternate too.
 TEST(SizeDetection, CheckerboardFailsTheFinderChecks) {
     Symbol s;
