@@ -40,11 +40,12 @@ const Strategy* strategyList(int& count) {
 
 DecodedMessage* decodeWithTuning(const PixelImage& image, const SymbolRegion& region,
                                  const StrategyTuning& tuning) {
-    if (tuning.moduleSampling != 1) return decodeRegion(image, region, -1);
-    // The measured centres first; a symbol whose timing pattern misleads the
-    // measurement may still read on the even grid.
-    DecodedMessage* message = decodeRegionOnTimingGrid(image, region, -1);
-    return message != nullptr ? message : decodeRegion(image, region, -1);
+    DecodedMessage* message = decodeRegion(image, region, -1);
+    if (message != nullptr || tuning.moduleSampling != 1) return message;
+    // A candidate that the even grid does not read: the centres measured on
+    // its timing pattern. The even grid goes first, so this tuning reads
+    // everything the exact decoder reads, with the same message.
+    return decodeRegionOnTimingGrid(image, region, -1);
 }
 
 }  // namespace ecc200
