@@ -83,9 +83,7 @@ TEST(ReadStrategies, DmreSizesWhenTheFamiliesIncludeThem) {
     RenderOptions render;
     render.moduleSize = 5;
     render.rotationDegrees = 10;
-    OwnedImage image(testing::renderSymbol(matrix, render).image);
-    ASSERT_TRUE(image);
-    const PixelView view = viewOf(*image, ECC200_BGR24, 0);
+    const PixelView view = renderedView(matrix, render);
     struct Case {
         unsigned sizes;
         int exact;
