@@ -131,6 +131,7 @@ protected:
 
 TEST_F(ZintSymbols, AllSizesAndSchemesDecodeToTheirBytes) {
     std::map<std::string, int> schemeSeen;
+    std::map<std::string, int> schemeSeenDmre;
     std::map<std::string, int> encoded;
     for (int s = 0; s < kAllSymbolSizeCount; ++s) {
         for (const ContentKind& kind : kKinds) {
@@ -151,6 +152,7 @@ TEST_F(ZintSymbols, AllSizesAndSchemesDecodeToTheirBytes) {
             if (std::find(result.codewords.begin(), result.codewords.begin() + dataWords,
                           kind.expectedCodeword) != result.codewords.begin() + dataWords) {
                 ++schemeSeen[kind.name];
+                if (s >= kSymbolSizeCount) ++schemeSeenDmre[kind.name];
             }
         }
     }
@@ -159,6 +161,11 @@ TEST_F(ZintSymbols, AllSizesAndSchemesDecodeToTheirBytes) {
         EXPECT_GE(encoded[kind.name], 24) << kind.name;
         EXPECT_GE(schemeSeen[kind.name], 10) << kind.name << " used its codeword in "
                                              << schemeSeen[kind.name] << " sizes";
+        // Every DMRE size is large enough for zint to use every kind's scheme, but for Latin-1
+        // text, which it puts into Base 256 there rather than Upper Shift.
+        if (std::string(kind.name) != "latin1") {
+            EXPECT_EQ(schemeSeenDmre[kind.name], kAllSymbolSizeCount - kSymbolSizeCount) << kind.name;
+        }
     }
 }
 
