@@ -159,7 +159,8 @@ typedef struct ecc200_options {
     unsigned int sizes;      /* ECC200_SIZES_*; default ECC200_SIZES_ALL */
     unsigned int strategies; /* ECC200_STRATEGY_*; default ECC200_STRATEGY_ALL; 0: none */
     int exact;               /* 1: the decode functions' algorithm only: one symbol,
-                                the 30 sizes, plain data bytes, on the calling
+                                the 30 sizes, plain data bytes (content flags 0,
+                                symbology_identifier empty), on the calling
                                 thread (max_symbols, sizes, strategies and threads
                                 are then not used); default 0 */
     long long max_pixels;    /* pictures with more pixels are refused (TOO_LARGE)
