@@ -98,6 +98,7 @@ TEST(ReadContent, ExactModeGivesThePlainBytes) {
     // No separator: function characters leave no byte.
     EXPECT_EQ(dataOf(gs1->symbols[0]), "010950110153000310AB12112");
     EXPECT_EQ(gs1->symbols[0].gs1, 0);
+    EXPECT_STREQ(gs1->symbols[0].symbology_identifier, "");
     OwnedResult macro = readRendered("[)>\x1e" "05\x1dHELLO 05\x1e\x04", {}, true);
     ASSERT_NE(macro, nullptr);
     ASSERT_EQ(macro->symbol_count, 1);
