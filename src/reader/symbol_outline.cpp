@@ -9,6 +9,8 @@ namespace {
 struct PlacedOutline {
     const SymbolOutline* outline;
     Vec2 centre;
+    double top;  // smallest y of a corner (y downward)
+    double bottom;
 };
 
 // Twice the signed area: positive for counter-clockwise corners (y up).
@@ -78,30 +80,34 @@ Vec2 outlineCentre(const SymbolOutline& outline) {
 }
 
 std::vector<const SymbolOutline*> readingOrder(const std::vector<SymbolOutline>& outlines) {
-    // Every outline with its centre, by centre from the top; ties keep the given order.
+    // Every outline with its centre and vertical extent, highest top edge first.
     std::vector<PlacedOutline> pending;
     pending.reserve(outlines.size());
-    for (const SymbolOutline& o : outlines) pending.push_back(PlacedOutline{&o, outlineCentre(o)});
+    for (const SymbolOutline& o : outlines) {
+        PlacedOutline p{&o, outlineCentre(o), o.corners[0].y, o.corners[0].y};
+        for (const Vec2& c : o.corners) {
+            p.top = std::min(p.top, c.y);
+            p.bottom = std::max(p.bottom, c.y);
+        }
+        pending.push_back(p);
+    }
     std::sort(pending.begin(), pending.end(), [](const PlacedOutline& a, const PlacedOutline& b) {
-        return a.centre.y < b.centre.y || (a.centre.y == b.centre.y && a.outline < b.outline);
+        return a.top < b.top || (a.top == b.top && a.centre.y < b.centre.y);
     });
 
     std::vector<const SymbolOutline*> order;
     order.reserve(outlines.size());
     while (!pending.empty()) {
-        // The topmost outline left opens a row; those whose centres lie within its height join it.
-        double top = pending.front().outline->corners[0].y;
-        double bottom = top;
-        for (const Vec2& c : pending.front().outline->corners) {
-            top = std::min(top, c.y);
-            bottom = std::max(bottom, c.y);
-        }
-        const auto inRow = [&](const PlacedOutline& p) { return p.centre.y >= top && p.centre.y <= bottom; };
+        // The highest outline left opens a row; those whose centres lie within its height join it.
+        const PlacedOutline& first = pending.front();
+        const auto inRow = [&](const PlacedOutline& p) {
+            return &p == &first || (p.centre.y >= first.top && p.centre.y <= first.bottom);
+        };
         std::vector<PlacedOutline> row;
         std::vector<PlacedOutline> rest;
-        for (const PlacedOutline& p : pending) (inRow(p) || row.empty() ? row : rest).push_back(p);
+        for (const PlacedOutline& p : pending) (inRow(p) ? row : rest).push_back(p);
         std::sort(row.begin(), row.end(), [](const PlacedOutline& a, const PlacedOutline& b) {
-            return a.centre.x < b.centre.x || (a.centre.x == b.centre.x && a.outline < b.outline);
+            return a.centre.x < b.centre.x || (a.centre.x == b.centre.x && a.centre.y < b.centre.y);
         });
         for (const PlacedOutline& p : row) order.push_back(p.outline);
         pending.swap(rest);
