@@ -119,7 +119,8 @@ typedef struct ecc200_image {
     const unsigned char* pixels;
     int width;  /* at least 1 */
     int height; /* at least 1 */
-    int stride; /* bytes from one row to the next; 0 for width x bytes per pixel */
+    int stride; /* bytes from one row to the next, at least width x bytes per
+                   pixel; 0 for exactly that */
     int format; /* ECC200_GRAY8 ... ECC200_BGRA32 */
 } ecc200_image;
 
