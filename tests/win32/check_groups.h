@@ -7,6 +7,7 @@ void runDllExportChecks();
 void runCaptureChecks();
 void runPictureLoadChecks();
 void runImageContextChecks();
+void runTextConversionChecks();
 void runThreadChecks();
 
 }  // namespace ecc200::wintest
