@@ -18,16 +18,12 @@
 namespace ecc200::e2e {
 namespace {
 
-DecodeOutcome decodeWithLoop(const PixelImage& picture) {
-    PixelImage* copy = createPixelImage(picture.width, picture.height);
-    if (copy == nullptr) return {};
-    std::memcpy(copy->pixels, picture.pixels, static_cast<size_t>(picture.width) * picture.height * 3);
-    std::vector<unsigned char> buffer(ECC200_MAX_MESSAGE + 16, kMarker);
-    int32_t length = kLengthMarker;
+// The outcome of a decode call that wrote into a buffer full of markers.
+DecodeOutcome outcomeOf(int result, int32_t length, const std::vector<unsigned char>& buffer) {
     DecodeOutcome outcome;
-    outcome.result = runDecodeLoop(copy, buffer.data(), &length, kLimitMs);
+    outcome.result = result;
     outcome.length = length;
-    const int copied = outcome.result == 1 ? std::max(length, 0) : 0;
+    const int copied = result == 1 ? std::max(length, 0) : 0;
     outcome.message = bytesOf(buffer.data(), copied);
     for (size_t i = static_cast<size_t>(copied); i < buffer.size(); ++i) {
         if (buffer[i] != kMarker) outcome.tailUntouched = false;
@@ -35,18 +31,22 @@ DecodeOutcome decodeWithLoop(const PixelImage& picture) {
     return outcome;
 }
 
+// A copy of the picture, as a capture would make it, through the decode loop.
+DecodeOutcome decodeWithLoop(const PixelImage& picture) {
+    PixelImage* copy = createPixelImage(picture.width, picture.height);
+    if (copy == nullptr) return {};
+    std::memcpy(copy->pixels, picture.pixels, static_cast<size_t>(picture.width) * picture.height * 3);
+    std::vector<unsigned char> buffer(ECC200_MAX_MESSAGE + 16, kMarker);
+    int32_t length = kLengthMarker;
+    const int result = runDecodeLoop(copy, buffer.data(), &length, kLimitMs);
+    return outcomeOf(result, length, buffer);
+}
+
 DecodeOutcome decodeImageFile(const std::string& path) {
     std::vector<unsigned char> buffer(ECC200_MAX_MESSAGE + 16, kMarker);
     int length = kLengthMarker;
-    DecodeOutcome outcome;
-    outcome.result = DataMatrixDecodeImageFile(path.c_str(), buffer.data(), &length, kLimitMs);
-    outcome.length = length;
-    const int copied = outcome.result == 1 ? std::max(length, 0) : 0;
-    outcome.message = bytesOf(buffer.data(), copied);
-    for (size_t i = static_cast<size_t>(copied); i < buffer.size(); ++i) {
-        if (buffer[i] != kMarker) outcome.tailUntouched = false;
-    }
-    return outcome;
+    const int result = DataMatrixDecodeImageFile(path.c_str(), buffer.data(), &length, kLimitMs);
+    return outcomeOf(result, length, buffer);
 }
 
 struct DiagonalCase {
