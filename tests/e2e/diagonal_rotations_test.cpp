@@ -81,6 +81,7 @@ TEST(DiagonalRotations, ExactDiagonalsDecodeOnEveryPath) {
                                      std::to_string(angle) + " degrees, ";
             auto colourWalk = [&] {
                 OwnedImage copy(createPixelImage(image->width, image->height));
+                if (!copy) return StageWalk{};
                 std::memcpy(copy->pixels, image->pixels, static_cast<size_t>(image->width) * image->height * 3);
                 return walkStages(*copy);
             };
