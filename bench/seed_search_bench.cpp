@@ -1,12 +1,14 @@
 // Wall time of the seed search on 1, 2, 4 and 8 threads, side by side in one
 // run (compare the rows of one picture): an 800 x 800 clutter picture with no
-// symbol, walked to the end of the search pattern; a 640 x 480 picture whose
+// symbol, walked to the end of the search pattern; a blank 1600 x 1600
+// picture, walked likewise, whose seeds cost almost nothing; a 640 x 480 picture whose
 // 24x24 symbol sits on the search's first cross, so that it decodes within
 // the first few hundred seeds; and the same symbol off the first cross, met
 // at the second level. Every iteration starts a fresh scan context, so the
 // edge cache is cleared and filled again each time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "decode/decoded_message.h"
@@ -71,6 +73,14 @@ void clutterWithoutSymbol(benchmark::State& state) {
     runSearch(state, testing::renderClutter(800, 800, 11), regionGridExhausted);
 }
 
+// Cheap seeds: every attempt ends at the first edge test, so laying out the
+// seeds (on the calling thread) weighs as much as attempting them.
+void blankWithoutSymbol(benchmark::State& state) {
+    PixelImage* blank = createPixelImage(1600, 1600);
+    if (blank != nullptr) std::fill(blank->pixels, blank->pixels + size_t(1600) * 1600 * 3, uint8_t{255});
+    runSearch(state, blank, regionGridExhausted);
+}
+
 void symbolOnFirstCross(benchmark::State& state) { runSearch(state, symbolPicture(true), regionFound); }
 
 void symbolAtSecondLevel(benchmark::State& state) { runSearch(state, symbolPicture(false), regionFound); }
@@ -78,6 +88,7 @@ void symbolAtSecondLevel(benchmark::State& state) { runSearch(state, symbolPictu
 }  // namespace
 
 BENCHMARK(clutterWithoutSymbol)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(blankWithoutSymbol)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(symbolOnFirstCross)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(symbolAtSecondLevel)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

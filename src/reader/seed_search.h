@@ -32,7 +32,8 @@ struct SeedSearchHit {
 // milliseconds have passed since the call began (at least one batch), so that
 // a symbol met early costs what it costs on one thread. Then batches of
 // firstBatch seeds, doubling up to largestBatch, are shared by all threads.
-// Any values give the same answers; they change only the speed.
+// Any values give the same answers (within the budget); they change only the
+// speed.
 struct SeedBatching {
     int32_t soloSeeds = 256;
     int32_t soloMs = 2;
@@ -45,8 +46,9 @@ struct SeedBatching {
 // as the decode loop does. The grid then stands after that seed. The budget
 // (none: no limit) is consulted after failed attempts, as findNextRegion does.
 //
-// threads <= 1 runs the sequential search. With more, seeds are attempted
-// speculatively on that many threads; the answer and the grid's place after
+// threads <= 1 runs the sequential search. With more (at most 64 are used),
+// seeds are attempted speculatively on that many threads, which share the
+// picture and its edge cache; the answer and the grid's place after
 // it are those of the sequential search. The hooks may then also be called
 // for seeds beyond the answer: skipSeed on the calling thread in grid order,
 // decode on any thread. The budget is consulted by the threads
