@@ -20,15 +20,22 @@ constexpr double kWideCos = 0.5;
 
 const StrategyTuning kPlain{kSquareCos, 0};
 
+// By pictures recovered per millisecond, each after those before it (the
+// strategies benchmark measures it): the contrast stretch skips all but
+// low-contrast pictures and reads those at once; smoothing reads noise and
+// some narrow quiet zones and searches faster than the source (fewer edges);
+// the inverse with a margin and the margin itself skip pictures with nothing
+// near the edge; the mirror, the wide angle and the timing grid search the
+// whole picture again; upscaling searches four times the pixels.
 const Strategy kStrategies[] = {
-    {ECC200_STRATEGY_MARGIN, "margin", deriveWithMargin, kPlain},
     {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain},
-    {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain},
     {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain},
-    {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain},
-    {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}},
-    {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}},
+    {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain},
     {ECC200_STRATEGY_MIRROR, "mirror", deriveMirrored, kPlain},
+    {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}},
+    {ECC200_STRATEGY_MARGIN, "margin", deriveWithMargin, kPlain},
+    {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}},
+    {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain},
 };
 
 }  // namespace
