@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "decode/module_placement.h"
-#include "decode/reed_solomon.h"
+#include "decode/region_decoder.h"
 #include "decode/symbol_size.h"
 #include "geometry/mat3.h"
 #include "image/color_sampling.h"
@@ -16,7 +15,6 @@ namespace {
 constexpr int kSamplesPerModule = 8;
 // A change is looked for within this share of a module around its prediction.
 constexpr double kSearchWindow = 0.5;
-constexpr int kAnyOnBit = 7;
 
 // Projection onto the colour axis at fit point (u, v).
 double projectionAt(const PixelImage& image, const SymbolRegion& region, double u, double v) {
@@ -93,14 +91,11 @@ DecodedMessage* decodeRegionOnTimingGrid(const PixelImage& image, const SymbolRe
     if (measureTimingGrid(image, region, centres) != 1) return nullptr;
     DecodedMessage* message = createMessage(region.sizeIdx);
     if (message == nullptr) return nullptr;
-    if (sampleModulesAt(*message, image, region, centres) != 1 ||
-        readCodewords(message->array, message->code, region.sizeIdx, kAnyOnBit) < 0 ||
-        correctSymbolErrors(message->code, region.sizeIdx, fixLimit) != 1 ||
-        decodeData(*message, region.sizeIdx) != 1) {
+    if (sampleModulesAt(*message, image, region, centres) != 1) {
         destroyMessage(message);
         return nullptr;
     }
-    return message;
+    return decodeSampledMessage(message, region.sizeIdx, fixLimit);
 }
 
 }  // namespace ecc200
