@@ -3,7 +3,11 @@
 // not read, plus pictures without a symbol. Each strategy runs over every
 // picture (no time limit); the counters give the pictures it reads per
 // category, the wrong messages it produces (none may occur) and its time per
-// megapixel of source picture. Benefit per millisecond = recovered / ms.
+// megapixel of source picture, over the whole corpus (ms_per_MP) and over the
+// pictures without a symbol (blank_ms_per_MP: the cost where nothing is
+// found). Benefit per millisecond = recovered / ms; the last benchmark prints
+// the greedy order by that measure. The nearest-neighbour upscaling is
+// measured beside the bilinear one of the list (it takes some minutes).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -59,9 +63,17 @@ void categoryOptions(int category, int i, const testing::ModuleMatrix& m, Render
     const double centredY = 0.5 * (kHeight - m.rows * o.moduleSize);
     place(o, m, centred, centredY);
     switch (category) {
-        case 0:  // the symbol 0 to 2 pixels from the left or bottom edge
-            if (i % 2 == 0) place(o, m, uniform(0.0, 2.0), centredY);
-            else place(o, m, centred, uniform(0.0, 2.0));
+        case 0:  // cut tight round the symbol, or the symbol 0 to 2 pixels from one edge
+            if (i % 2 == 0) {
+                o.pictureWidth = o.pictureHeight = 0;
+                o.hasCenter = false;
+                o.quietZone = uniform(0.0, 0.3);
+                o.moduleSize = uniform(3.0, 8.0);
+            } else if (i % 4 == 1) {
+                place(o, m, uniform(0.0, 2.0), centredY);
+            } else {
+                place(o, m, centred, uniform(0.0, 2.0));
+            }
             break;
         case 1:
             o.moduleSize = uniform(2.0, 4.0);
@@ -86,12 +98,17 @@ void categoryOptions(int category, int i, const testing::ModuleMatrix& m, Render
             o.mirrored = true;
             o.rotationDegrees = uniform(-20, 20);
             break;
-        case 5: {  // light on a dark ground that the picture's edge cuts 0 to 2 pixels from the symbol
+        case 5:  // light on a dark ground that the picture's edge cuts 0 to 2 pixels from the symbol
             o.invert = true;
-            const double margin = uniform(0.0, 2.0);
-            place(o, m, margin, 0.5 * (kHeight - m.rows * o.moduleSize));
+            if (i % 2 == 0) {
+                o.pictureWidth = o.pictureHeight = 0;
+                o.hasCenter = false;
+                o.quietZone = uniform(0.0, 0.3);
+                o.moduleSize = uniform(3.0, 8.0);
+            } else {
+                place(o, m, uniform(0.0, 2.0), centredY);
+            }
             break;
-        }
         case 6:
             o.moduleSize = uniform(4.0, 7.0);
             place(o, m, 0.5 * (kWidth - m.cols * o.moduleSize), 0.5 * (kHeight - m.rows * o.moduleSize));
@@ -191,6 +208,8 @@ void runStrategy(benchmark::State& state, const Strategy* strategy) {
     int wrong = 0;
     double megapixels = 0.0;
     double ms = 0.0;
+    double blankMegapixels = 0.0;
+    double blankMs = 0.0;
     std::vector<Trial> record;
     for (auto _ : state) {
         for (Sample& sample : samples) {
@@ -203,6 +222,10 @@ void runStrategy(benchmark::State& state, const Strategy* strategy) {
             ms += took;
             record.push_back({outcome.decoded && sample.category >= 0 && outcome.bytes == sample.message, took});
             megapixels += 1e-6 * sample.image->width * sample.image->height;
+            if (sample.category < 0) {
+                blankMs += took;
+                blankMegapixels += 1e-6 * sample.image->width * sample.image->height;
+            }
             if (sample.category >= 0) ++inCategory[sample.category];
             if (!outcome.decoded) {
                 if (strategy == &kInOrder && sample.category >= 0)
@@ -224,6 +247,7 @@ void runStrategy(benchmark::State& state, const Strategy* strategy) {
     state.counters["recovered"] = total;
     state.counters["wrong"] = wrong;
     state.counters["ms_per_MP"] = ms / megapixels;
+    state.counters["blank_ms_per_MP"] = blankMs / blankMegapixels;
     state.counters["per_second"] = total / (ms / 1000.0);
 }
 
