@@ -119,7 +119,8 @@ typedef struct ecc200_image {
     const unsigned char* pixels;
     int width;  /* at least 1 */
     int height; /* at least 1 */
-    int stride; /* bytes from one row to the next; 0 for width x bytes per pixel */
+    int stride; /* bytes from one row to the next, at least width x bytes per
+                   pixel; 0 for exactly that */
     int format; /* ECC200_GRAY8 ... ECC200_BGRA32 */
 } ecc200_image;
 
@@ -159,7 +160,8 @@ typedef struct ecc200_options {
     unsigned int sizes;      /* ECC200_SIZES_*; default ECC200_SIZES_ALL */
     unsigned int strategies; /* ECC200_STRATEGY_*; default ECC200_STRATEGY_ALL; 0: none */
     int exact;               /* 1: the decode functions' algorithm only: one symbol,
-                                the 30 sizes, plain data bytes, on the calling
+                                the 30 sizes, plain data bytes (content flags 0,
+                                symbology_identifier empty), on the calling
                                 thread (max_symbols, sizes, strategies and threads
                                 are then not used); default 0 */
     long long max_pixels;    /* pictures with more pixels are refused (TOO_LARGE)

@@ -31,12 +31,7 @@ struct MeasuredGrid {
     const SymbolRegion& region;
     const ModuleCentres& centres;
     double operator()(int row, int col) const {
-        Vec2 raw{kMat3FailedCoordinate, kMat3FailedCoordinate};
-        const Vec2 fit{centres.u[col], centres.v[row]};
-        if (!mat3ApplyPoint(raw, fit, region.fit2raw)) raw = Vec2{kMat3FailedCoordinate, kMat3FailedCoordinate};
-        ColorVec colour;
-        sampleColorBilinear(colour, image, raw.x, raw.y);
-        return colorAxisProject(region.colorAxis, colour);
+        return fitPointProjection(image, region, centres.u[col], centres.v[row]);
     }
 };
 
@@ -123,6 +118,14 @@ int sampleModulesWith(const Grid& grid, DecodedMessage& message, const SymbolReg
 }
 
 }  // namespace
+
+double fitPointProjection(const PixelImage& image, const SymbolRegion& region, double u, double v) {
+    Vec2 raw{kMat3FailedCoordinate, kMat3FailedCoordinate};
+    if (!mat3ApplyPoint(raw, Vec2{u, v}, region.fit2raw)) raw = Vec2{kMat3FailedCoordinate, kMat3FailedCoordinate};
+    ColorVec colour;
+    sampleColorBilinear(colour, image, raw.x, raw.y);
+    return colorAxisProject(region.colorAxis, colour);
+}
 
 void voteAlongLines(const PixelImage& image, const SymbolRegion& region, int32_t* votes,
                     int colStart, int rowStart, int regionCols, int regionRows, int pass) {

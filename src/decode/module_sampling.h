@@ -36,6 +36,10 @@ enum SamplingPass {
 // the region has no valid size or the array is too small for it.
 int sampleModules(DecodedMessage& message, const PixelImage& image, const SymbolRegion& region);
 
+// Projection onto the region's colour axis of the colour at fit point (u, v);
+// a point that does not map is sampled like one far outside the picture.
+double fitPointProjection(const PixelImage& image, const SymbolRegion& region, double u, double v);
+
 // The same sampling with the module centres given; 0 also when the centres
 // are not of the region's size.
 int sampleModulesAt(DecodedMessage& message, const PixelImage& image, const SymbolRegion& region,

@@ -1,9 +1,9 @@
 // Chooses a candidate's size from its timing edges and sets its colour axis.
 #pragma once
 
-#include "geometry/color.h"
 #include <cstdint>
 
+#include "geometry/color.h"
 #include "image/pixel_image.h"
 #include "locate/size_families.h"
 #include "locate/symbol_region.h"

@@ -2,11 +2,8 @@
 
 #include <cmath>
 
-#include "decode/module_placement.h"
-#include "decode/reed_solomon.h"
+#include "decode/region_decoder.h"
 #include "decode/symbol_size.h"
-#include "geometry/mat3.h"
-#include "image/color_sampling.h"
 
 namespace ecc200 {
 
@@ -16,16 +13,6 @@ namespace {
 constexpr int kSamplesPerModule = 8;
 // A change is looked for within this share of a module around its prediction.
 constexpr double kSearchWindow = 0.5;
-constexpr int kAnyOnBit = 7;
-
-// Projection onto the colour axis at fit point (u, v).
-double projectionAt(const PixelImage& image, const SymbolRegion& region, double u, double v) {
-    Vec2 raw{kMat3FailedCoordinate, kMat3FailedCoordinate};
-    if (!mat3ApplyPoint(raw, Vec2{u, v}, region.fit2raw)) raw = Vec2{kMat3FailedCoordinate, kMat3FailedCoordinate};
-    ColorVec colour;
-    sampleColorBilinear(colour, image, raw.x, raw.y);
-    return colorAxisProject(region.colorAxis, colour);
-}
 
 // Centres of the n modules of one timing line, which starts on at t = 0
 // and alternates up to t = 1. The line runs along u (at v = across) when
@@ -36,7 +23,7 @@ void measureLine(const PixelImage& image, const SymbolRegion& region, bool along
     const double step = pitch / kSamplesPerModule;
     const double level = 0.5 * (region.onColor + region.offColor);
     auto at = [&](double t) {
-        return alongU ? projectionAt(image, region, t, across) : projectionAt(image, region, across, t);
+        return alongU ? fitPointProjection(image, region, t, across) : fitPointProjection(image, region, across, t);
     };
     double previousEdge = 0.0;
     for (int k = 0; k + 1 < n; ++k) {
@@ -93,14 +80,11 @@ DecodedMessage* decodeRegionOnTimingGrid(const PixelImage& image, const SymbolRe
     if (measureTimingGrid(image, region, centres) != 1) return nullptr;
     DecodedMessage* message = createMessage(region.sizeIdx);
     if (message == nullptr) return nullptr;
-    if (sampleModulesAt(*message, image, region, centres) != 1 ||
-        readCodewords(message->array, message->code, region.sizeIdx, kAnyOnBit) < 0 ||
-        correctSymbolErrors(message->code, region.sizeIdx, fixLimit) != 1 ||
-        decodeData(*message, region.sizeIdx) != 1) {
+    if (sampleModulesAt(*message, image, region, centres) != 1) {
         destroyMessage(message);
         return nullptr;
     }
-    return message;
+    return decodeSampledMessage(message, region.sizeIdx, fixLimit);
 }
 
 }  // namespace ecc200

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "decode/symbol_content.h"
 #include "reader/symbol_outline.h"
 
 namespace ecc200 {
@@ -17,7 +19,12 @@ struct FoundSymbol {
     int32_t sizeIdx = -1;
     int32_t rows = 0;
     int32_t cols = 0;
-    std::vector<uint8_t> data;
+    // The data (content.data) and what its function characters say; with
+    // hasContent false, content.data holds the plain data bytes only.
+    SymbolContent content;
+    bool hasContent = false;
+    std::string text;  // content.data as UTF-8, when hasText
+    bool hasText = false;
     int32_t errorsCorrected = 0;
     uint32_t strategy = 0;  // 0: the exact search
     bool mirrored = false;

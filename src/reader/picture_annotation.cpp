@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 namespace ecc200 {
 namespace {
@@ -67,14 +66,19 @@ void drawSegment(PixelImage& picture, ecc200_point a, ecc200_point b, double wid
 
 // The number centred on (cx, cy), each font dot scale pixels, on a light box.
 void drawNumber(PixelImage& picture, int number, double cx, double cy, double scale) {
-    const std::string digits = std::to_string(number);
+    // Decimal digits, most significant first.
+    char digits[12];
+    int count = 0;
+    for (unsigned rest = number > 0 ? static_cast<unsigned>(number) : 0u; count == 0 || rest > 0; rest /= 10)
+        digits[count++] = static_cast<char>('0' + rest % 10);
+    std::reverse(digits, digits + count);
     const double advance = 6 * scale;
-    const double width = advance * digits.size() - scale;
+    const double width = advance * count - scale;
     const double height = 7 * scale;
     const double x0 = cx - width / 2;
     const double y0 = cy - height / 2;
     fillRect(picture, x0 - 2 * scale, y0 - 2 * scale, x0 + width + 2 * scale, y0 + height + 2 * scale, kLabelGround);
-    for (size_t i = 0; i < digits.size(); ++i) {
+    for (int i = 0; i < count; ++i) {
         const uint8_t* rows = kDigitRows[digits[i] - '0'];
         for (int row = 0; row < 7; ++row)
             for (int col = 0; col < 5; ++col)

@@ -1,7 +1,8 @@
 #include "reader/read_settings.h"
 
 #include <cstddef>
-#include <thread>
+
+#include "platform/platform.h"
 
 namespace ecc200 {
 namespace {
@@ -68,9 +69,8 @@ int readSettingsFrom(const ecc200_options* options, ReadSettings& out) {
 
 int effectiveThreads(const ReadSettings& settings) {
     if (settings.threads > 0) return settings.threads;
-    const unsigned cores = std::thread::hardware_concurrency();
-    if (cores == 0) return 1;
-    return cores > static_cast<unsigned>(kMaxReadThreads) ? kMaxReadThreads : static_cast<int>(cores);
+    const int cores = hardwareThreads();
+    return cores < 1 ? 1 : cores > kMaxReadThreads ? kMaxReadThreads : cores;
 }
 
 }  // namespace ecc200

@@ -30,7 +30,12 @@ int readInto(const ecc200_options* options, ecc200_result** out, Intake intake) 
     result->status = readSettingsFrom(options, settings);
     if (result->status != ECC200_STATUS_DECODED) return result->status;
 
-    PictureIntake picture = intake(settings.maxPixels);
+    // The platform's loaders may run out of memory in a standard container.
+    PictureIntake picture{ECC200_STATUS_OUT_OF_MEMORY, nullptr};
+    try {
+        picture = intake(settings.maxPixels);
+    } catch (...) {
+    }
     result->status = picture.status;
     if (picture.image == nullptr) return result->status;
     try {
@@ -83,22 +88,14 @@ ECC200_API int ECC200_CALL ecc200_read_image(const ecc200_image* image,
 ECC200_API int ECC200_CALL ecc200_read_file(const char* path, const ecc200_options* options,
                                             ecc200_result** result) {
     return ecc200::readInto(options, result, [path](int64_t maxPixels) {
-        try {
-            return ecc200::pictureFromFile(path, maxPixels);
-        } catch (...) {
-            return ecc200::PictureIntake{ECC200_STATUS_OUT_OF_MEMORY, nullptr};
-        }
+        return ecc200::pictureFromFile(path, maxPixels);
     });
 }
 
 ECC200_API int ECC200_CALL ecc200_read_bitmap(HBITMAP bitmap, const ecc200_options* options,
                                               ecc200_result** result) {
     return ecc200::readInto(options, result, [bitmap](int64_t maxPixels) {
-        try {
-            return ecc200::pictureFromBitmap(bitmap, maxPixels);
-        } catch (...) {
-            return ecc200::PictureIntake{ECC200_STATUS_OUT_OF_MEMORY, nullptr};
-        }
+        return ecc200::pictureFromBitmap(bitmap, maxPixels);
     });
 }
 

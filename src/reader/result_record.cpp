@@ -27,13 +27,46 @@ void freeSymbols(ecc200_result& result) {
     result.symbol_count = 0;
 }
 
+// A copy of bytes followed by a zero byte, or null.
+template <typename T>
+T* copyWithZero(const void* bytes, size_t count) {
+    auto* copy = static_cast<T*>(readerCalloc(count + 1, 1));
+    if (copy != nullptr && count > 0) std::memcpy(copy, bytes, count);
+    return copy;
+}
+
+bool fillContent(ecc200_symbol& out, const SymbolContent& content) {
+    if (!content.ecis.empty()) {
+        auto* ecis = static_cast<ecc200_eci*>(readerCalloc(content.ecis.size(), sizeof(ecc200_eci)));
+        if (ecis == nullptr) return false;
+        for (size_t i = 0; i < content.ecis.size(); ++i)
+            ecis[i] = ecc200_eci{content.ecis[i].position, content.ecis[i].eci};
+        out.ecis = ecis;
+        out.eci_count = static_cast<int>(content.ecis.size());
+    }
+    out.gs1 = content.gs1 ? 1 : 0;
+    out.reader_programming = content.readerProgramming ? 1 : 0;
+    out.macro = content.macro;
+    out.structured_append = content.structuredAppend ? 1 : 0;
+    out.sa_position = content.saPosition;
+    out.sa_count = content.saCount;
+    out.sa_file_id = content.saFileId;
+    std::memcpy(out.symbology_identifier, content.symbologyId, sizeof out.symbology_identifier);
+    out.symbology_identifier[sizeof out.symbology_identifier - 1] = '\0';
+    return true;
+}
+
 bool fillSymbol(ecc200_symbol& out, const FoundSymbol& in, int32_t height) {
-    // One byte more than the data: a terminating zero for callers that print it.
-    auto* data = static_cast<unsigned char*>(readerCalloc(in.data.size() + 1, 1));
-    if (data == nullptr) return false;
-    if (!in.data.empty()) std::memcpy(data, in.data.data(), in.data.size());
-    out.data = data;
-    out.length = static_cast<int>(in.data.size());
+    // A zero byte after the data, for callers that print it.
+    const std::vector<uint8_t>& data = in.content.data;
+    out.data = copyWithZero<unsigned char>(data.data(), data.size());
+    if (out.data == nullptr) return false;
+    out.length = static_cast<int>(data.size());
+    if (in.hasText) {
+        out.text = copyWithZero<char>(in.text.data(), in.text.size());
+        if (out.text == nullptr) return false;
+    }
+    if (in.hasContent && !fillContent(out, in.content)) return false;
     out.mirrored = in.mirrored ? 1 : 0;
     out.rows = in.rows;
     out.columns = in.cols;

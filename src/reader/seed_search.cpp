@@ -64,38 +64,45 @@ SeedSearchHit searchSequentially(ScanContext& context, const TimeBudget* budget,
 // ---- The speculative search --------------------------------------------------
 //
 // The calling thread walks the grid to lay out a batch of seeds in search
-// order; the workers attempt them (and decode the found candidates) in any
-// order, and the calling thread then takes the first seed in order whose
-// candidate decoded. An attempt depends only on the pixels and its seed, so
-// the answer is the sequential one. Batches double from a small first one, so
-// that a symbol met among the first seeds costs little more than the
-// sequential search, and speculation past the answer stays below the work
-// before it.
+// order; the workers claim the batch chunk by chunk, attempt the seeds of a
+// chunk in order (and decode the found candidates), and the calling thread
+// then takes the first seed in order whose candidate decoded. An attempt
+// depends only on the pixels and its seed, so the answer is the sequential
+// one. The first batch runs on the calling thread alone, so that a symbol met
+// among the first seeds costs what the sequential search costs; later batches
+// grow, so that starting the threads costs little against the work.
 
 constexpr int kMaxThreads = 64;
-constexpr int32_t kFirstBatchPerThread = 4;
-constexpr int32_t kLargestBatch = 8192;
-// Seeds claimed at once, as a share of a batch per thread: small enough to
-// balance the load, large enough that claiming costs nothing.
-constexpr int32_t kChunksPerThread = 8;
+constexpr int32_t kMaxBatch = 1 << 20;
+// Chunks per thread and batch: enough that the threads finish a batch close
+// together, few enough that claiming costs nothing.
+constexpr int32_t kChunksPerThread = 16;
+constexpr int32_t kSmallestChunk = 16;
 
-struct SeedSlot {
+struct Seed {
     int32_t x;
     int32_t y;
     bool skipped;
-    bool done;                // attempted (and decoded when found)
-    SearchGrid gridAfter;     // the grid standing right after this seed
-    SymbolRegion region;
-    DecodedMessage* message;  // a usable message of the found candidate
+    bool done;  // attempted (and decoded when found)
+};
+
+// What the worker of one chunk found. Its seeds are attempted in order, up
+// to the first that decodes.
+struct ChunkResult {
+    int32_t hit;              // batch index of the seed that decoded; -1 for none
+    DecodedMessage* message;  // its message
+    SymbolRegion hitRegion;
+    SymbolRegion lastRegion;  // of the last seed attempted without decoding
 };
 
 struct Batch {
     const ScanContext* context;
     const TimeBudget* budget;
     const SeedSearchHooks* hooks;
-    SeedSlot* slots;
+    Seed* seeds;
+    ChunkResult* chunks;
     int32_t count;
-    int32_t chunk;
+    int32_t chunkSize;
     std::atomic<int32_t> nextChunk;
     std::atomic<int32_t> firstHit;  // lowest seed index that decoded; count while none
     std::atomic<bool> budgetSpent;
@@ -111,26 +118,44 @@ void lowerFirstHit(std::atomic<int32_t>& firstHit, int32_t index) {
     }
 }
 
-// One seed, as the sequential search treats it. Answers whether the search
-// must stop on the budget after it.
-bool attemptSeed(Batch& batch, ScanContext& context, int32_t index) {
-    SeedSlot& slot = batch.slots[index];
-    slot.message = nullptr;
-    if (slot.skipped) {
-        slot.region = SymbolRegion{};
-        slot.region.status = regionOutside;
-    } else {
-        slot.region = tryRegionAt(context, slot.x, slot.y);
+SymbolRegion skippedSeedRegion() {
+    SymbolRegion region{};
+    region.status = regionOutside;
+    return region;
+}
+
+// Attempts the seeds of one chunk in order, as the sequential search treats
+// them, until one decodes, a seed after an earlier decoded one is reached, or
+// the budget is spent. The first seed of a claimed chunk always runs, so that
+// a batch makes progress even on a spent budget.
+void attemptChunk(Batch& batch, ScanContext& context, int32_t chunk) {
+    const int32_t first = chunk * batch.chunkSize;
+    const int32_t end = first + batch.chunkSize < batch.count ? first + batch.chunkSize : batch.count;
+    ChunkResult& result = batch.chunks[chunk];
+    for (int32_t i = first;; ++i) {
+        Seed& seed = batch.seeds[i];
+        const SymbolRegion region = seed.skipped ? skippedSeedRegion() : tryRegionAt(context, seed.x, seed.y);
+        seed.done = true;
+        if (region.status == regionFound) {
+            DecodedMessage* message = decodeCandidate(*context.image, region, *batch.hooks);
+            if (message != nullptr) {
+                result.hit = i;
+                result.message = message;
+                result.hitRegion = region;
+                lowerFirstHit(batch.firstHit, i);
+                return;
+            }
+            // A found candidate is not a failed attempt: no budget test, as
+            // in the sequential search.
+        } else if (batch.budget != nullptr && budgetExpired(*batch.budget)) {
+            batch.budgetSpent.store(true);
+        }
+        // Seeds after a decoded one cannot be the answer.
+        if (i + 1 >= end || i + 1 > batch.firstHit.load() || batch.budgetSpent.load()) {
+            result.lastRegion = region;
+            return;
+        }
     }
-    slot.done = true;
-    if (slot.region.status == regionFound) {
-        slot.message = decodeCandidate(*context.image, slot.region, *batch.hooks);
-        if (slot.message != nullptr) lowerFirstHit(batch.firstHit, index);
-        // A found candidate is not a failed attempt: no budget test, as in
-        // the sequential search.
-        return false;
-    }
-    return batch.budget != nullptr && budgetExpired(*batch.budget);
 }
 
 void batchWorker(int, void* user) {
@@ -138,108 +163,171 @@ void batchWorker(int, void* user) {
     // The grid of this copy is never used: tryRegionAt reads the picture and
     // the two thresholds only.
     ScanContext context = *batch.context;
+    const int32_t chunks = (batch.count + batch.chunkSize - 1) / batch.chunkSize;
     for (;;) {
         if (batch.budgetSpent.load()) return;
-        const int32_t first = batch.nextChunk.fetch_add(1) * batch.chunk;
-        if (first >= batch.count) return;
-        const int32_t end = first + batch.chunk < batch.count ? first + batch.chunk : batch.count;
-        for (int32_t i = first; i < end; ++i) {
-            // Seeds after a decoded one cannot be the answer.
-            if (i > batch.firstHit.load()) return;
-            // The first seed of a claimed chunk always runs, so that a batch
-            // makes progress even on a spent budget.
-            if (i > first && batch.budgetSpent.load()) return;
-            if (attemptSeed(batch, context, i)) batch.budgetSpent.store(true);
-        }
+        const int32_t chunk = batch.nextChunk.fetch_add(1);
+        if (chunk >= chunks || chunk * batch.chunkSize > batch.firstHit.load()) return;
+        attemptChunk(batch, context, chunk);
     }
 }
 
-// Lays out up to capacity seeds from the grid, in order. Answers the count.
-int32_t layOutSeeds(SearchGrid& grid, SeedSlot* slots, int32_t capacity, const SeedSearchHooks& hooks) {
+// Lays out up to capacity seeds from the grid, in order, asking the skip hook
+// about each. Answers the count.
+int32_t layOutSeeds(SearchGrid& grid, Seed* seeds, int32_t capacity, const SeedSearchHooks& hooks) {
     int32_t count = 0;
     GridPosition pos = searchGridCurrent(grid);
     while (count < capacity && pos.status != 2) {
         const GridPosition next = searchGridAdvance(grid);
-        SeedSlot& slot = slots[count++];
-        slot.x = pos.x;
-        slot.y = pos.y;
-        slot.skipped = hooks.skipSeed != nullptr && hooks.skipSeed(pos.x, pos.y, hooks.user);
-        slot.done = false;
-        slot.message = nullptr;
-        slot.gridAfter = grid;
+        Seed& seed = seeds[count++];
+        seed.x = pos.x;
+        seed.y = pos.y;
+        seed.skipped = hooks.skipSeed != nullptr && hooks.skipSeed(pos.x, pos.y, hooks.user);
+        seed.done = false;
         pos = next;
     }
     return count;
 }
 
-void releaseMessages(SeedSlot* slots, int32_t count, int32_t keep) {
-    for (int32_t i = 0; i < count; ++i) {
-        if (i != keep && slots[i].done) destroyMessage(slots[i].message);
+// The grid standing right after the first `seeds` seeds laid out from start.
+SearchGrid gridAfterSeeds(SearchGrid grid, int32_t seeds) {
+    for (int32_t i = 0; i < seeds; ++i) searchGridAdvance(grid);
+    return grid;
+}
+
+int32_t clampBatch(int32_t seeds) { return seeds < 1 ? 1 : seeds > kMaxBatch ? kMaxBatch : seeds; }
+
+// The seeds and chunk results of a batch, grown with the batches.
+struct BatchStorage {
+    Seed* seeds = nullptr;
+    ChunkResult* chunks = nullptr;
+    int32_t seedCapacity = 0;
+    int32_t chunkCapacity = 0;
+
+    BatchStorage() = default;
+    BatchStorage(const BatchStorage&) = delete;
+    BatchStorage& operator=(const BatchStorage&) = delete;
+    ~BatchStorage() {
+        delete[] seeds;
+        delete[] chunks;
     }
+
+    // False when memory runs out.
+    bool reserve(int32_t seedCount, int32_t chunkCount) {
+        if (seedCount > seedCapacity) {
+            delete[] seeds;
+            seeds = new (std::nothrow) Seed[seedCount];
+            seedCapacity = seeds != nullptr ? seedCount : 0;
+        }
+        if (chunkCount > chunkCapacity) {
+            delete[] chunks;
+            chunks = new (std::nothrow) ChunkResult[chunkCount];
+            chunkCapacity = chunks != nullptr ? chunkCount : 0;
+        }
+        return seeds != nullptr && chunks != nullptr;
+    }
+};
+
+enum class BatchEnd { goOn, decoded, budgetSpent, gridExhausted };
+
+// Lays out the next batch of up to capacity seeds, attempts them on the given
+// number of workers, and answers how the search stands; for all but goOn the
+// hit is filled in and the grid stands where the sequential search would.
+BatchEnd runBatch(ScanContext& context, const TimeBudget* budget, const SeedSearchHooks& hooks,
+                  BatchStorage& storage, int32_t capacity, int workers, SeedSearchHit& hit) {
+    Seed* seeds = storage.seeds;
+    ChunkResult* chunks = storage.chunks;
+    const SearchGrid batchStart = context.grid;
+    const int32_t count = layOutSeeds(context.grid, seeds, capacity, hooks);
+    const int32_t chunkTarget = workers * kChunksPerThread;
+    int32_t chunkSize = (count + chunkTarget - 1) / chunkTarget;
+    if (chunkSize < kSmallestChunk) chunkSize = kSmallestChunk;
+    const int32_t chunkCount = (count + chunkSize - 1) / chunkSize;
+    for (int32_t c = 0; c < chunkCount; ++c) {
+        chunks[c].hit = -1;
+        chunks[c].message = nullptr;
+        chunks[c].lastRegion = SymbolRegion{};
+    }
+    Batch batch{&context, budget, &hooks, seeds, chunks, count, chunkSize, {0}, {count}, {false}};
+    runWorkers(workers < chunkCount ? workers : chunkCount, batchWorker, &batch);
+
+    // The attempted seeds form a prefix of the batch up to the answer,
+    // except when the budget stopped the workers.
+    int32_t done = 0;
+    while (done < count && seeds[done].done) ++done;
+    const int32_t first = batch.firstHit.load();
+    const int32_t keep = first < done ? first / chunkSize : -1;
+    for (int32_t c = 0; c < chunkCount; ++c) {
+        if (c != keep) destroyMessage(chunks[c].message);
+    }
+    if (keep >= 0) {
+        hit.status = regionFound;
+        hit.region = chunks[keep].hitRegion;
+        hit.message = chunks[keep].message;
+        context.grid = gridAfterSeeds(batchStart, first + 1);
+        return BatchEnd::decoded;
+    }
+    if (batch.budgetSpent.load()) {
+        // Stand after the last seed of the prefix, so that the next search
+        // tries the others again. That seed ended its chunk's attempts.
+        hit.region = chunks[(done - 1) / chunkSize].lastRegion;
+        hit.status = hit.region.status = regionBudgetSpent;
+        context.grid = gridAfterSeeds(batchStart, done);
+        return BatchEnd::budgetSpent;
+    }
+    if (searchGridCurrent(context.grid).status == 2) {
+        // Like the sequential search: the last failed attempt's record, or
+        // an empty one after a candidate that did not decode.
+        const SymbolRegion& last = chunks[chunkCount - 1].lastRegion;
+        if (last.status != regionFound) hit.region = last;
+        hit.status = hit.region.status = regionGridExhausted;
+        return BatchEnd::gridExhausted;
+    }
+    return BatchEnd::goOn;
 }
 
 SeedSearchHit searchSpeculatively(ScanContext& context, const TimeBudget* budget, int threads,
-                                  const SeedSearchHooks& hooks) {
+                                  const SeedSearchHooks& hooks, const SeedBatching& batching) {
     SeedSearchHit hit{};
     if (searchGridCurrent(context.grid).status == 2) {
         hit.status = hit.region.status = regionGridExhausted;
         return hit;
     }
-    SeedSlot* slots = new (std::nothrow) SeedSlot[kLargestBatch];
-    if (slots == nullptr) return searchSequentially(context, budget, hooks);
-
-    int32_t capacity = kFirstBatchPerThread * threads;
+    BatchStorage storage;
+    // The calling thread alone first, in batches of soloSeeds seeds until
+    // soloMs have passed; then batches shared by all threads.
+    const uint32_t start = tickCount();
+    bool solo = batching.soloSeeds > 0;
+    int32_t capacity = solo ? clampBatch(batching.soloSeeds) : clampBatch(batching.firstBatch);
     for (;;) {
-        if (capacity > kLargestBatch) capacity = kLargestBatch;
-        const int32_t count = layOutSeeds(context.grid, slots, capacity, hooks);
-        Batch batch{&context, budget, &hooks, slots, count, 1, {0}, {count}, {false}};
-        const int32_t chunk = count / (threads * kChunksPerThread);
-        batch.chunk = chunk > 1 ? chunk : 1;
-        const int32_t chunks = (count + batch.chunk - 1) / batch.chunk;
-        runWorkers(threads < chunks ? threads : chunks, batchWorker, &batch);
-
-        // The attempted seeds form a prefix of the batch up to the answer,
-        // except when the budget stopped the workers.
-        int32_t done = 0;
-        while (done < count && slots[done].done) ++done;
-        const int32_t first = batch.firstHit.load();
-        if (first < done) {
-            hit.status = regionFound;
-            hit.region = slots[first].region;
-            hit.message = slots[first].message;
-            context.grid = slots[first].gridAfter;
-            releaseMessages(slots, count, first);
-            break;
+        const int workers = solo ? 1 : threads;
+        const int32_t chunkTarget = workers * kChunksPerThread;
+        if (!storage.reserve(capacity, chunkTarget < capacity ? chunkTarget : capacity)) {
+            // Out of memory: the grid still stands at the next seed.
+            return searchSequentially(context, budget, hooks);
         }
-        releaseMessages(slots, count, -1);
-        if (batch.budgetSpent.load()) {
-            // Stand after the last seed of the prefix, so that the next search
-            // tries the others again.
-            hit.region = slots[done - 1].region;
-            hit.status = hit.region.status = regionBudgetSpent;
-            context.grid = slots[done - 1].gridAfter;
-            break;
+        if (runBatch(context, budget, hooks, storage, capacity, workers, hit) != BatchEnd::goOn) return hit;
+        const bool stillSolo = solo && batching.soloMs > 0 &&
+                               tickCount() - start < static_cast<uint32_t>(batching.soloMs);
+        // Solo batches keep their size: seeds laid out beyond the answer are
+        // work lost. Shared batches double.
+        if (solo && !stillSolo) {
+            capacity = clampBatch(batching.firstBatch);
+        } else if (!solo) {
+            const int32_t largest = clampBatch(batching.largestBatch);
+            capacity = capacity < largest / 2 ? 2 * capacity : capacity > largest ? capacity : largest;
         }
-        if (searchGridCurrent(context.grid).status == 2) {
-            // Like the sequential search: the last failed attempt's record,
-            // or an empty one after a candidate that did not decode.
-            const SymbolRegion& last = slots[count - 1].region;
-            if (last.status != regionFound) hit.region = last;
-            hit.status = hit.region.status = regionGridExhausted;
-            break;
-        }
-        capacity *= 2;
+        solo = stillSolo;
     }
-    delete[] slots;
-    return hit;
 }
 
 }  // namespace
 
 SeedSearchHit searchNextDecoded(ScanContext& context, const TimeBudget* budget, int threads,
-                                const SeedSearchHooks& hooks) {
+                                const SeedSearchHooks& hooks, const SeedBatching& batching) {
     if (threads <= 1) return searchSequentially(context, budget, hooks);
-    return searchSpeculatively(context, budget, threads < kMaxThreads ? threads : kMaxThreads, hooks);
+    return searchSpeculatively(context, budget, threads < kMaxThreads ? threads : kMaxThreads, hooks,
+                               batching);
 }
 
 }  // namespace ecc200

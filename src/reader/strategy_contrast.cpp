@@ -8,9 +8,10 @@ namespace ecc200 {
 
 namespace {
 
-// Percentiles that become black and white.
-constexpr int64_t kLowPerMille = 20;
-constexpr int64_t kHighPerMille = 980;
+// Shares of the pixels (per mille) left below black and above white: few,
+// since a small symbol on a large ground holds few of the pixels.
+constexpr int64_t kLowPerMille = 1;
+constexpr int64_t kHighPerMille = 999;
 // A band at least this wide is left alone (the stretch would gain less than
 // a factor 1.6); one narrower than the flat limit holds nothing to stretch.
 constexpr int kWideBand = 160;

@@ -20,8 +20,8 @@ constexpr int64_t kUpscaleMaxSourcePixels = 2'000'000;
 bool deriveWithMargin(const PixelImage& source, DerivedPicture& out);
 // Gaussian smoothing (sigma 0.7 pixel) against pixel noise.
 bool deriveSmoothed(const PixelImage& source, DerivedPicture& out);
-// The grey levels between the 2nd and the 98th percentile stretched to the
-// full range. Skipped for pictures that already span most of the range, and
+// The grey levels between the 0.1st and the 99.9th percentile stretched to
+// the full range. Skipped for pictures that already span most of the range, and
 // for flat ones.
 bool deriveContrastStretched(const PixelImage& source, DerivedPicture& out);
 // A light margin, then twice the size, bilinear: one-pixel modules become two.

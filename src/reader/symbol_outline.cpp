@@ -6,6 +6,13 @@
 namespace ecc200 {
 namespace {
 
+struct PlacedOutline {
+    const SymbolOutline* outline;
+    Vec2 centre;
+    double top;  // smallest y of a corner (y downward)
+    double bottom;
+};
+
 // Twice the signed area: positive for counter-clockwise corners (y up).
 double signedArea2(const SymbolOutline& o) {
     double sum = 0.0;
@@ -72,38 +79,38 @@ Vec2 outlineCentre(const SymbolOutline& outline) {
     return vec2Scale(sum, 0.25);
 }
 
-std::vector<size_t> readingOrder(const std::vector<SymbolOutline>& outlines) {
-    std::vector<size_t> byTop(outlines.size());
-    for (size_t i = 0; i < byTop.size(); ++i) byTop[i] = i;
-    std::vector<Vec2> centres;
-    centres.reserve(outlines.size());
-    for (const SymbolOutline& o : outlines) centres.push_back(outlineCentre(o));
-    std::stable_sort(byTop.begin(), byTop.end(),
-                     [&](size_t a, size_t b) { return centres[a].y < centres[b].y; });
+std::vector<const SymbolOutline*> readingOrder(const std::vector<SymbolOutline>& outlines) {
+    // Every outline with its centre and vertical extent, highest top edge first.
+    std::vector<PlacedOutline> pending;
+    pending.reserve(outlines.size());
+    for (const SymbolOutline& o : outlines) {
+        PlacedOutline p{&o, outlineCentre(o), o.corners[0].y, o.corners[0].y};
+        for (const Vec2& c : o.corners) {
+            p.top = std::min(p.top, c.y);
+            p.bottom = std::max(p.bottom, c.y);
+        }
+        pending.push_back(p);
+    }
+    std::sort(pending.begin(), pending.end(), [](const PlacedOutline& a, const PlacedOutline& b) {
+        return a.top < b.top || (a.top == b.top && a.centre.y < b.centre.y);
+    });
 
-    std::vector<size_t> order;
-    order.reserve(byTop.size());
-    std::vector<bool> placed(outlines.size(), false);
-    for (size_t k = 0; k < byTop.size(); ++k) {
-        const size_t first = byTop[k];
-        if (placed[first]) continue;
-        double top = outlines[first].corners[0].y;
-        double bottom = top;
-        for (const Vec2& c : outlines[first].corners) {
-            top = std::min(top, c.y);
-            bottom = std::max(bottom, c.y);
-        }
-        std::vector<size_t> row;
-        for (size_t j = k; j < byTop.size(); ++j) {
-            const size_t i = byTop[j];
-            if (!placed[i] && centres[i].y >= top && centres[i].y <= bottom) row.push_back(i);
-        }
-        std::stable_sort(row.begin(), row.end(),
-                         [&](size_t a, size_t b) { return centres[a].x < centres[b].x; });
-        for (size_t i : row) {
-            placed[i] = true;
-            order.push_back(i);
-        }
+    std::vector<const SymbolOutline*> order;
+    order.reserve(outlines.size());
+    while (!pending.empty()) {
+        // The highest outline left opens a row; those whose centres lie within its height join it.
+        const PlacedOutline& first = pending.front();
+        const auto inRow = [&](const PlacedOutline& p) {
+            return &p == &first || (p.centre.y >= first.top && p.centre.y <= first.bottom);
+        };
+        std::vector<PlacedOutline> row;
+        std::vector<PlacedOutline> rest;
+        for (const PlacedOutline& p : pending) (inRow(p) ? row : rest).push_back(p);
+        std::sort(row.begin(), row.end(), [](const PlacedOutline& a, const PlacedOutline& b) {
+            return a.centre.x < b.centre.x || (a.centre.x == b.centre.x && a.centre.y < b.centre.y);
+        });
+        for (const PlacedOutline& p : row) order.push_back(p.outline);
+        pending.swap(rest);
     }
     return order;
 }

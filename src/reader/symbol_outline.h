@@ -3,7 +3,6 @@
 // and the order in which symbols are reported.
 #pragma once
 
-#include <cstddef>
 #include <vector>
 
 #include "geometry/vec2.h"
@@ -25,10 +24,11 @@ bool outlinesOverlap(const SymbolOutline& a, const SymbolOutline& b);
 // The mean of the four corners.
 Vec2 outlineCentre(const SymbolOutline& outline);
 
-// Indices of the outlines in reading order, in picture coordinates with y
-// growing downward: rows from the top, each row from the left. An outline
-// joins a row when its centre lies within the vertical extent of the row's
-// first outline.
-std::vector<size_t> readingOrder(const std::vector<SymbolOutline>& outlines);
+// The outlines in reading order, in picture coordinates with y growing
+// downward: rows from the top, each row from the left. The outline with the
+// highest top edge opens a row, and every outline whose centre lies within
+// its vertical extent joins it. (Containers of library types only, so that no standard template
+// instantiation becomes visible outside the shared library.)
+std::vector<const SymbolOutline*> readingOrder(const std::vector<SymbolOutline>& outlines);
 
 }  // namespace ecc200

@@ -10,6 +10,8 @@
 #include "platform/platform.h"
 #include "reader/reader_memory.h"
 #include "reader/seed_search.h"
+#include "reader/strategy.h"
+#include "reader/symbol_text.h"
 
 namespace ecc200 {
 namespace {
@@ -22,58 +24,92 @@ int64_t elapsedSince(uint32_t start) {
                                                     : static_cast<int64_t>(diff) - (int64_t{1} << 32);
 }
 
+bool budgetSpent(const TimeBudget& budget) {
+    return tickCount() - budget.startTick > static_cast<uint32_t>(budget.limitMs);
+}
+
 bool messageUsable(const DecodedMessage& message) {
     return message.outputIdx >= 0 && message.outputIdx <= message.outputSize &&
            (message.outputIdx == 0 || message.output != nullptr);
 }
 
-// The size family (ECC200_SIZES_*) of a size index.
-uint32_t sizeFamilyOf(int32_t sizeIdx) {
-    if (sizeIdx < 24) return ECC200_SIZES_SQUARE;
-    if (sizeIdx < kSymbolSizeCount) return ECC200_SIZES_RECTANGLE;
-    return ECC200_SIZES_DMRE;
-}
+double distance(const Vec2& a, const Vec2& b) { return vec2Length(Vec2{b.x - a.x, b.y - a.y}); }
 
-FoundSymbol foundFrom(const SymbolRegion& region, const DecodedMessage& message) {
+// The region's outline in source coordinates (through toSource, when given)
+// with its size; the data are left to the caller.
+FoundSymbol placedSymbol(const SymbolRegion& region, const DerivedPicture* derived, const PixelImage& source) {
     FoundSymbol s;
     s.outline = SymbolOutline{{region.bottomLeft, region.bottomRight, region.topRight, region.topLeft}};
+    if (derived != nullptr) {
+        for (Vec2& c : s.outline.corners) c = derivedPointToSource(*derived, source, c);
+        s.mirrored = derived->mirrored;
+    }
     s.sizeIdx = region.sizeIdx;
     s.rows = region.symbolRows;
     s.cols = region.symbolCols;
-    double side = vec2Length(Vec2{region.bottomRight.x - region.bottomLeft.x,
-                                  region.bottomRight.y - region.bottomLeft.y}) / std::max(1, s.cols);
-    side = std::min(side, vec2Length(Vec2{region.topLeft.x - region.bottomLeft.x,
-                                          region.topLeft.y - region.bottomLeft.y}) /
-                              std::max(1, s.rows));
-    s.moduleSize = side;
-    readerAllocationPoint();
-    s.data.assign(message.output, message.output + message.outputIdx);
+    const Vec2* c = s.outline.corners;
+    s.moduleSize = std::min(distance(c[0], c[1]) / std::max(1, s.cols), distance(c[0], c[3]) / std::max(1, s.rows));
     return s;
 }
 
-// The outlines a search passes over: symbols found and symbols set aside
-// (of a size family the caller did not ask for).
-struct KnownOutlines {
+// The plain data bytes, as the decode exports give them.
+void takePlainData(FoundSymbol& s, const DecodedMessage& message) {
+    readerAllocationPoint();
+    s.content.data.assign(message.output, message.output + message.outputIdx);
+    s.errorsCorrected = message.correctedCount;
+    s.hasText = symbolText(s.content, s.text);
+}
+
+// The transmitted data and its content flags; the plain bytes should the
+// content decoder refuse what the data decoder took.
+void takeContent(FoundSymbol& s, const DecodedMessage& message) {
+    readerAllocationPoint();
+    const int dataWords = symbolAttribute(attrDataWords, s.sizeIdx);
+    if (dataWords < 1 || dataWords > message.codeSize ||
+        decodeSymbolContent(message.code, dataWords, s.content) != 1) {
+        s.content = SymbolContent{};
+        takePlainData(s, message);
+        return;
+    }
+    s.hasContent = true;
+    s.errorsCorrected = message.correctedCount;
+    s.hasText = symbolText(s.content, s.text);
+}
+
+// The outlines a search passes over: the symbols found so far.
+struct KnownSymbols {
     std::vector<FoundSymbol> found;
-    std::vector<FoundSymbol> setAside;
 
     bool covers(const Vec2& p) const {
-        for (const auto* list : {&found, &setAside})
-            for (const FoundSymbol& s : *list)
-                if (outlineContains(s.outline, p, s.moduleSize)) return true;
+        for (const FoundSymbol& s : found)
+            if (outlineContains(s.outline, p, s.moduleSize)) return true;
         return false;
     }
     bool overlaps(const SymbolOutline& outline) const {
-        for (const auto* list : {&found, &setAside})
-            for (const FoundSymbol& s : *list)
-                if (outlinesOverlap(s.outline, outline)) return true;
+        for (const FoundSymbol& s : found)
+            if (outlinesOverlap(s.outline, outline)) return true;
         return false;
     }
 };
 
+// One search over one picture: the source, or a strategy's derived picture.
+struct PictureSearch {
+    const KnownSymbols* known;
+    const PixelImage* source;
+    const DerivedPicture* derived;  // null: the source itself
+    const StrategyTuning* tuning;   // null: the exact search's decoder
+};
+
 bool seedOnKnownSymbol(int32_t x, int32_t y, void* user) {
-    const KnownOutlines& known = *static_cast<const KnownOutlines*>(user);
-    return known.covers(Vec2{static_cast<double>(x), static_cast<double>(y)});
+    const PictureSearch& search = *static_cast<const PictureSearch*>(user);
+    Vec2 p{static_cast<double>(x), static_cast<double>(y)};
+    if (search.derived != nullptr) p = derivedPointToSource(*search.derived, *search.source, p);
+    return search.known->covers(p);
+}
+
+DecodedMessage* decodeTuned(const PixelImage& image, const SymbolRegion& region, void* user) {
+    const PictureSearch& search = *static_cast<const PictureSearch*>(user);
+    return decodeWithTuning(image, region, *search.tuning);
 }
 
 // The exports' loop, exactly: every pass with the whole limit from its own
@@ -93,8 +129,10 @@ ReadOutcome exactRead(PixelImage& source, int32_t limitMs) {
         DecodedMessage* message = decodeRegion(source, region, -1);
         if (message != nullptr && messageUsable(*message)) {
             try {
+                FoundSymbol s = placedSymbol(region, nullptr, source);
+                takePlainData(s, *message);
                 readerAllocationPoint();
-                outcome.symbols.push_back(foundFrom(region, *message));
+                outcome.symbols.push_back(std::move(s));
             } catch (...) {
                 destroyMessage(message);
                 scanContextClear(context);
@@ -113,40 +151,41 @@ ReadOutcome exactRead(PixelImage& source, int32_t limitMs) {
     return outcome;
 }
 
-bool enough(const std::vector<FoundSymbol>& found, const ReadSettings& settings) {
-    return settings.maxSymbols > 0 && static_cast<int>(found.size()) >= settings.maxSymbols;
+bool enough(const KnownSymbols& known, const ReadSettings& settings) {
+    return settings.maxSymbols > 0 && static_cast<int>(known.found.size()) >= settings.maxSymbols;
 }
 
-// The exact search continued past every symbol: seeds on a known symbol are
-// passed over, a symbol overlapping a known one is dropped. True when the
-// time limit ended it.
-bool searchEverySymbol(PixelImage& source, const ReadSettings& settings, const TimeBudget& budget,
-                       KnownOutlines& known) {
-    ScanContext context = scanContextInit(source);
-    const SeedSearchHooks hooks{seedOnKnownSymbol, nullptr, &known};
+// Every symbol of one picture: seeds on a known symbol are passed over, a
+// symbol overlapping a known one is dropped. True when the time limit ended it.
+bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t strategy,
+                   const ReadSettings& settings, const TimeBudget& budget, KnownSymbols& known) {
+    ScanContext context = scanContextInit(picture);
+    context.sizeFamilies = settings.sizes;
+    if (search.tuning != nullptr) context.squareDevnCos = search.tuning->squareDevnCos;
+    const SeedSearchHooks hooks{seedOnKnownSymbol, search.tuning != nullptr ? decodeTuned : nullptr,
+                                const_cast<PictureSearch*>(&search)};
     const int threads = effectiveThreads(settings);
     bool timedOut = false;
     try {
-        while (!enough(known.found, settings)) {
+        while (!enough(known, settings)) {
             SeedSearchHit hit = searchNextDecoded(context, &budget, threads, hooks);
             if (hit.status != regionFound) {
                 timedOut = hit.status == regionBudgetSpent;
                 break;
             }
-            FoundSymbol symbol;
+            FoundSymbol symbol = placedSymbol(hit.region, search.derived, *search.source);
+            const bool duplicate = known.overlaps(symbol.outline);
             try {
-                symbol = foundFrom(hit.region, *hit.message);
+                if (!duplicate) takeContent(symbol, *hit.message);
             } catch (...) {
                 destroyMessage(hit.message);
                 throw;
             }
             destroyMessage(hit.message);
-            if (known.overlaps(symbol.outline)) continue;
+            if (duplicate) continue;
+            symbol.strategy = strategy;
             readerAllocationPoint();
-            if ((sizeFamilyOf(symbol.sizeIdx) & settings.sizes) != 0)
-                known.found.push_back(std::move(symbol));
-            else
-                known.setAside.push_back(std::move(symbol));
+            known.found.push_back(std::move(symbol));
         }
     } catch (...) {
         scanContextClear(context);
@@ -154,6 +193,37 @@ bool searchEverySymbol(PixelImage& source, const ReadSettings& settings, const T
     }
     scanContextClear(context);
     return timedOut;
+}
+
+// The strategies the settings allow, in list order, each on its picture,
+// while time lasts and symbols are missing. True when the time limit ended it.
+bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, const TimeBudget& budget,
+                          KnownSymbols& known) {
+    int count = 0;
+    const Strategy* strategies = strategyList(count);
+    for (int i = 0; i < count && !enough(known, settings); ++i) {
+        const Strategy& strategy = strategies[i];
+        if ((strategy.id & settings.strategies) == 0) continue;
+        if (budgetSpent(budget)) return true;
+        DerivedPicture derived{};
+        if (strategy.derive != nullptr) {
+            readerAllocationPoint();
+            if (!strategy.derive(source, derived)) continue;
+        }
+        PixelImage& picture = strategy.derive != nullptr ? *derived.image : source;
+        const PictureSearch search{&known, &source, strategy.derive != nullptr ? &derived : nullptr,
+                                   &strategy.tuning};
+        bool timedOut = false;
+        try {
+            timedOut = searchPicture(picture, search, strategy.id, settings, budget, known);
+        } catch (...) {
+            destroyPixelImage(derived.image);
+            throw;
+        }
+        destroyPixelImage(derived.image);
+        if (timedOut) return true;
+    }
+    return false;
 }
 
 void putInReadingOrder(std::vector<FoundSymbol>& symbols, int32_t height) {
@@ -166,7 +236,8 @@ void putInReadingOrder(std::vector<FoundSymbol>& symbols, int32_t height) {
     }
     std::vector<FoundSymbol> ordered;
     ordered.reserve(symbols.size());
-    for (size_t i : readingOrder(outlines)) ordered.push_back(std::move(symbols[i]));
+    for (const SymbolOutline* o : readingOrder(outlines))
+        ordered.push_back(std::move(symbols[static_cast<size_t>(o - outlines.data())]));
     symbols.swap(ordered);
 }
 
@@ -184,8 +255,10 @@ ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
         return outcome;
     }
     const TimeBudget budget{settings.timeLimitMs, tickCount()};
-    KnownOutlines known;
-    const bool timedOut = searchEverySymbol(source, settings, budget, known);
+    KnownSymbols known;
+    const PictureSearch exact{&known, &source, nullptr, nullptr};
+    bool timedOut = searchPicture(source, exact, 0, settings, budget, known);
+    if (!timedOut && !enough(known, settings)) timedOut = searchWithStrategies(source, settings, budget, known);
     outcome.symbols = std::move(known.found);
     putInReadingOrder(outcome.symbols, source.height);
     outcome.status = !outcome.symbols.empty() ? ECC200_STATUS_DECODED

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "decode/symbol_content.h"
 #include "decode/symbol_size.h"
 #include "support/owned_image.h"
 #include "support/symbol_codewords.h"
@@ -117,6 +118,45 @@ TEST(RegionDecodingCount, CorrectedCodewordsAreCounted) {
         ASSERT_NE(message, nullptr) << codewords.size() << " damaged";
         EXPECT_EQ(message->correctedCount, int32_t(codewords.size()));
         EXPECT_EQ(std::string(message->output, message->output + message->outputIdx), "Count the corrections");
+        destroyMessage(message);
+    }
+}
+
+// The transmitted content of rendered, rotated symbols, from the codewords decodeRegion
+// corrected.
+TEST(RegionDecodingContent, TransmittedContentOfRenderedSymbols) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    struct ContentCase {
+        std::string data;
+        std::vector<std::string> args;
+        std::string transmitted;
+        const char* identifier;
+    };
+    const ContentCase cases[] = {
+        {"[)>\x1E" "05\x1D" "PART 4711\x1E\x04", {}, "[)>\x1E" "05\x1D" "PART 4711\x1E\x04", "]d1"},
+        {"[10]LOT42[21]SERIAL7", {"--gs1"}, "10LOT42\x1D" "21SERIAL7", "]d2"},
+        {"\xD0\x9C\xD0\xB8\xD1\x80", {"--eci=7"}, "\xBC\xD8\xE0", "]d4"},
+        {"PART 2 OF 3", {"--structapp=2,3,1001"}, "PART 2 OF 3", "]d1"},
+    };
+    for (const ContentCase& c : cases) {
+        testing::ModuleMatrix matrix;
+        ASSERT_TRUE(testing::zintEncode(c.data, c.args, matrix)) << c.transmitted;
+        const int sizeIdx = testing::sizeIndexOf(matrix.rows, matrix.cols);
+        ASSERT_GE(sizeIdx, 0);
+        testing::RenderOptions options;
+        options.moduleSize = 6.0;
+        options.rotationDegrees = 20.0;
+        options.randomFlips = 3;
+        options.seed = 5;
+        testing::RenderedSymbol rendered = testing::renderSymbol(matrix, options);
+        testing::OwnedImage image(rendered.image);
+        ASSERT_NE(image, nullptr);
+        DecodedMessage* message = decodeRegion(*image, regionOf(rendered, sizeIdx), -1);
+        ASSERT_NE(message, nullptr) << c.transmitted;
+        SymbolContent content;
+        EXPECT_EQ(decodeSymbolContent(message->code, symbolAttribute(attrDataWords, sizeIdx), content), 1);
+        EXPECT_EQ(std::string(content.data.begin(), content.data.end()), c.transmitted);
+        EXPECT_STREQ(content.symbologyId, c.identifier) << c.transmitted;
         destroyMessage(message);
     }
 }

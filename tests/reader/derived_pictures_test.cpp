@@ -198,7 +198,7 @@ TEST(DerivedPictures, TheListNamesEachStrategyOnce) {
         // Only the strategies that search the source as it is change the tuning.
         if (list[i].derive != nullptr) {
             EXPECT_EQ(list[i].tuning.moduleSampling, 0) << list[i].name;
-            EXPECT_DOUBLE_EQ(list[i].tuning.squareDevnCos, std::cos(0.6981317007977318)) << list[i].name;
+            EXPECT_EQ(list[i].tuning.squareDevnCos, std::cos(0.6981317007977318)) << list[i].name;
         }
     }
     EXPECT_EQ(seen, 0xFFu);

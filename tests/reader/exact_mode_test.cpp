@@ -1,5 +1,6 @@
 // options.exact gives exactly what the five exports give, through each input
-// kind, on pictures that decode and pictures that do not.
+// kind, on pictures that decode and pictures that do not; the full reader
+// reads whatever they read.
 #include <gtest/gtest.h>
 
 #include "e2e/e2e_support.h"
@@ -128,6 +129,14 @@ TEST(ExactMode, SameAsTheExportsThroughEveryInputKind) {
         const PixelView view = viewOf(*image, ECC200_BGR24, 0);
         status = ecc200_read_image(&view.image, &options, &raw);
         EXPECT_EQ(fromReader(status, raw), fromBitmap) << "pixel view";
+
+        // The full reader starts with the same search (all size families
+        // included), so the first symbol it finds is the exports' one.
+        if (fromBitmap.decoded) {
+            ecc200_options full = optionsWith(1, e2e::kLimitMs);
+            status = ecc200_read_image(&view.image, &full, &raw);
+            EXPECT_EQ(fromReader(status, raw), fromBitmap) << "full reader";
+        }
         (fromBitmap.decoded ? decoded : failed) += 1;
     }
     // Both kinds of outcome were compared.

@@ -42,12 +42,7 @@ TEST(InputKinds, EveryPixelFormatPackedAndStrided) {
         SCOPED_TRACE(c.name);
         const int stride = c.extraStride < 0 ? 0 : image->width * bytesPerPixel(c.format) + c.extraStride;
         const PixelView view = viewOf(*image, c.format, stride);
-        ecc200_options options = optionsWith(1);
-        ecc200_result* raw = nullptr;
-        EXPECT_EQ(ecc200_read_image(&view.image, &options, &raw), ECC200_STATUS_DECODED);
-        OwnedResult result(raw);
-        ASSERT_NE(result, nullptr);
-        EXPECT_EQ(dataOf(result.get()), std::vector<std::string>{kText});
+        EXPECT_EQ(readViewData(view.image, nullptr), std::vector<std::string>{kText});
     }
 }
 
@@ -64,12 +59,7 @@ TEST(InputKinds, AlphaIsCompositedOnWhite) {
             const bool light = view.bytes[i] + view.bytes[i + 1] + view.bytes[i + 2] > 3 * 128;
             if (light) view.bytes[i] = view.bytes[i + 1] = view.bytes[i + 2] = view.bytes[i + 3] = 0;
         }
-        ecc200_options options = optionsWith(1);
-        ecc200_result* raw = nullptr;
-        EXPECT_EQ(ecc200_read_image(&view.image, &options, &raw), ECC200_STATUS_DECODED);
-        OwnedResult result(raw);
-        ASSERT_NE(result, nullptr);
-        EXPECT_EQ(dataOf(result.get()), std::vector<std::string>{kText});
+        EXPECT_EQ(readViewData(view.image, nullptr), std::vector<std::string>{kText});
     }
 }
 

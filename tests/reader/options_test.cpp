@@ -27,20 +27,15 @@ TEST(ReadOptions, InitFillsTheDefaults) {
 
 TEST(ReadOptions, AnOlderShorterStructTakesTheDefaultsOfTheMissingFields) {
     READER_REQUIRE_ZINT();
-    const ModuleMatrix matrix = encoded("older struct");
     RenderOptions render;
     render.moduleSize = 4.0;
-    OwnedImage image(testing::renderSymbol(matrix, render).image);
-    ASSERT_TRUE(image);
-    const PixelView view = viewOf(*image, ECC200_BGR24, 0);
+    const PixelView view = renderedView(encoded("older struct"), render);
 
     // Fields beyond the size hold values that would refuse the picture or
     // spoil the call; they must not be read.
     ecc200_options options = optionsWith(1);
     options.max_pixels = 1;
-    ecc200_result* raw = nullptr;
-    EXPECT_EQ(ecc200_read_image(&view.image, &options, &raw), ECC200_STATUS_TOO_LARGE);
-    ecc200_result_free(raw);
+    readViewData(view.image, &options, ECC200_STATUS_TOO_LARGE);
 
     struct SizeCase {
         const char* name;
@@ -60,11 +55,7 @@ TEST(ReadOptions, AnOlderShorterStructTakesTheDefaultsOfTheMissingFields) {
         o.max_pixels = 1;
         if (c.size <= offsetof(ecc200_options, exact)) o.exact = 7;
         if (c.size <= offsetof(ecc200_options, sizes)) o.sizes = 0;
-        raw = nullptr;
-        EXPECT_EQ(ecc200_read_image(&view.image, &o, &raw), ECC200_STATUS_DECODED);
-        OwnedResult result(raw);
-        ASSERT_NE(result, nullptr);
-        EXPECT_EQ(dataOf(result.get()), std::vector<std::string>{"older struct"});
+        EXPECT_EQ(readViewData(view.image, &o), std::vector<std::string>{"older struct"});
     }
 }
 
@@ -90,18 +81,13 @@ TEST(ReadOptions, SizeFamiliesRestrictWhatIsReported) {
         SCOPED_TRACE(std::string(c.text) + " with sizes " + std::to_string(c.sizes));
         RenderOptions render;
         render.moduleSize = 5.0;
-        OwnedImage image(testing::renderSymbol(*c.matrix, render).image);
-        ASSERT_TRUE(image);
-        const PixelView view = viewOf(*image, ECC200_BGR24, 0);
+        const PixelView view = renderedView(*c.matrix, render);
         ecc200_options options = optionsWith(1);
         options.sizes = c.sizes;
         options.strategies = 0;
-        ecc200_result* raw = nullptr;
-        EXPECT_EQ(ecc200_read_image(&view.image, &options, &raw), c.status);
-        OwnedResult result(raw);
-        ASSERT_NE(result, nullptr);
+        const std::vector<std::string> data = readViewData(view.image, &options, c.status);
         if (c.status == ECC200_STATUS_DECODED) {
-            EXPECT_EQ(dataOf(result.get()), std::vector<std::string>{c.text});
+            EXPECT_EQ(data, std::vector<std::string>{c.text});
         }
     }
 }

@@ -36,6 +36,25 @@ using testing::SymbolInPicture;
 
 constexpr int kThreadCounts[] = {2, 4, 8};
 
+// The default batches, and small ones that put many batch and chunk
+// boundaries into a small picture and share even its first seeds.
+struct NamedBatching {
+    const char* name;
+    SeedBatching batching;
+};
+const NamedBatching kBatchings[] = {{"default batches", SeedBatching{}}, {"small batches", {0, 0, 64, 256}}};
+
+// Every thread count with every batching.
+template <typename Check>
+void forEachParallelSetting(Check check) {
+    for (int threads : kThreadCounts) {
+        for (const NamedBatching& b : kBatchings) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, " + b.name);
+            check(threads, b.batching);
+        }
+    }
+}
+
 // ---- One search call and a stream of them ----------------------------------
 
 struct SearchStep {
@@ -53,9 +72,10 @@ std::string gridText(const SearchGrid& g) {
            " index " + std::to_string(g.positionIndex);
 }
 
-SearchStep takeStep(ScanContext& context, const TimeBudget* budget, int threads, const SeedSearchHooks& hooks) {
+SearchStep takeStep(ScanContext& context, const TimeBudget* budget, int threads, const SeedSearchHooks& hooks,
+                    const SeedBatching& batching = SeedBatching{}) {
     SearchStep step;
-    SeedSearchHit hit = searchNextDecoded(context, budget, threads, hooks);
+    SeedSearchHit hit = searchNextDecoded(context, budget, threads, hooks, batching);
     step.status = hit.status;
     step.region = hit.region;
     step.gridAfter = context.grid;
@@ -71,22 +91,23 @@ SearchStep takeStep(ScanContext& context, const TimeBudget* budget, int threads,
 // or maxSteps times. Each call continues where the previous one left off.
 // beforeCall, when given, runs before every call (the skip hook's bookkeeping).
 template <typename BeforeCall>
-std::vector<SearchStep> searchStream(PixelImage& image, int threads, const SeedSearchHooks& hooks, int maxSteps,
-                                     BeforeCall beforeCall) {
+std::vector<SearchStep> searchStream(PixelImage& image, int threads, const SeedBatching& batching,
+                                     const SeedSearchHooks& hooks, int maxSteps, BeforeCall beforeCall) {
     std::vector<SearchStep> steps;
     ScanContext context = scanContextInit(image);
     const TimeBudget unreachable{INT32_MAX, tickCount()};
     for (int k = 0; k < maxSteps; ++k) {
         beforeCall(steps);
-        steps.push_back(takeStep(context, &unreachable, threads, hooks));
+        steps.push_back(takeStep(context, &unreachable, threads, hooks, batching));
         if (steps.back().status != regionFound) break;
     }
     scanContextClear(context);
     return steps;
 }
 
-std::vector<SearchStep> searchStream(PixelImage& image, int threads, const SeedSearchHooks& hooks, int maxSteps) {
-    return searchStream(image, threads, hooks, maxSteps, [](const std::vector<SearchStep>&) {});
+std::vector<SearchStep> searchStream(PixelImage& image, int threads, const SeedBatching& batching,
+                                     const SeedSearchHooks& hooks, int maxSteps) {
+    return searchStream(image, threads, batching, hooks, maxSteps, [](const std::vector<SearchStep>&) {});
 }
 
 void expectSameRegion(const SymbolRegion& a, const SymbolRegion& b) {
@@ -240,7 +261,7 @@ TEST(ParallelSeedSearch, SeveralSymbolsComeInTheSequentialOrder) {
     ThreeSymbols picture;
     ASSERT_TRUE(picture.image);
     // Every seed that decodes is a step, so a symbol comes again and again.
-    const std::vector<SearchStep> sequential = searchStream(*picture.image, 1, kPlainHooks, 40);
+    const std::vector<SearchStep> sequential = searchStream(*picture.image, 1, {}, kPlainHooks, 40);
     ASSERT_EQ(sequential.size(), 40u);
     EXPECT_EQ(sequential.front().message, "L10");
     bool sawMiddle = false, sawTop = false;
@@ -250,24 +271,23 @@ TEST(ParallelSeedSearch, SeveralSymbolsComeInTheSequentialOrder) {
     }
     EXPECT_TRUE(sawMiddle);
     EXPECT_TRUE(sawTop);
-    for (int threads : kThreadCounts) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
-        expectSameStream(sequential, searchStream(*picture.image, threads, kPlainHooks, 40));
-    }
+    forEachParallelSetting([&](int threads, const SeedBatching& batching) {
+        expectSameStream(sequential, searchStream(*picture.image, threads, batching, kPlainHooks, 40));
+    });
 }
 
 TEST(ParallelSeedSearch, TheSkipHookIsHonouredInOrder) {
     REQUIRE_ZINT();
     ThreeSymbols picture;
     ASSERT_TRUE(picture.image);
-    auto run = [&](int threads) {
+    auto run = [&](int threads, const SeedBatching& batching) {
         FoundOutlines found;
         const SeedSearchHooks hooks{skipInsideFound, nullptr, &found};
-        return searchStream(*picture.image, threads, hooks, 10, [&](const std::vector<SearchStep>& steps) {
+        return searchStream(*picture.image, threads, batching, hooks, 10, [&](const std::vector<SearchStep>& steps) {
             if (!steps.empty()) found.regions.push_back(steps.back().region);
         });
     };
-    const std::vector<SearchStep> sequential = run(1);
+    const std::vector<SearchStep> sequential = run(1, {});
     // Each symbol once, then the end of the pattern.
     ASSERT_GE(sequential.size(), 4u);
     EXPECT_EQ(sequential[0].message, "L10");
@@ -279,10 +299,8 @@ TEST(ParallelSeedSearch, TheSkipHookIsHonouredInOrder) {
     for (const char* m : {"L10", "middle 16x16", "TOP symbol 22x22 turned"}) {
         EXPECT_NE(std::find(messages.begin(), messages.end(), m), messages.end()) << m;
     }
-    for (int threads : kThreadCounts) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
-        expectSameStream(sequential, run(threads));
-    }
+    forEachParallelSetting(
+        [&](int threads, const SeedBatching& batching) { expectSameStream(sequential, run(threads, batching)); });
 }
 
 TEST(ParallelSeedSearch, FoundCandidatesThatDoNotDecodeArePassedOver) {
@@ -304,16 +322,15 @@ TEST(ParallelSeedSearch, FoundCandidatesThatDoNotDecodeArePassedOver) {
 
     DecodeTally tally;
     const SeedSearchHooks hooks{nullptr, tallyingDecode, &tally};
-    const std::vector<SearchStep> sequential = searchStream(*image, 1, hooks, 3);
+    const std::vector<SearchStep> sequential = searchStream(*image, 1, {}, hooks, 3);
 
     ASSERT_FALSE(sequential.empty());
     EXPECT_EQ(sequential.front().status, regionFound);
     EXPECT_EQ(sequential.front().message, "clean");
     EXPECT_GT(tally.rejected.load(), 0) << "no candidate was found that did not decode";
-    for (int threads : kThreadCounts) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
-        expectSameStream(sequential, searchStream(*image, threads, hooks, 3));
-    }
+    forEachParallelSetting([&](int threads, const SeedBatching& batching) {
+        expectSameStream(sequential, searchStream(*image, threads, batching, hooks, 3));
+    });
 }
 
 TEST(ParallelSeedSearch, PicturesWithoutSymbolsWalkTheWholePattern) {
@@ -331,14 +348,13 @@ TEST(ParallelSeedSearch, PicturesWithoutSymbolsWalkTheWholePattern) {
         ASSERT_TRUE(picture.image);
         DecodeTally tally;
         const SeedSearchHooks hooks{nullptr, tallyingDecode, &tally};
-        const std::vector<SearchStep> sequential = searchStream(*picture.image, 1, hooks, 2);
+        const std::vector<SearchStep> sequential = searchStream(*picture.image, 1, {}, hooks, 2);
         ASSERT_EQ(sequential.size(), 1u);
         EXPECT_EQ(sequential[0].status, regionGridExhausted);
         EXPECT_EQ(searchGridCurrent(sequential[0].gridAfter).status, 2);
-        for (int threads : kThreadCounts) {
-            SCOPED_TRACE(std::to_string(threads) + " threads");
-            expectSameStream(sequential, searchStream(*picture.image, threads, hooks, 2));
-        }
+        forEachParallelSetting([&](int threads, const SeedBatching& batching) {
+            expectSameStream(sequential, searchStream(*picture.image, threads, batching, hooks, 2));
+        });
         // And an exhausted grid stays exhausted, without any attempt.
         ScanContext context = scanContextInit(*picture.image);
         context.grid = sequential[0].gridAfter;
@@ -354,7 +370,7 @@ TEST(ParallelSeedSearch, ASpentBudgetLosesNoSeed) {
     REQUIRE_ZINT();
     ThreeSymbols picture;
     ASSERT_TRUE(picture.image);
-    auto run = [&](int threads, bool interleaveSpent, int& spentAnswers) {
+    auto run = [&](int threads, const SeedBatching& batching, bool interleaveSpent, int& spentAnswers) {
         FoundOutlines found;
         const SeedSearchHooks hooks{skipInsideFound, nullptr, &found};
         ScanContext context = scanContextInit(*picture.image);
@@ -364,7 +380,7 @@ TEST(ParallelSeedSearch, ASpentBudgetLosesNoSeed) {
         for (int k = 0; k < 10; ++k) {
             for (int spentCalls = 0; interleaveSpent && spentCalls < 3; ++spentCalls) {
                 const SearchGrid before = context.grid;
-                SearchStep s = takeStep(context, &spent, threads, hooks);
+                SearchStep s = takeStep(context, &spent, threads, hooks, batching);
                 if (s.status == regionBudgetSpent) {
                     ++spentAnswers;
                     EXPECT_FALSE(sameGrid(before, context.grid)) << "no seed was tried";
@@ -374,7 +390,7 @@ TEST(ParallelSeedSearch, ASpentBudgetLosesNoSeed) {
                 steps.push_back(s);
                 found.regions.push_back(s.region);
             }
-            SearchStep s = takeStep(context, &unreachable, threads, hooks);
+            SearchStep s = takeStep(context, &unreachable, threads, hooks, batching);
             steps.push_back(s);
             if (s.status != regionFound) break;
             found.regions.push_back(s.region);
@@ -383,12 +399,11 @@ TEST(ParallelSeedSearch, ASpentBudgetLosesNoSeed) {
         return steps;
     };
     int ignored = 0;
-    const std::vector<SearchStep> sequential = run(1, false, ignored);
+    const std::vector<SearchStep> sequential = run(1, {}, false, ignored);
     ASSERT_GE(sequential.size(), 4u);
-    for (int threads : {1, 2, 4, 8}) {
-        SCOPED_TRACE(std::to_string(threads) + " threads");
+    auto check = [&](int threads, const SeedBatching& batching) {
         int spentAnswers = 0;
-        const std::vector<SearchStep> interleaved = run(threads, true, spentAnswers);
+        const std::vector<SearchStep> interleaved = run(threads, batching, true, spentAnswers);
         EXPECT_GT(spentAnswers, 0);
         ASSERT_EQ(interleaved.size(), sequential.size());
         for (size_t k = 0; k < sequential.size(); ++k) {
@@ -396,6 +411,37 @@ TEST(ParallelSeedSearch, ASpentBudgetLosesNoSeed) {
             EXPECT_EQ(interleaved[k].message, sequential[k].message) << k;
             EXPECT_TRUE(sameGrid(interleaved[k].gridAfter, sequential[k].gridAfter)) << k;
         }
+    };
+    {
+        SCOPED_TRACE("1 thread");
+        check(1, {});
+    }
+    forEachParallelSetting(check);
+}
+
+// A budget spent before the search begins: the calling thread's first seeds
+// are attempted alone, so the search stops after its first failed attempt,
+// exactly where the sequential search stops.
+TEST(ParallelSeedSearch, ASpentBudgetStopsWhereTheSequentialSearchStops) {
+    REQUIRE_ZINT();
+    ThreeSymbols picture;
+    ASSERT_TRUE(picture.image);
+    auto run = [&](int threads) {
+        ScanContext context = scanContextInit(*picture.image);
+        const TimeBudget spent{0, tickCount() - 1000};
+        std::vector<SearchStep> steps;
+        for (int k = 0; k < 400; ++k) steps.push_back(takeStep(context, &spent, threads, kPlainHooks));
+        scanContextClear(context);
+        return steps;
+    };
+    const std::vector<SearchStep> sequential = run(1);
+    int found = 0;
+    for (const SearchStep& s : sequential) found += s.status == regionFound;
+    EXPECT_GT(found, 0);
+    EXPECT_LT(found, 400);
+    for (int threads : kThreadCounts) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        expectSameStream(sequential, run(threads));
     }
 }
 

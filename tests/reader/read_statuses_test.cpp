@@ -88,19 +88,6 @@ TEST(ReadStatuses, TimeLimitWhenTheLimitEndsTheSearch) {
     }
 }
 
-// A GIF of a few dozen bytes that announces a picture of width x height.
-testing::Bytes gifAnnouncing(unsigned width, unsigned height) {
-    testing::Bytes out = {'G', 'I', 'F', '8', '7', 'a'};
-    testing::putLe16(out, width);
-    testing::putLe16(out, height);
-    testing::putBytes(out, {0x80, 0, 0, 0, 0, 0, 255, 255, 255, 0x2C});
-    for (unsigned field : {0u, 0u, 1u, 1u}) testing::putLe16(out, field);
-    out.push_back(0);
-    testing::putBytes(out, testing::gifLzwData({0}, 2));
-    out.push_back(0x3B);
-    return out;
-}
-
 TEST(ReadStatuses, TooLargeBeforeThePictureIsAllocated) {
     OwnedImage blank = blankPicture(100, 50);
     ASSERT_TRUE(blank);
@@ -125,7 +112,7 @@ TEST(ReadStatuses, TooLargeBeforeThePictureIsAllocated) {
     // 20000 x 20000 announced by a tiny file: refused by the default limit
     // from its header, without decoding 400 million pixels.
     const std::string gif = scratchFor("announces-400-megapixels.gif");
-    ASSERT_TRUE(testing::writeFileBytes(gif, gifAnnouncing(20000, 20000)));
+    ASSERT_TRUE(testing::writeFileBytes(gif, testing::gifWithScreen(20000, 20000)));
     EXPECT_EQ(statusOf([&](ecc200_result** r) { return ecc200_read_file(gif.c_str(), nullptr, r); }),
               ECC200_STATUS_TOO_LARGE);
 }

@@ -43,6 +43,20 @@ inline std::vector<std::string> dataOf(const ecc200_result* result) {
     return out;
 }
 
+// Reads the view and checks its status, which the result must repeat; every
+// symbol's data (none when the result is missing).
+inline std::vector<std::string> readViewData(const ecc200_image& view, const ecc200_options* options,
+                                             int expectedStatus = ECC200_STATUS_DECODED) {
+    ecc200_result* raw = nullptr;
+    const int status = ecc200_read_image(&view, options, &raw);
+    OwnedResult result(raw);
+    EXPECT_EQ(status, expectedStatus);
+    EXPECT_TRUE(result != nullptr);
+    if (!result) return {};
+    EXPECT_EQ(result->status, status);
+    return dataOf(result.get());
+}
+
 inline ecc200_options optionsWith(int maxSymbols, int timeLimitMs = 20000) {
     ecc200_options options;
     ecc200_options_init(&options);
@@ -91,6 +105,13 @@ inline PixelView viewOf(const PixelImage& picture, int format, int stride, unsig
     }
     view.image = ecc200_image{view.bytes.data(), picture.width, picture.height, stride, format};
     return view;
+}
+
+// One symbol drawn with the renderer's options, as a packed view of the format.
+inline PixelView renderedView(const ModuleMatrix& matrix, const RenderOptions& options, int format = ECC200_BGR24) {
+    OwnedImage image(testing::renderSymbol(matrix, options).image);
+    EXPECT_TRUE(image);
+    return image ? viewOf(*image, format, 0) : PixelView{};
 }
 
 // A scratch path named after the running test.

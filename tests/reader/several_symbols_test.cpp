@@ -109,13 +109,9 @@ TEST(SeveralSymbols, MaxSymbolsStopsTheSearchAndOneSymbolIsReportedOnce) {
     ASSERT_TRUE(image);
     const PixelView view = viewOf(*image, ECC200_BGR24, 0);
     for (int maxSymbols : {1, 2, 3}) {
-        ecc200_options options = optionsWith(maxSymbols);
-        ecc200_result* raw = nullptr;
-        EXPECT_EQ(ecc200_read_image(&view.image, &options, &raw), ECC200_STATUS_DECODED);
-        OwnedResult result(raw);
-        ASSERT_NE(result, nullptr);
-        EXPECT_EQ(result->symbol_count, maxSymbols);
-        const std::vector<std::string> data = dataOf(result.get());
+        const ecc200_options options = optionsWith(maxSymbols);
+        const std::vector<std::string> data = readViewData(view.image, &options);
+        EXPECT_EQ(data.size(), static_cast<size_t>(maxSymbols));
         EXPECT_EQ(std::set<std::string>(data.begin(), data.end()).size(), data.size());
     }
 
@@ -124,15 +120,9 @@ TEST(SeveralSymbols, MaxSymbolsStopsTheSearchAndOneSymbolIsReportedOnce) {
     RenderOptions one;
     one.moduleSize = 9.0;
     one.rotationDegrees = 7.0;
-    OwnedImage single(testing::renderSymbol(big, one).image);
-    ASSERT_TRUE(single);
-    const PixelView singleView = viewOf(*single, ECC200_BGR24, 0);
-    ecc200_options options = optionsWith(0);
-    ecc200_result* raw = nullptr;
-    EXPECT_EQ(ecc200_read_image(&singleView.image, &options, &raw), ECC200_STATUS_DECODED);
-    OwnedResult result(raw);
-    ASSERT_NE(result, nullptr);
-    EXPECT_EQ(dataOf(result.get()),
+    const PixelView singleView = renderedView(big, one);
+    const ecc200_options options = optionsWith(0);
+    EXPECT_EQ(readViewData(singleView.image, &options),
               std::vector<std::string>{"only one symbol here, with modules large enough for many seeds"});
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "ecc200.h"
+#include "locate/region_search.h"
+#include "locate/scan_context.h"
 #include "support/owned_image.h"
 #include "support/strategy_search.h"
 #include "support/symbol_renderer.h"
@@ -94,6 +96,34 @@ TEST_P(StrategyReads, WhatTheExactSearchMisses) {
         EXPECT_LE(std::hypot(found.x - expected.x, found.y - expected.y), c.cornerTolerance)
             << "corner " << i << " found at (" << found.x << ", " << found.y << "), drawn at (" << expected.x
             << ", " << expected.y << ")";
+    }
+}
+
+// With the timing grid the decoder still reads what the even grid reads, with
+// the same message: the measured centres are only tried where it fails.
+TEST(DecodeWithTuning, TimingGridKeepsWhatTheEvenGridReads) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    for (const char* version : {"3", "8", "20"}) {
+        SCOPED_TRACE(version);
+        ModuleMatrix matrix;
+        ASSERT_TRUE(testing::zintEncode("Even pitch", {std::string("--vers=") + version}, matrix));
+        RenderOptions options;
+        options.moduleSize = 4;
+        OwnedImage image(testing::renderSymbol(matrix, options).image);
+        ASSERT_TRUE(image);
+        ScanContext context = scanContextInit(*image);
+        const SymbolRegion region = findNextRegion(context, nullptr);
+        const double squareCos = context.squareDevnCos;
+        scanContextClear(context);
+        ASSERT_EQ(region.status, regionFound);
+        DecodedMessage* even = decodeWithTuning(*image, region, StrategyTuning{squareCos, 0});
+        DecodedMessage* timing = decodeWithTuning(*image, region, StrategyTuning{squareCos, 1});
+        ASSERT_NE(even, nullptr);
+        ASSERT_NE(timing, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(timing->output), timing->outputIdx),
+                  std::string(reinterpret_cast<char*>(even->output), even->outputIdx));
+        destroyMessage(even);
+        destroyMessage(timing);
     }
 }
 

@@ -9,5 +9,6 @@ void runPictureLoadChecks();
 void runImageContextChecks();
 void runReaderChecks();
 void runTextConversionChecks();
+void runThreadChecks();
 
 }  // namespace ecc200::wintest

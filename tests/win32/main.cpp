@@ -21,6 +21,7 @@ const Group kGroups[] = {
     {"image_context", ecc200::wintest::runImageContextChecks},
     {"reader", ecc200::wintest::runReaderChecks},
     {"text", ecc200::wintest::runTextConversionChecks},
+    {"threads", ecc200::wintest::runThreadChecks},
 };
 
 }  // namespace
