@@ -490,7 +490,7 @@ class FullReader(unittest.TestCase):
         status, out, _ = run(["--json", "-t", "-1", self.pair])
         [record] = json_lines(out)
         self.assertEqual((record["decoded"], record["symbols"]), (False, []))
-        self.assertIn(record["status"], ("no symbol", "time limit reached"))
+        self.assertEqual(record["status"], "time limit")
 
     def test_exact_keeps_the_plain_bytes(self):
         picture = zint_picture("gs1-exact", GS1_DATA.encode(), ["--gs1"])

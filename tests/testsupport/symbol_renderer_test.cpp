@@ -318,7 +318,7 @@ TEST(SymbolRenderer, NoiseHasTheAskedSpreadAndFollowsTheSeed) {
     int n = 0;
     for (int y = 0; y < 200; ++y) {
         for (int x = 150; x < 300; ++x) {
-            uint8_t px[3];
+            uint8_t px[3] = {0, 0, 0};
             readPixel(*a.image, x, y, px);
             for (uint8_t v : px) {
                 sum += v;
