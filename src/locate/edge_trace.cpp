@@ -57,14 +57,26 @@ int64_t traceProbeCap(const PixelImage& picture) {
     return 16 * (static_cast<int64_t>(picture.width) + picture.height) + 1024;
 }
 
+int probeVerdict(double mA, double m, double mB, double& t) {
+    t = 0.0;
+    const double d1 = m - mA;
+    const double d2 = mB - m;
+    if (d1 * d2 < kPeakProduct) {
+        // Vertex of the parabola through (-1, mA), (0, m), (+1, mB).
+        if (std::fabs(d2 - d1) > kLevelRun) t = d1 / (d1 - d2) - 0.5;
+        return probeEdgePoint;
+    }
+    return mA > m ? probeFalling : probeRising;
+}
+
 int probeEdge(const ScanContext& context, Vec2& cur, Vec2& found, const Vec2& along,
               const Vec2& across) {
-    PixelImage& picture = *context.image;
+    const PixelImage& picture = *context.image;
     const int32_t px = nearestPixel(cur.x);
     const int32_t py = nearestPixel(cur.y);
     found = cur;
 
-    const EdgeCacheCell cell = edgeCacheLookup(picture, px, py, kAxisMask);
+    const EdgeStrength cell = edgeCacheStrength(picture, px, py, kAxisMask);
     const double m = cell.magnitude;
     if (m < context.edgeMin * kEdgeMagnitudePerUnit) {
         vec2Add(cur, along);
@@ -78,25 +90,18 @@ int probeEdge(const ScanContext& context, Vec2& cur, Vec2& found, const Vec2& al
     else
         sy = stepSign(along.y, across.y);
 
-    const double mA = edgeCacheLookup(picture, px - sx, py - sy, cell.edgeDir).magnitude;
-    const double mB = edgeCacheLookup(picture, px + sx, py + sy, cell.edgeDir).magnitude;
-    const double d1 = m - mA;
-    const double d2 = mB - m;
-
-    if (d1 * d2 < kPeakProduct) {
+    const double mA = edgeCacheMagnitude(picture, px - sx, py - sy, cell.edgeDir);
+    const double mB = edgeCacheMagnitude(picture, px + sx, py + sy, cell.edgeDir);
+    double t = 0.0;
+    const int verdict = probeVerdict(mA, m, mB, t);
+    if (verdict == probeEdgePoint) {
         vec2Add(cur, across);
-        // Vertex of the parabola through (-1, mA), (0, m), (+1, mB).
-        const double t = std::fabs(d2 - d1) > kLevelRun ? d1 / (d1 - d2) - 0.5 : 0.0;
         found.x += t * sx;
         found.y += t * sy;
         return probeEdgePoint;
     }
-    if (mA > m) {
-        vec2Add(cur, across);
-        return probeFalling;
-    }
-    vec2Add(cur, along);
-    return probeRising;
+    vec2Add(cur, verdict == probeFalling ? across : along);
+    return verdict;
 }
 
 int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,

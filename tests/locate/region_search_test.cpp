@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "image/pixel_image.h"
+#include "locate/edge_cache.h"
 #include "locate/scan_context.h"
 #include "locate/search_grid.h"
 #include "support/owned_image.h"
@@ -97,18 +99,19 @@ TEST(ScanContext, InitResetsBoundsAndSetsConstants) {
 TEST(ScanContext, InitClearsAUsedEdgeCache) {
     ImageHolder holder(9, 7);
     PixelImage& image = *holder.image;
-    const size_t cells = 9 * 7;
-    for (size_t i = 0; i < cells; ++i) {
-        image.cache[i].testedMask = 15;
-        image.cache[i].magnitude = 3.5;
-    }
-    image.cacheIsClear = false;
+    std::memset(image.pixels, 200, 9 * 7 * 3);
     scanContextInit(image);
-    EXPECT_TRUE(image.cacheIsClear);
-    for (size_t i = 0; i < cells; ++i) {
-        ASSERT_EQ(image.cache[i].testedMask, 0);
-        ASSERT_EQ(image.cache[i].magnitude, 0.0);
-    }
+    // The context's lookups fill the cache, and a new context starts empty.
+    EXPECT_FALSE(image.cacheIsClear);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x) edgeCacheLookup(image, x, y, 15);
+    ASSERT_EQ(edgeCacheFilledCount(image), 9 * 7);
+    std::memset(image.pixels, 0, 9 * 7 * 3);
+    image.pixels[3 * pixelIndex(image, 4, 3)] = 255;
+    scanContextInit(image);
+    EXPECT_EQ(edgeCacheFilledCount(image), 0);
+    // Answers come from the picture as it is now.
+    EXPECT_GT(edgeCacheLookup(image, 4, 4, 15).magnitude, 0);
 }
 
 TEST(ScanContext, ClearZeroesEveryField) {
@@ -262,7 +265,7 @@ TEST(RegionAttempt, SeedOutsideThePictureTriesNothing) {
         EXPECT_EQ(region.status, regionOutside);
         EXPECT_EQ(region.cornerMask, 0u);
     }
-    EXPECT_TRUE(holder.image->cacheIsClear);
+    EXPECT_EQ(edgeCacheFilledCount(*holder.image), 0);
 }
 
 TEST(RegionAttempt, BlankPictureHasNoEdge) {
@@ -304,7 +307,7 @@ TEST(RegionAttempt, SeedsOnASymbolReachTheLastStage) {
     }
     EXPECT_GT(counts[regionNoEdge], counts[regionNoSize] + counts[regionFound]);
     EXPECT_GT(counts[regionNoSize] + counts[regionFound], 0);
-    EXPECT_FALSE(image->cacheIsClear);
+    EXPECT_GT(edgeCacheFilledCount(*image), 0);
 }
 
 // A 100000 x 1 picture: the real search ends after its 100000 pixels.
