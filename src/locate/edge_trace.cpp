@@ -10,7 +10,6 @@
 namespace ecc200 {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr int kSupportSlopes = 8;
 constexpr double kSlopeStep = 0.19634954084936207;  // pi / 16
 constexpr double kPeakProduct = 1e-6;
@@ -137,6 +136,7 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
     Vec2 across{0.0, 0.0};
     bool haveDirections = false;
     const int64_t cap = traceProbeCap(picture);
+    const Mat3& turn = halfTurn();
 
     for (int64_t probes = 0; probes < cap; ++probes) {
         Vec2 loc;
@@ -152,7 +152,7 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
                 !mat3ApplyPoint(r, locUp, localToRaw))
                 return 0;
             // A frame that the region's transforms distort too much.
-            if (!(angleDeviationCos(r, p, q, kPi) >= kMinFrameCos)) return 0;
+            if (!(angleDeviationCosTurned(r, p, q, turn) >= kMinFrameCos)) return 0;
             vec2Difference(along, q, p);
             vec2Difference(across, r, p);
             if (vec2Normalize(along) < 0 || vec2Normalize(across) < 0) return 0;
