@@ -19,6 +19,7 @@ const Group kGroups[] = {
     {"capture", ecc200::wintest::runCaptureChecks},
     {"picture", ecc200::wintest::runPictureLoadChecks},
     {"image_context", ecc200::wintest::runImageContextChecks},
+    {"text", ecc200::wintest::runTextConversionChecks},
 };
 
 }  // namespace
