@@ -121,6 +121,16 @@ struct Winners {
 // order 1, 2, 4, 8; likewise the strongest axis code (2 or 8).
 inline Winners pickWinners(const Entry& e, int mask) {
     Winners w{0, 0, 0};
+    if ((mask & (mask - 1)) == 0) {
+        // A single code, as the trails and the probe's neighbours ask.
+        const int d = mask == 1 ? 0 : mask == 2 ? 1 : mask == 4 ? 2 : 3;
+        int32_t s[3];
+        directionSums(e, d, s);
+        w.code = mask;
+        w.axisCode = (mask == 2 || mask == 8) ? mask : 0;
+        w.value = squaredLength(s);
+        return w;
+    }
     int64_t axisValue = 0;
     for (int d = 0; d < 4; ++d) {
         const int code = 1 << d;
