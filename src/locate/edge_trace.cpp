@@ -138,9 +138,11 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
     const int64_t cap = traceProbeCap(picture);
     const Mat3& turn = halfTurn();
 
+    // The walker in the local frame; after a probe it is mapped once, for the
+    // stop test and for the next probe's start alike.
+    Vec2 loc;
+    int mapped = mat3ApplyPoint(loc, cur, rawToLocal);
     for (int64_t probes = 0; probes < cap; ++probes) {
-        Vec2 loc;
-        const int mapped = mat3ApplyPoint(loc, cur, rawToLocal);
         if (mapped && loc.x < kRecomputeBelowX) {
             // Near the start of the side: walking directions from the frame.
             Vec2 p;
@@ -162,7 +164,7 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
 
         Vec2 found;
         const int res = probeEdge(context, cur, found, along, across);
-        const int walkerMapped = mat3ApplyPoint(loc, cur, rawToLocal);
+        mapped = mat3ApplyPoint(loc, cur, rawToLocal);
 
         if (res == probeEdgePoint) {
             Vec2 f;
@@ -186,7 +188,7 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
 
         if (steps >= kMinStepsForStop && misses > steps) break;
         // A walker that no longer maps into the frame has left the side.
-        if (!walkerMapped || loc.x > 1.0) break;
+        if (!mapped || loc.x > 1.0) break;
         if (!imageContainsReal(picture, cur.x, cur.y)) break;
         prev = res;
     }
