@@ -61,6 +61,8 @@ inline double colorDot(const ColorVec& a, const ColorVec& b) {
 
 inline double colorLength(const ColorVec& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
 
+// Scales a to unit length and returns its former length; shorter than 1e-6
+// (or not a number) answers -1 and leaves a unchanged.
 inline double colorNormalize(ColorVec& a) {
     const double len = colorLength(a);
     // Written so that a length that is not a number fails too.

@@ -21,36 +21,42 @@ struct PlaneRay {
 
 // Small enough to be inline: the search runs them for every probe.
 
+// a += b
 inline Vec2& vec2Add(Vec2& a, const Vec2& b) {
     a.x += b.x;
     a.y += b.y;
     return a;
 }
 
+// out = a + b
 inline Vec2& vec2Sum(Vec2& out, const Vec2& a, const Vec2& b) {
     out.x = a.x + b.x;
     out.y = a.y + b.y;
     return out;
 }
 
+// a -= b
 inline Vec2& vec2Subtract(Vec2& a, const Vec2& b) {
     a.x -= b.x;
     a.y -= b.y;
     return a;
 }
 
+// out = a - b
 inline Vec2& vec2Difference(Vec2& out, const Vec2& a, const Vec2& b) {
     out.x = a.x - b.x;
     out.y = a.y - b.y;
     return out;
 }
 
+// a *= s
 inline Vec2& vec2Scale(Vec2& a, double s) {
     a.x *= s;
     a.y *= s;
     return a;
 }
 
+// out = s * a
 inline Vec2& vec2Scaled(Vec2& out, const Vec2& a, double s) {
     out.x = s * a.x;
     out.y = s * a.y;
@@ -63,6 +69,8 @@ inline double vec2Dot(const Vec2& a, const Vec2& b) { return a.x * b.x + a.y * b
 
 inline double vec2Length(const Vec2& a) { return std::sqrt(a.x * a.x + a.y * a.y); }
 
+// Scales a to unit length and returns its former length; a vector shorter
+// than 1e-6 is left as it was and answers -1.
 inline double vec2Normalize(Vec2& a) {
     const double len = vec2Length(a);
     // Written so that a length that is not a number fails too.
