@@ -248,7 +248,7 @@ TEST(DataDecoding, EmptyPairPacksNothing) {
 }
 
 TEST(DataDecoding, MessageRecordSizes) {
-    for (int s = 0; s < kSymbolSizeCount; ++s) {
+    for (int s = 0; s < kAllSymbolSizeCount; ++s) {
         DecodedMessage* message = createMessage(s);
         ASSERT_NE(message, nullptr);
         EXPECT_EQ(message->arraySize,
@@ -261,7 +261,7 @@ TEST(DataDecoding, MessageRecordSizes) {
         destroyMessage(message);
         EXPECT_EQ(message, nullptr);
     }
-    EXPECT_EQ(createMessage(30), nullptr);
+    EXPECT_EQ(createMessage(48), nullptr);
     EXPECT_EQ(createMessage(-1), nullptr);
     DecodedMessage* none = nullptr;
     destroyMessage(none);

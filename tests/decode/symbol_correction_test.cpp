@@ -21,7 +21,7 @@ std::vector<uint8_t> randomSymbol(int sizeIdx, std::mt19937& rng, bool isoLarges
 
 TEST(SymbolCorrection, ErrorFreeSymbolsAreAcceptedUnchanged) {
     std::mt19937 rng(5);
-    for (int s = 0; s < kSymbolSizeCount; ++s) {
+    for (int s = 0; s < kAllSymbolSizeCount; ++s) {
         const std::vector<uint8_t> clean = randomSymbol(s, rng);
         std::vector<uint8_t> codewords = clean;
         EXPECT_EQ(correctSymbolErrors(codewords.data(), s, -1), 1) << s;
@@ -108,6 +108,8 @@ TEST_P(SymbolErrorInjection, CapacityPerBlockIsCorrectedOneMoreIsRejected) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SymbolErrorInjection,
                          ::testing::Values(0, 1, 8, 9, 13, 14, 15, 16, 20, 21, 22, 23, 24, 25, 29));
+// The DMRE sizes, whose odd check counts (15, 27, 41) correct as many as the even count below.
+INSTANTIATE_TEST_SUITE_P(Dmre, SymbolErrorInjection, ::testing::Range(kSymbolSizeCount, kAllSymbolSizeCount));
 
 TEST(SymbolCorrection, EvenPositionsOfFiftyTwoHitBlockZeroOnly) {
     std::mt19937 rng(52);
@@ -196,7 +198,7 @@ TEST(SymbolCorrection, RejectedSymbolsLeaveTheCountAlone) {
 
 TEST(SymbolCorrection, UnknownSizeIsRejected) {
     std::vector<uint8_t> codewords(16, 0);
-    EXPECT_EQ(correctSymbolErrors(codewords.data(), 30, -1), 0);
+    EXPECT_EQ(correctSymbolErrors(codewords.data(), 48, -1), 0);
     EXPECT_EQ(correctSymbolErrors(codewords.data(), -1, -1), 0);
 }
 
