@@ -1,6 +1,5 @@
 #include "locate/edge_cache.h"
 
-#include <cmath>
 #include <cstddef>
 
 namespace ecc200 {
@@ -9,19 +8,12 @@ namespace {
 
 // The eight neighbours as a ring, and the weight of each ring position for
 // direction index 0; direction d uses the weights turned by d positions.
-const int kRingDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
-const int kRingDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+constexpr int kRingDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+constexpr int kRingDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
 constexpr int kRingWeight[8] = {0, 1, 2, 1, 0, -1, -2, -1};
 
-constexpr int kAllCodes = 15;
 constexpr int kDirections = 4;
 constexpr int kChannels = 3;
-
-// Channel sums lie within +-4 * 255; biased by this they fit 11 bits.
-constexpr int32_t kSumBias = 1024;
-constexpr uint32_t kSumMask = 0x7ff;
-
-bool isAxisCode(int code) { return code == 2 || code == 8; }
 
 int32_t clampTo(int32_t v, int32_t lo, int32_t hi) {
     if (v > hi) v = hi;
@@ -29,16 +21,12 @@ int32_t clampTo(int32_t v, int32_t lo, int32_t hi) {
     return v;
 }
 
-struct DirectionSums {
-    int32_t s[kDirections][kChannels];
-};
-
-void ringSums(const int ring[8][kChannels], DirectionSums& out) {
+void ringSums(const int ring[8][kChannels], int32_t out[kDirections][kChannels]) {
     for (int d = 0; d < kDirections; ++d) {
-        for (int k = 0; k < kChannels; ++k) out.s[d][k] = 0;
+        for (int k = 0; k < kChannels; ++k) out[d][k] = 0;
         for (int j = 0; j < 8; ++j) {
             const int w = kRingWeight[(j - d + 8) % 8];
-            for (int k = 0; k < kChannels; ++k) out.s[d][k] += w * ring[j][k];
+            for (int k = 0; k < kChannels; ++k) out[d][k] += w * ring[j][k];
         }
     }
 }
@@ -46,7 +34,7 @@ void ringSums(const int ring[8][kChannels], DirectionSums& out) {
 // The ring of (x, y): neighbours clamped to the picture's columns and rows,
 // each read through the scaled bounds (one outside them reads as zero).
 void computeSums(const PixelImage& picture, int32_t x, int32_t y, int32_t index,
-                 DirectionSums& out) {
+                 int32_t out[kDirections][kChannels]) {
     const int32_t xLast = picture.width / picture.scale - 1;
     const int32_t yLast = picture.height / picture.scale - 1;
     int ring[8][kChannels];
@@ -73,104 +61,52 @@ void computeSums(const PixelImage& picture, int32_t x, int32_t y, int32_t index,
     ringSums(ring, out);
 }
 
-// The entry of pixel index (x, y), filled first if it is not yet.
-void entrySums(const PixelImage& picture, int32_t x, int32_t y, int32_t index,
-               DirectionSums& out) {
-    const EdgeSumWord* words = picture.edgeSums + static_cast<size_t>(index) * kDirections;
-    const uint8_t bits = picture.edgeState[index].load(std::memory_order_acquire);
-    if (bits & kEdgeEntryFilled) {
-        for (int d = 0; d < kDirections; ++d) {
-            const uint32_t w = words[d].load(std::memory_order_relaxed);
-            const uint32_t high = (bits >> d) & 1u;
-            out.s[d][0] = static_cast<int32_t>(w & kSumMask) - kSumBias;
-            out.s[d][1] = static_cast<int32_t>((w >> 11) & kSumMask) - kSumBias;
-            out.s[d][2] = static_cast<int32_t>((w >> 22) | (high << 10)) - kSumBias;
-        }
-        return;
-    }
-    computeSums(picture, x, y, index, out);
-    edgeCacheStoreSums(picture, index, out.s);
-}
-
-int64_t squaredLength(const int32_t s[kChannels]) {
-    return static_cast<int64_t>(s[0]) * s[0] + static_cast<int64_t>(s[1]) * s[1] +
-           static_cast<int64_t>(s[2]) * s[2];
-}
-
-struct Winners {
-    int code;
-    int axisCode;
-    int64_t value;  // squared length of the winner
-};
-
-// The strongest code of the mask, ties to the code that comes first in the
-// order 1, 2, 4, 8; likewise the strongest axis code.
-Winners pickWinners(const DirectionSums& sums, int mask) {
-    Winners w{0, 0, 0};
-    int64_t axisValue = 0;
+// The words and state bits of an entry holding these sums.
+edgecache::Entry packEntry(const int32_t sums[kDirections][kChannels]) {
+    edgecache::Entry e{{0, 0, 0, 0}, kEdgeEntryFilled};
     for (int d = 0; d < kDirections; ++d) {
-        const int code = 1 << d;
-        if (!(mask & code)) continue;
-        const int64_t s = squaredLength(sums.s[d]);
-        if (isAxisCode(code) && (w.axisCode == 0 || s > axisValue)) {
-            w.axisCode = code;
-            axisValue = s;
-        }
-        if (w.code == 0 || s > w.value) {
-            w.code = code;
-            w.value = s;
-        }
+        const uint64_t packed = static_cast<uint64_t>(sums[d][0] + edgecache::kSumBias) |
+                                static_cast<uint64_t>(sums[d][1] + edgecache::kSumBias) << 11 |
+                                static_cast<uint64_t>(sums[d][2] + edgecache::kSumBias) << 22;
+        e.words[d] = static_cast<uint32_t>(packed);
+        e.bits |= static_cast<uint32_t>(packed >> 32) << d;
     }
-    return w;
+    return e;
 }
 
-int directionIndex(int code) { return code == 1 ? 0 : code == 2 ? 1 : code == 4 ? 2 : 3; }
-
-// The length colorNormalize gives for integer channel sums: their squares
-// and the sum of those are exact in double, so the length is the square root
-// of the integer squared length, and below 1e-6 only when that is 0.
-double lengthOf(int64_t squared) {
-    return squared == 0 ? -1.0 : std::sqrt(static_cast<double>(squared));
-}
-
-// Position and mask checks shared by the lookups: the pixel index, or -1
-// when the answer is the empty one.
-int32_t entryIndex(const PixelImage& picture, int32_t x, int32_t y, int& mask) {
-    // Only the four direction codes count; a question without any of them
-    // has no answer but the empty cell.
-    mask &= kAllCodes;
-    if (mask == 0) return -1;
-    const int32_t i = pixelIndex(picture, x, y);
-    if (i < 0) return -1;
-    const size_t cellCount = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
-    if (static_cast<size_t>(i) >= cellCount) return -1;
-    return i;
+void publishEntry(const PixelImage& picture, int32_t index, const edgecache::Entry& e) {
+    EdgeSumWord* words = picture.edgeSums + static_cast<size_t>(index) * kDirections;
+    for (int d = 0; d < kDirections; ++d) words[d].store(e.words[d], std::memory_order_relaxed);
+    // Published last: a reader that sees the state sees the words.
+    picture.edgeState[index].store(static_cast<uint8_t>(e.bits), std::memory_order_release);
 }
 
 }  // namespace
 
+namespace edgecache {
+
+Entry fillEntry(const PixelImage& picture, int32_t x, int32_t y, int32_t index) {
+    int32_t sums[kDirections][kChannels];
+    computeSums(picture, x, y, index, sums);
+    const Entry e = packEntry(sums);
+    publishEntry(picture, index, e);
+    return e;
+}
+
+}  // namespace edgecache
+
 void edgeCacheStoreSums(const PixelImage& picture, int32_t index, const int32_t sums[4][3]) {
-    EdgeSumWord* words = picture.edgeSums + static_cast<size_t>(index) * kDirections;
-    uint8_t bits = kEdgeEntryFilled;
-    for (int d = 0; d < kDirections; ++d) {
-        const uint64_t packed = static_cast<uint64_t>(sums[d][0] + kSumBias) |
-                                static_cast<uint64_t>(sums[d][1] + kSumBias) << 11 |
-                                static_cast<uint64_t>(sums[d][2] + kSumBias) << 22;
-        words[d].store(static_cast<uint32_t>(packed), std::memory_order_relaxed);
-        bits = static_cast<uint8_t>(bits | ((packed >> 32) << d));
-    }
-    // Published last: a reader that sees the state sees the words.
-    picture.edgeState[index].store(bits, std::memory_order_release);
+    publishEntry(picture, index, packEntry(sums));
 }
 
 EdgeCacheCell edgeCacheLookup(const PixelImage& picture, int32_t x, int32_t y, int mask) {
     EdgeCacheCell cell{};
-    const int32_t i = entryIndex(picture, x, y, mask);
+    const int32_t i = edgecache::questionIndex(picture, x, y, mask);
     if (i < 0) return cell;
-    DirectionSums sums;
-    entrySums(picture, x, y, i, sums);
-    const Winners w = pickWinners(sums, mask);
-    const int32_t* winner = sums.s[directionIndex(w.code)];
+    const edgecache::Entry e = edgecache::entryAt(picture, x, y, i);
+    const edgecache::Winners w = edgecache::pickWinners(e, mask);
+    int32_t winner[3];
+    edgecache::directionSums(e, w.code == 1 ? 0 : w.code == 2 ? 1 : w.code == 4 ? 2 : 3, winner);
     cell.testedMask = static_cast<uint8_t>(mask);
     cell.edgeDir = static_cast<uint8_t>(w.code);
     cell.scanDir = static_cast<uint8_t>(w.axisCode);
@@ -179,23 +115,6 @@ EdgeCacheCell edgeCacheLookup(const PixelImage& picture, int32_t x, int32_t y, i
     cell.gradient.z = winner[2];
     cell.magnitude = colorNormalize(cell.gradient);
     return cell;
-}
-
-EdgeStrength edgeCacheStrength(const PixelImage& picture, int32_t x, int32_t y, int mask) {
-    EdgeStrength strength{0, 0, 0.0};
-    const int32_t i = entryIndex(picture, x, y, mask);
-    if (i < 0) return strength;
-    DirectionSums sums;
-    entrySums(picture, x, y, i, sums);
-    const Winners w = pickWinners(sums, mask);
-    strength.edgeDir = static_cast<uint8_t>(w.code);
-    strength.scanDir = static_cast<uint8_t>(w.axisCode);
-    strength.magnitude = lengthOf(w.value);
-    return strength;
-}
-
-double edgeCacheMagnitude(const PixelImage& picture, int32_t x, int32_t y, int mask) {
-    return edgeCacheStrength(picture, x, y, mask).magnitude;
 }
 
 int64_t edgeCacheFilledCount(const PixelImage& picture) {

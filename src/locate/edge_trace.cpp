@@ -10,7 +10,6 @@
 namespace ecc200 {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr int kSupportSlopes = 8;
 constexpr double kSlopeStep = 0.19634954084936207;  // pi / 16
 constexpr double kPeakProduct = 1e-6;
@@ -137,10 +136,13 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
     Vec2 across{0.0, 0.0};
     bool haveDirections = false;
     const int64_t cap = traceProbeCap(picture);
+    const Mat3& turn = halfTurn();
 
+    // The walker in the local frame; after a probe it is mapped once, for the
+    // stop test and for the next probe's start alike.
+    Vec2 loc;
+    int mapped = mat3ApplyPoint(loc, cur, rawToLocal);
     for (int64_t probes = 0; probes < cap; ++probes) {
-        Vec2 loc;
-        const int mapped = mat3ApplyPoint(loc, cur, rawToLocal);
         if (mapped && loc.x < kRecomputeBelowX) {
             // Near the start of the side: walking directions from the frame.
             Vec2 p;
@@ -152,7 +154,7 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
                 !mat3ApplyPoint(r, locUp, localToRaw))
                 return 0;
             // A frame that the region's transforms distort too much.
-            if (!(angleDeviationCos(r, p, q, kPi) >= kMinFrameCos)) return 0;
+            if (!(angleDeviationCosTurned(r, p, q, turn) >= kMinFrameCos)) return 0;
             vec2Difference(along, q, p);
             vec2Difference(across, r, p);
             if (vec2Normalize(along) < 0 || vec2Normalize(across) < 0) return 0;
@@ -162,7 +164,7 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
 
         Vec2 found;
         const int res = probeEdge(context, cur, found, along, across);
-        const int walkerMapped = mat3ApplyPoint(loc, cur, rawToLocal);
+        mapped = mat3ApplyPoint(loc, cur, rawToLocal);
 
         if (res == probeEdgePoint) {
             Vec2 f;
@@ -186,7 +188,7 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
 
         if (steps >= kMinStepsForStop && misses > steps) break;
         // A walker that no longer maps into the frame has left the side.
-        if (!walkerMapped || loc.x > 1.0) break;
+        if (!mapped || loc.x > 1.0) break;
         if (!imageContainsReal(picture, cur.x, cur.y)) break;
         prev = res;
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace ecc200 {
@@ -437,6 +438,40 @@ TEST(EdgeCache, ExtremeChannelSumsSurviveTheStorage) {
             EXPECT_EQ(c.gradient.z, sums[d][2] * (1.0 / len)) << d;
         }
     }
+}
+
+TEST(EdgeCache, ThreadsSharingAPictureGetTheAnswersOfOne) {
+    // Four threads ask every pixel of one picture in different orders and
+    // with different masks, filling entries concurrently; every answer is
+    // the one a single thread gets.
+    std::mt19937 rng(99);
+    const int w = 64, h = 48;
+    ImagePtr shared(createPixelImage(w, h));
+    ImagePtr alone(createPixelImage(w, h));
+    for (int i = 0; i < w * h * 3; ++i) shared->pixels[i] = alone->pixels[i] = static_cast<uint8_t>(rng());
+    const int masks[] = {15, 10, 2, 8, 1, 4};
+    std::vector<std::vector<EdgeCacheCell>> answers(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int n = 0; n < w * h; ++n) {
+                // Thread t walks the pixels from its own start, backwards for odd t.
+                const int k = (t % 2 ? w * h - 1 - n : n);
+                const int i = (k + t * 997) % (w * h);
+                answers[t].push_back(edgeCacheLookup(*shared, i % w, i / w, masks[(i + t) % 6]));
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < 4; ++t) {
+        for (int n = 0; n < w * h; ++n) {
+            const int k = (t % 2 ? w * h - 1 - n : n);
+            const int i = (k + t * 997) % (w * h);
+            SCOPED_TRACE(testing::Message() << "thread " << t << " pixel " << i);
+            expectSameCell(answers[t][n], edgeCacheLookup(*alone, i % w, i / w, masks[(i + t) % 6]));
+        }
+    }
+    EXPECT_EQ(edgeCacheFilledCount(*shared), w * h);
 }
 
 }  // namespace

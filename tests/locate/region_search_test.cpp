@@ -37,13 +37,16 @@ struct Script {
     size_t tickCalls = 0;
     // Attempt number (1-based) after which the clock moves on to its next value.
     std::vector<size_t> tickAfterAttempt;
+    // Status of a failed attempt: no edge at the seed (a quick failure) by
+    // default, or a later stage.
+    int32_t failStatus = regionNoEdge;
 };
 
 SymbolRegion scriptedAttempt(ScanContext&, int32_t x, int32_t y, void* user) {
     auto& script = *static_cast<Script*>(user);
     script.attempts.emplace_back(x, y);
     SymbolRegion region{};
-    region.status = script.successes.count({x, y}) ? regionFound : regionNoEdge;
+    region.status = script.successes.count({x, y}) ? regionFound : script.failStatus;
     region.sizeIdx = 77;  // marks a record that came from an attempt
     return region;
 }
@@ -165,27 +168,38 @@ TEST(RegionSearch, WithoutBudgetWalksTheWholeGridOnce) {
 }
 
 TEST(RegionSearch, ResumesAfterEachSuccessWithoutRepeats) {
-    ImageHolder holder(12, 9);
-    const std::vector<Point> order = gridOrder(*holder.image);
-    ScanContext context = scanContextInit(*holder.image);
-    Script script;
-    script.ticks = {0};
-    script.successes = {order[0], order[5], order[6]};
+    // Failures past the seed read the clock after every attempt, quick ones
+    // (no edge at the seed) at the first and then every 64th of a search.
+    for (int32_t failStatus : {regionNoSecondEdge, regionNoEdge}) {
+        SCOPED_TRACE(failStatus);
+        ImageHolder holder(12, 9);
+        const std::vector<Point> order = gridOrder(*holder.image);
+        ScanContext context = scanContextInit(*holder.image);
+        Script script;
+        script.ticks = {0};
+        script.failStatus = failStatus;
+        script.successes = {order[0], order[5], order[6]};
 
-    const TimeBudget budget{1000, 0};
-    std::vector<Point> found;
-    for (;;) {
-        const SymbolRegion region = findNextRegionWith(context, &budget, hooksFor(script));
-        if (region.status != regionFound) {
-            EXPECT_EQ(region.status, regionGridExhausted);
-            break;
+        const TimeBudget budget{1000, 0};
+        std::vector<Point> found;
+        for (;;) {
+            const SymbolRegion region = findNextRegionWith(context, &budget, hooksFor(script));
+            if (region.status != regionFound) {
+                EXPECT_EQ(region.status, regionGridExhausted);
+                break;
+            }
+            found.push_back(script.attempts.back());
         }
-        found.push_back(script.attempts.back());
+        EXPECT_EQ(found, (std::vector<Point>{order[0], order[5], order[6]}));
+        EXPECT_EQ(script.attempts, order);
+        // Never after a success. Failures: 4 between the first two successes,
+        // order.size() - 7 after the last.
+        const size_t last = order.size() - 7;
+        if (failStatus == regionNoEdge)
+            EXPECT_EQ(script.tickCalls, 1 + (last + 63) / 64);
+        else
+            EXPECT_EQ(script.tickCalls, order.size() - 3);
     }
-    EXPECT_EQ(found, (std::vector<Point>{order[0], order[5], order[6]}));
-    EXPECT_EQ(script.attempts, order);
-    // The clock is read once per failed attempt and never after a success.
-    EXPECT_EQ(script.tickCalls, order.size() - 3);
 }
 
 TEST(RegionSearch, SuccessCountsEvenWhenTheBudgetIsSpent) {
@@ -207,8 +221,10 @@ TEST(RegionSearch, BudgetStopsAfterTheFirstFailedAttemptPastTheLimit) {
     struct Case {
         int32_t limitMs;
         uint32_t startTick;
-        std::vector<uint32_t> ticks;  // one per failed attempt
+        std::vector<uint32_t> ticks;  // one per reading
         size_t attemptsExpected;
+        int32_t failStatus = regionNoTopEdge;  // the clock is read after every attempt
+        size_t tickCallsExpected = 0;          // 0: one per attempt
     };
     const std::vector<Case> cases = {
         // Limit 0: goes on while the counter still reads the start.
@@ -218,6 +234,13 @@ TEST(RegionSearch, BudgetStopsAfterTheFirstFailedAttemptPastTheLimit) {
         // The counter wraps during the search.
         {20, 0xFFFFFFF0u, {0xFFFFFFFFu, 4, 5}, 3},
         {30, 0xFFFFFFF0u, {4, 14, 15}, 3},
+        // Quick failures (no edge at the seed) read the clock at attempts 1,
+        // 65, 129, ...: the limit is noticed at the next of these.
+        {0, 500, {501}, 1, regionNoEdge, 1},
+        {0, 500, {500, 501}, 65, regionNoEdge, 2},
+        {20, 100, {110, 120, 121}, 129, regionNoEdge, 3},
+        {20, 0xFFFFFFF0u, {0xFFFFFFFFu, 4, 5}, 129, regionNoEdge, 3},
+        {0, 500, {500, 500, 500, 501}, 193, regionOutside, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "limit " << c.limitMs << " start " << c.startTick);
@@ -225,12 +248,13 @@ TEST(RegionSearch, BudgetStopsAfterTheFirstFailedAttemptPastTheLimit) {
         ScanContext context = scanContextInit(*holder.image);
         Script script;
         script.ticks = c.ticks;
+        script.failStatus = c.failStatus;
         const TimeBudget budget{c.limitMs, c.startTick};
         const SymbolRegion region = findNextRegionWith(context, &budget, hooksFor(script));
         EXPECT_EQ(region.status, regionBudgetSpent);
         EXPECT_EQ(region.sizeIdx, 77);  // the last failed attempt's record
         EXPECT_EQ(script.attempts.size(), c.attemptsExpected);
-        EXPECT_EQ(script.tickCalls, c.attemptsExpected);
+        EXPECT_EQ(script.tickCalls, c.tickCallsExpected ? c.tickCallsExpected : c.attemptsExpected);
     }
 }
 

@@ -222,7 +222,7 @@ TEST(SymbolRenderer, ColoursAreStoredBlueGreenRedAndInvertSwapsThem) {
     RenderedSymbol inv = renderSymbol(m, o);
     OwnedImage invOwner(inv.image);
     ASSERT_NE(inv.image, nullptr);
-    uint8_t px[3];
+    uint8_t px[3] = {0, 0, 0};
     const Vec2 finder = moduleCenter(s, 9, 0);
     ASSERT_TRUE(readPixel(*s.image, int(std::lround(finder.x)), int(std::lround(finder.y)), px));
     EXPECT_EQ(px[0], 30);
