@@ -90,8 +90,10 @@ TEST_F(ExactPaths, SeedSearchFindsTheDecodeLoopsCandidate) {
             const ExactOutcome loop = runExactPath(path, e, folder_, 0);
             const ExactOutcome seeds = runExactPath(path, e, folder_, 1);
             EXPECT_EQ(goldenOutcomeText(seeds), goldenOutcomeText(loop));
-            // The seed search counts each seed once, as the loop does.
+            // On one thread the seed search tries each seed once, as the loop does.
             EXPECT_EQ(seeds.attempts, loop.attempts);
+            const ExactOutcome threaded = runExactPath(path, e, folder_, 3);
+            EXPECT_EQ(goldenOutcomeText(threaded), goldenOutcomeText(loop));
         }
 }
 
