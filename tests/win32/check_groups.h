@@ -10,5 +10,6 @@ void runImageContextChecks();
 void runReaderChecks();
 void runTextConversionChecks();
 void runThreadChecks();
+void runReentrancyChecks();
 
 }  // namespace ecc200::wintest

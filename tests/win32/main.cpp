@@ -22,6 +22,7 @@ const Group kGroups[] = {
     {"reader", ecc200::wintest::runReaderChecks},
     {"text", ecc200::wintest::runTextConversionChecks},
     {"threads", ecc200::wintest::runThreadChecks},
+    {"reentrancy", ecc200::wintest::runReentrancyChecks},
 };
 
 }  // namespace
