@@ -1,6 +1,7 @@
 #include "reader/seed_search.h"
 
 #include <atomic>
+#include <exception>
 #include <new>
 
 #include "decode/region_decoder.h"
@@ -106,6 +107,11 @@ struct Batch {
     std::atomic<int32_t> nextChunk;
     std::atomic<int32_t> firstHit;  // lowest seed index that decoded; count while none
     std::atomic<bool> budgetSpent;
+    // A hook that threw stops every worker; the first exception is passed on
+    // by the calling thread once all have stopped.
+    std::atomic<bool> failed;
+    std::atomic<bool> errorTaken;
+    std::exception_ptr error;
 };
 
 bool budgetExpired(const TimeBudget& budget) {
@@ -151,7 +157,7 @@ void attemptChunk(Batch& batch, ScanContext& context, int32_t chunk) {
             batch.budgetSpent.store(true);
         }
         // Seeds after a decoded one cannot be the answer.
-        if (i + 1 >= end || i + 1 > batch.firstHit.load() || batch.budgetSpent.load()) {
+        if (i + 1 >= end || i + 1 > batch.firstHit.load() || batch.budgetSpent.load() || batch.failed.load()) {
             result.lastRegion = region;
             return;
         }
@@ -164,11 +170,16 @@ void batchWorker(int, void* user) {
     // the two thresholds only.
     ScanContext context = *batch.context;
     const int32_t chunks = (batch.count + batch.chunkSize - 1) / batch.chunkSize;
-    for (;;) {
-        if (batch.budgetSpent.load()) return;
-        const int32_t chunk = batch.nextChunk.fetch_add(1);
-        if (chunk >= chunks || chunk * batch.chunkSize > batch.firstHit.load()) return;
-        attemptChunk(batch, context, chunk);
+    try {
+        for (;;) {
+            if (batch.budgetSpent.load() || batch.failed.load()) return;
+            const int32_t chunk = batch.nextChunk.fetch_add(1);
+            if (chunk >= chunks || chunk * batch.chunkSize > batch.firstHit.load()) return;
+            attemptChunk(batch, context, chunk);
+        }
+    } catch (...) {
+        if (!batch.errorTaken.exchange(true)) batch.error = std::current_exception();
+        batch.failed.store(true);
     }
 }
 
@@ -248,8 +259,12 @@ BatchEnd runBatch(ScanContext& context, const TimeBudget* budget, const SeedSear
         chunks[c].message = nullptr;
         chunks[c].lastRegion = SymbolRegion{};
     }
-    Batch batch{&context, budget, &hooks, seeds, chunks, count, chunkSize, {0}, {count}, {false}};
+    Batch batch{&context, budget, &hooks, seeds, chunks, count, chunkSize, {0}, {count}, {false}, {false}, {false}, {}};
     runWorkers(workers < chunkCount ? workers : chunkCount, batchWorker, &batch);
+    if (batch.error) {
+        for (int32_t c = 0; c < chunkCount; ++c) destroyMessage(chunks[c].message);
+        std::rethrow_exception(batch.error);
+    }
 
     // The attempted seeds form a prefix of the batch up to the answer,
     // except when the budget stopped the workers.

@@ -53,7 +53,9 @@ struct SeedBatching {
 // for seeds beyond the answer: skipSeed on the calling thread in grid order,
 // decode on any thread. The budget is consulted by the threads
 // after their failed attempts; when it is spent, the grid stands after the
-// last seed of the attempted prefix, so that no seed is lost.
+// last seed of the attempted prefix, so that no seed is lost. An exception
+// from a hook ends the search and reaches the caller once every thread has
+// stopped; the grid's place is then unspecified.
 SeedSearchHit searchNextDecoded(ScanContext& context, const TimeBudget* budget, int threads,
                                 const SeedSearchHooks& hooks, const SeedBatching& batching = SeedBatching{});
 
