@@ -43,7 +43,7 @@ struct NamedBatching {
     const char* name;
     SeedBatching batching;
 };
-const NamedBatching kBatchings[] = {{"default batches", SeedBatching{}}, {"small batches", {0, 0, 64, 256}}};
+const NamedBatching kBatchings[] = {{"default batches", SeedBatching{}}, {"small batches", {0, 64, 256}}};
 
 // Every thread count with every batching.
 template <typename Check>
@@ -451,7 +451,7 @@ TEST(ParallelSeedSearch, AnExceptionFromAHookReachesTheCaller) {
             hook.throwAt = throwAt;
             const SeedSearchHooks hooks{nullptr, decodeOrThrow, &hook};
             ScanContext context = scanContextInit(*picture.image);
-            const SeedBatching small{0, 0, 64, 256};
+            const SeedBatching small{0, 64, 256};
             std::string what;
             try {
                 for (int k = 0; k < 40; ++k) {
