@@ -10,9 +10,11 @@
 
 namespace ecc200 {
 
-// Largest source, in pixels, that the upscaling derives from (the derived
-// picture has four times as many pixels, plus the margin).
-constexpr int64_t kUpscaleMaxSourcePixels = 2'000'000;
+// Largest source, in pixels, that the upscaling derives from: the derived
+// picture has four times as many pixels (plus the margin), each with its
+// edge-cache cell, and searching it takes about four times as long as the
+// source, already most of the default time limit at one megapixel.
+constexpr int64_t kUpscaleMaxSourcePixels = 1'000'000;
 
 // A light margin all round: a symbol that reaches (nearly) to the picture's
 // edge gets the quiet zone that the finder and the size checks look at.
