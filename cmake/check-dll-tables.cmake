@@ -1,5 +1,6 @@
 # Checks ecc200.dll's headers with objdump: a PE32 file for i386 that exports
-# exactly the five functions under their plain names at ordinals 1 to 5, and
+# exactly the five decode functions under their plain names at ordinals 1 to 5
+# and the full reader's functions at 6 to 13, and
 # imports from Windows system DLLs only (the compiler runtime is linked in).
 # EXE, when given, is the command-line reader: it imports ecc200.dll and
 # otherwise system DLLs only.
@@ -7,9 +8,15 @@
 
 cmake_policy(SET CMP0057 NEW)
 
+# In the order of the name table (byte order of the names), which is also the
+# order of the ordinals.
 set(expected_exports
   DataMatrixDecodeBitmap DataMatrixDecodeBitmapFile DataMatrixDecodeImageFile
-  GetFixedError LoadImageEx)
+  GetFixedError LoadImageEx
+  ecc200_annotate_file ecc200_options_init ecc200_read_bitmap ecc200_read_file
+  ecc200_read_image ecc200_result_free ecc200_status_text ecc200_version)
+set(expected_ordinals 1 2 3 4 5 6 7 8 9 10 11 12 13)
+list(LENGTH expected_exports expected_count)
 # Lower-case names of the system DLLs a build may import.
 set(system_dlls
   kernel32.dll user32.dll gdi32.dll advapi32.dll ole32.dll oleaut32.dll
@@ -93,14 +100,19 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-if(NOT address_count MATCHES "^0*5$")
-  fail("export address table has '${address_count}' entries, expected 5")
+if(NOT address_count MATCHES "^0*[0-9a-fA-F]+$")
+  fail("export address table size '${address_count}' not found")
+else()
+  math(EXPR address_entries "0x${address_count}")
+  if(NOT address_entries EQUAL expected_count)
+    fail("export address table has ${address_entries} entries, expected ${expected_count}")
+  endif()
 endif()
 if(NOT names STREQUAL expected_exports)
   fail("exported names are '${names}', expected '${expected_exports}'")
 endif()
-if(NOT ordinals STREQUAL "1;2;3;4;5")
-  fail("export ordinals are '${ordinals}', expected 1 to 5")
+if(NOT ordinals STREQUAL expected_ordinals)
+  fail("export ordinals are '${ordinals}', expected '${expected_ordinals}'")
 endif()
 
 # --- imports ---

@@ -12,7 +12,8 @@ arch=$(dpkg --print-architecture)
 # wine brings the i386 copy too. clang and its libFuzzer runtime build the
 # fuzz preset; the Windows cross compiler and Wine the win32 preset.
 packages=(cmake g++ make pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev
-          zint libgdk-pixbuf-2.0-dev "libgdk-pixbuf-2.0-0:$arch" shared-mime-info)
+          zint libgdk-pixbuf-2.0-dev "libgdk-pixbuf-2.0-0:$arch" shared-mime-info
+          python3-venv python3-pybind11 python3-numpy python3-pil python3-pytest)
 [ "${1:-}" = "--linux-only" ] || packages+=(clang libclang-rt-14-dev g++-mingw-w64-i686 wine wine32:i386)
 missing=()
 for p in "${packages[@]}"; do

@@ -72,7 +72,7 @@ TEST(DerivedPictures, EveryPixelShowsTheSourceAtItsMappedPoint) {
                 if (at.x < 0 || at.y < 0 || at.x > source->width - 1 || at.y > source->height - 1) continue;
                 ColorVec expected;
                 sampleColorBilinear(expected, *source, at.x, at.y);
-                uint8_t shown[3];
+                uint8_t shown[3] = {0, 0, 0};
                 ASSERT_EQ(readPixel(*image, x, y, shown), 1);
                 const double e[3] = {expected.x, expected.y, expected.z};
                 for (int k = 0; k < 3; ++k) {

@@ -222,7 +222,7 @@ TEST(SymbolRenderer, ColoursAreStoredBlueGreenRedAndInvertSwapsThem) {
     RenderedSymbol inv = renderSymbol(m, o);
     OwnedImage invOwner(inv.image);
     ASSERT_NE(inv.image, nullptr);
-    uint8_t px[3];
+    uint8_t px[3] = {0, 0, 0};
     const Vec2 finder = moduleCenter(s, 9, 0);
     ASSERT_TRUE(readPixel(*s.image, int(std::lround(finder.x)), int(std::lround(finder.y)), px));
     EXPECT_EQ(px[0], 30);
@@ -318,7 +318,7 @@ TEST(SymbolRenderer, NoiseHasTheAskedSpreadAndFollowsTheSeed) {
     int n = 0;
     for (int y = 0; y < 200; ++y) {
         for (int x = 150; x < 300; ++x) {
-            uint8_t px[3];
+            uint8_t px[3] = {0, 0, 0};
             readPixel(*a.image, x, y, px);
             for (uint8_t v : px) {
                 sum += v;
