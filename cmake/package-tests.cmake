@@ -46,9 +46,8 @@ if(CMAKE_CROSSCOMPILING)
     -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}
     -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR})
   # The prefix and settings of the Windows tests' Wine fixture.
-  set(consumer_environment
-    "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix" WINEARCH=win32 WINEDEBUG=-all
-    "WINEDLLOVERRIDES=mscoree,mshtml=")
+  include(${CMAKE_SOURCE_DIR}/cmake/wine-environment.cmake)
+  set(consumer_environment ${ECC200_WINE_ENVIRONMENT})
   list(APPEND consumer_fixtures wine_prefix)
 else()
   find_package(PkgConfig QUIET)
