@@ -1,7 +1,12 @@
 // Windows test program, run under Wine: "ecc200_win32_tests [GROUP...]" runs the
 // named groups of checks (all of them without arguments) and ends with the line
-// "N passed, M failed".
+// "N passed, M failed". "ecc200_win32_tests --hold FILE SECONDS" checks
+// nothing: it waits until FILE is gone or SECONDS have passed, which keeps
+// Wine's services running between the tests (cmake/wine-keeper.cmake).
+#include <windows.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "check.h"
@@ -21,9 +26,20 @@ const Group kGroups[] = {
     {"image_context", ecc200::wintest::runImageContextChecks},
 };
 
+int holdWhileFileExists(const char* path, int seconds) {
+    const DWORD start = GetTickCount();
+    while (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES &&
+           GetTickCount() - start < static_cast<DWORD>(seconds) * 1000) {
+        Sleep(100);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--hold") == 0)
+        return holdWhileFileExists(argv[2], std::atoi(argv[3]));
     if (argc < 2) {
         for (const Group& group : kGroups) group.run();
         return ecc200::wintest::finishChecks();
