@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ecc200.h"
-#include "stream_control.h"
 
 namespace ecc200cli {
 
@@ -69,24 +68,21 @@ FileResult decodeFile(const std::string& path, const Options& options) {
     int length = 0;
     int decoded = 0;
     const Access access = checkFile(path, options.useBmpReader, result.reason);
-    {
-        const StdoutToStderr diversion;
-        if (options.useBmpReader && access != Access::notUsableBmp) {
-            // Called even for an unopenable file: the BMP reader then reports it.
-            decoded = DataMatrixDecodeBitmapFile(path.c_str(), buffer.data(), &length,
-                                                 options.threshold, options.timeoutMs);
-            result.reported = access == Access::cannotOpen;
-        } else if (!options.useBmpReader && access == Access::ok) {
-            // What DataMatrixDecodeImageFile does, in two steps, so that a file
-            // that is no picture is told from a picture without a symbol.
-            const HBITMAP bitmap = LoadImageEx(path.c_str());
-            if (bitmap == nullptr) {
-                result.outcome = Outcome::unreadable;
-                result.reason = "not a picture file that can be loaded";
-            } else {
-                decoded = DataMatrixDecodeBitmap(bitmap, buffer.data(), &length, options.timeoutMs);
-                deleteBitmap(bitmap);
-            }
+    if (options.useBmpReader && access != Access::notUsableBmp) {
+        // Called even for an unopenable file: the BMP reader then reports it.
+        decoded = DataMatrixDecodeBitmapFile(path.c_str(), buffer.data(), &length,
+                                             options.threshold, options.timeoutMs);
+        result.reported = access == Access::cannotOpen;
+    } else if (!options.useBmpReader && access == Access::ok) {
+        // What DataMatrixDecodeImageFile does, in two steps, so that a file
+        // that is no picture is told from a picture without a symbol.
+        const HBITMAP bitmap = LoadImageEx(path.c_str());
+        if (bitmap == nullptr) {
+            result.outcome = Outcome::unreadable;
+            result.reason = "not a picture file that can be loaded";
+        } else {
+            decoded = DataMatrixDecodeBitmap(bitmap, buffer.data(), &length, options.timeoutMs);
+            deleteBitmap(bitmap);
         }
     }
     if (decoded == 1 && length >= 0 && length <= ECC200_MAX_MESSAGE) {

@@ -9,16 +9,20 @@
 // clear: the whole array, as given (zero past the end). Bit 1: the
 // alternative 144x144 interleaving for the computed checks. Bits 2-3 pick the
 // fix limit (-1, 0, 1 or 8). Data decoding runs whatever the correction
-// answers, since any data codewords can come with valid checks.
+// answers, since any data codewords can come with valid checks; the
+// transmitted content and its text are decoded from the same codewords.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "decode/decoded_message.h"
 #include "decode/reed_solomon.h"
+#include "decode/symbol_content.h"
 #include "decode/symbol_size.h"
 #include "fuzz_support.h"
+#include "reader/symbol_text.h"
 #include "rs_encoder.h"
 
 namespace {
@@ -85,7 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool mustCorrect = computeChecks && fixLimit < 0 && !(isoLargest && sizeIdx == 23) &&
                              withinCapacity(symbol.data(), message->code, sizeIdx);
 
-    const int corrected = ecc200::correctSymbolErrors(message->code, sizeIdx, fixLimit);
+    int32_t correctedCount = -1;
+    const int corrected = ecc200::correctSymbolErrors(message->code, sizeIdx, fixLimit, &correctedCount);
+    // An accepted symbol reports what it corrected, within the symbol's capacity.
+    if (corrected == 1 && (correctedCount < 0 ||
+                           correctedCount > ecc200::symbolAttribute(ecc200::attrMaxCorrectable, sizeIdx)))
+        __builtin_trap();
     // A whole symbol with no more errors in any block than it can correct comes back intact.
     if (mustCorrect && (corrected != 1 || std::memcmp(message->code, symbol.data(), codeSize) != 0))
         __builtin_trap();
@@ -93,6 +102,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A message holds at most two bytes for each data codeword.
     if (decoded == 1 && (message->outputIdx < 0 || message->outputIdx > 2 * dataWords))
         __builtin_trap();
+    // The transmitted content is accepted exactly when the plain bytes are, and holds at
+    // least those bytes, at most two per codeword and the Macro header and trailer.
+    ecc200::SymbolContent content;
+    const int contentDecoded = ecc200::decodeSymbolContent(message->code, dataWords, content);
+    const size_t most = 2 * static_cast<size_t>(dataWords) + ecc200::kMacroHeaderLength + ecc200::kMacroTrailerLength;
+    if (contentDecoded != decoded) __builtin_trap();
+    if (decoded == 1 && (content.data.size() < static_cast<size_t>(message->outputIdx) || content.data.size() > most))
+        __builtin_trap();
+    std::string text;
+    ecc200::symbolText(content, text);
     ecc200::destroyMessage(message);
     return 0;
 }

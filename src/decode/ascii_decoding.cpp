@@ -1,18 +1,10 @@
 // ASCII codewords, the function characters met in ASCII, and Upper Shift.
+#include "decode/eci_designator.h"
 #include "decode/encodation_schemes.h"
 
 namespace ecc200 {
 
 namespace {
-
-// Designator codewords that follow an ECI codeword, told by the first of them: 1 to 127 stand
-// alone, 128 to 191 open a pair, 192 and above a triple. No ECI number is written with 0 or
-// 255 first; such a codeword is taken as a designator of its own rather than as data.
-int eciDesignatorLength(int first) {
-    if (first >= 128 && first <= 191) return 2;
-    if (first >= 192 && first <= 254) return 3;
-    return 1;
-}
 
 constexpr int kStructuredAppendLength = 3;
 

@@ -1,6 +1,4 @@
 // C40 and Text segments: three characters per codeword pair, with three shift sets.
-#include <cstdio>
-
 #include "decode/codeword_triplets.h"
 #include "decode/encodation_schemes.h"
 
@@ -11,6 +9,7 @@ namespace {
 struct C40TextState {
     int shift = 0;            // 0 none, else the shift set 1, 2 or 3 for the next value
     bool upperShift = false;  // the next character gets 128 added
+    int fnc1Byte = -1;        // what FNC1 transmits; -1: nothing
 };
 
 constexpr int kShift2Fnc1 = 27;
@@ -32,7 +31,7 @@ void decodeShift2(DecodedMessage& message, C40TextState& state, int value) {
     } else if (value <= 26) {
         emitCharacter(message, state, value + 69);
     } else if (value == kShift2Fnc1) {
-        std::fputs("FNC1 (?)", stdout);
+        if (state.fnc1Byte >= 0) appendMessageByte(message, state.fnc1Byte);
     } else if (value == kShift2UpperShift) {
         state.upperShift = true;
     }
@@ -70,8 +69,9 @@ void decodeValue(DecodedMessage& message, C40TextState& state, int value, bool i
 
 }  // namespace
 
-int decodeC40Text(DecodedMessage& message, int pos, int end, bool isText) {
+int decodeC40Text(DecodedMessage& message, int pos, int end, bool isText, int fnc1Byte) {
     C40TextState state;
+    state.fnc1Byte = fnc1Byte;
     while (tripletPairFollows(message.code, pos, end)) {
         int values[3];
         if (unpackTriplet(message.code[pos], message.code[pos + 1], values)) {

@@ -13,6 +13,7 @@ struct DecodedMessage {
     uint8_t* array;
     uint8_t* code;
     uint8_t* output;
+    int32_t correctedCount;  // codewords the error correction changed
 };
 
 // A zero-filled message for the size, or null (an unknown size, or no memory).

@@ -15,7 +15,10 @@ enum EncodationCodeword : uint8_t {
     cwLatchBase256 = 231,
     cwFnc1 = 232,
     cwStructuredAppend = 233,
+    cwReaderProgramming = 234,
     cwUpperShift = 235,
+    cwMacro05 = 236,
+    cwMacro06 = 237,
     cwLatchX12 = 238,
     cwLatchText = 239,
     cwLatchEdifact = 240,
@@ -30,7 +33,8 @@ void appendMessageByte(DecodedMessage& message, int byte);
 // A pad answers end: the message ends there.
 int decodeAsciiCodeword(DecodedMessage& message, int pos, int end);
 int decodeUpperShift(DecodedMessage& message, int pos, int end);
-int decodeC40Text(DecodedMessage& message, int pos, int end, bool isText);
+// FNC1 (shift 2, value 27) yields fnc1Byte, or no byte when it is negative.
+int decodeC40Text(DecodedMessage& message, int pos, int end, bool isText, int fnc1Byte = -1);
 int decodeX12(DecodedMessage& message, int pos, int end);
 int decodeEdifact(DecodedMessage& message, int pos, int end);
 // Answers -1 when the field's length codewords or its bytes run past end.

@@ -39,6 +39,9 @@ void readModuleBit(uint8_t* modules, int nrow, int ncol, int row, int col, uint8
         col += ncol;
         row += 4 - ((ncol + 4) % 8);
     }
+    // The shift can carry a row past the bottom in the six-row matrices of the 8-row DMRE
+    // sizes (ISO/IEC 21471); it continues at the top. The ISO/IEC 16022 sizes never get here.
+    if (row >= nrow) row -= nrow;
     uint8_t& module = modules[row * ncol + col];
     if ((module & mask) != 0) {
         codeword = static_cast<uint8_t>(codeword | bitValue);

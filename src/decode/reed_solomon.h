@@ -31,7 +31,9 @@ int interleavedPosition(int sizeIdx, int block, int k, bool isoLargest);
 
 // Corrects the codeword array (data, then check codewords) of the size in place. 1 when
 // every block decodes within its capacity and, for fixLimit >= 0, no more than fixLimit
-// codewords were corrected in all (0 switches correction off); otherwise 0.
-int correctSymbolErrors(uint8_t* codewords, int sizeIdx, int fixLimit);
+// codewords were corrected in all (0 switches correction off); otherwise 0. When accepted,
+// *correctedCount (if given) is set to the number of codewords corrected.
+int correctSymbolErrors(uint8_t* codewords, int sizeIdx, int fixLimit,
+                        int32_t* correctedCount = nullptr);
 
 }  // namespace ecc200

@@ -18,7 +18,7 @@ DecodedMessage* decodeRegion(const PixelImage& image, const SymbolRegion& region
     if (message == nullptr) return nullptr;
     sampleModules(*message, image, region);
     readCodewords(message->array, message->code, region.sizeIdx, kAnyOnBit);
-    if (correctSymbolErrors(message->code, region.sizeIdx, fixLimit) != 1 ||
+    if (correctSymbolErrors(message->code, region.sizeIdx, fixLimit, &message->correctedCount) != 1 ||
         decodeData(*message, region.sizeIdx) != 1) {
         destroyMessage(message);
         return nullptr;

@@ -69,13 +69,18 @@ int countTransitions(const PixelImage& image, const SymbolRegion& region, int co
     return count;
 }
 
-int detectSymbolSize(const PixelImage& image, SymbolRegion& region) {
+int detectSymbolSize(const PixelImage& image, SymbolRegion& region, uint32_t families) {
     double best = 0.0;
     int bestIdx = -1;
     ColorVec bestOff{0, 0, 0};
     ColorVec bestDiff{0, 0, 0};
 
-    for (int i = 0; i < kSymbolSizeCount; ++i) {
+    // Table order: squares, rectangles, then the DMRE sizes. A tie keeps the smaller
+    // index, so the DMRE sizes come last: with them allowed, a symbol of the thirty
+    // ISO/IEC 16022 sizes whose contrast a DMRE size only equals keeps its size, and the
+    // thirty keep their order among themselves.
+    for (int i = 0; i < kAllSymbolSizeCount; ++i) {
+        if ((symbolSizeFamily(i) & families) == 0) continue;
         const int rows = symbolAttribute(attrSymbolRows, i);
         const int cols = symbolAttribute(attrSymbolCols, i);
         if (rows < 1 || cols < 1) continue;

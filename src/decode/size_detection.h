@@ -1,8 +1,11 @@
 // Chooses a candidate's size from its timing edges and sets its colour axis.
 #pragma once
 
+#include <cstdint>
+
 #include "geometry/color.h"
 #include "image/pixel_image.h"
+#include "locate/size_families.h"
 #include "locate/symbol_region.h"
 
 namespace ecc200 {
@@ -13,9 +16,11 @@ enum ModuleLineDirection {
     lineAlongRow = 8,     // column + 1 each step
 };
 
-// Tries the thirty sizes; on 1 the region's size, colour axis and contrast are
-// set and the finder, timing and quiet-zone lines agree with the chosen size.
-int detectSymbolSize(const PixelImage& image, SymbolRegion& region);
+// Tries the sizes of the given families (SizeFamily bits; by default the thirty
+// ISO/IEC 16022 sizes); on 1 the region's size, colour axis and contrast are set
+// and the finder, timing and quiet-zone lines agree with the chosen size.
+int detectSymbolSize(const PixelImage& image, SymbolRegion& region,
+                     uint32_t families = kExactSizeFamilies);
 
 // Colour at the centre of module (row, col) of size sizeIdx, rows and columns
 // counted from the finder corner; rows and columns just outside the symbol

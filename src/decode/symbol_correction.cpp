@@ -15,13 +15,14 @@ constexpr int kLargestCodewordCount = 1558 + 620;
 
 enum class CorrectionResult { accepted, blockFailed, overLimit };
 
-CorrectionResult correctBlocks(uint8_t* codewords, int sizeIdx, int fixLimit, bool isoLargest) {
+CorrectionResult correctBlocks(uint8_t* codewords, int sizeIdx, int fixLimit, bool isoLargest,
+                               int32_t& total) {
     const int blocks = symbolAttribute(attrBlocks, sizeIdx);
     const int eccWords = symbolAttribute(attrBlockEccWords, sizeIdx);
     const int maxCorrectable = symbolAttribute(attrBlockMaxCorrectable, sizeIdx);
     if (blocks < 1) return CorrectionResult::blockFailed;
 
-    int total = 0;
+    total = 0;
     uint8_t block[kMaxBlockLength];
     int positions[kMaxBlockLength];
     for (int b = 0; b < blocks; ++b) {
@@ -55,20 +56,27 @@ int interleavedPosition(int sizeIdx, int block, int k, bool isoLargest) {
     return block + k * blocks;
 }
 
-int correctSymbolErrors(uint8_t* codewords, int sizeIdx, int fixLimit) {
+int correctSymbolErrors(uint8_t* codewords, int sizeIdx, int fixLimit, int32_t* correctedCount) {
+    int32_t total = 0;
+    const auto accept = [correctedCount, &total]() {
+        if (correctedCount != nullptr) *correctedCount = total;
+        return 1;
+    };
     if (sizeIdx != kLargestSizeIdx) {
-        return correctBlocks(codewords, sizeIdx, fixLimit, false) == CorrectionResult::accepted;
+        if (correctBlocks(codewords, sizeIdx, fixLimit, false, total) != CorrectionResult::accepted) return 0;
+        return accept();
     }
     // The largest size is read in two layouts of its check codewords: the plain interleaving
     // first, then, from the original codewords, the one where each block's checks follow the
     // data codewords in block order.
     uint8_t original[kLargestCodewordCount];
     std::memcpy(original, codewords, sizeof original);
-    const CorrectionResult plain = correctBlocks(codewords, sizeIdx, fixLimit, false);
-    if (plain == CorrectionResult::accepted) return 1;
+    const CorrectionResult plain = correctBlocks(codewords, sizeIdx, fixLimit, false, total);
+    if (plain == CorrectionResult::accepted) return accept();
     if (plain == CorrectionResult::overLimit) return 0;
     std::memcpy(codewords, original, sizeof original);
-    return correctBlocks(codewords, sizeIdx, fixLimit, true) == CorrectionResult::accepted;
+    if (correctBlocks(codewords, sizeIdx, fixLimit, true, total) != CorrectionResult::accepted) return 0;
+    return accept();
 }
 
 }  // namespace ecc200

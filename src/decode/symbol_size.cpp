@@ -21,8 +21,9 @@ struct SymbolSizeRow {
 
 constexpr int kSquareSizeCount = 24;
 
-// Rows in size-index order: the 24 squares, then the 6 rectangles.
-constexpr SymbolSizeRow SymbolSizeTable[kSymbolSizeCount] = {
+// Rows in size-index order: the 24 squares, then the 6 rectangles, then the 18 DMRE
+// rectangles. Every rectangle has one row of data regions.
+constexpr SymbolSizeRow SymbolSizeTable[kAllSymbolSizeCount] = {
     {10, 10, 8, 8, 1, 1, 3, 5, 2},
     {12, 12, 10, 10, 1, 1, 5, 7, 3},
     {14, 14, 12, 12, 1, 1, 8, 10, 5},
@@ -53,6 +54,24 @@ constexpr SymbolSizeRow SymbolSizeTable[kSymbolSizeCount] = {
     {12, 36, 10, 16, 2, 1, 22, 18, 9},
     {16, 36, 14, 16, 2, 1, 32, 24, 12},
     {16, 48, 14, 22, 2, 1, 49, 28, 14},
+    {8, 48, 6, 22, 2, 1, 18, 15, 7},
+    {8, 64, 6, 14, 4, 1, 24, 18, 9},
+    {8, 80, 6, 18, 4, 1, 32, 22, 11},
+    {8, 96, 6, 22, 4, 1, 38, 28, 14},
+    {8, 120, 6, 18, 6, 1, 49, 32, 16},
+    {8, 144, 6, 22, 6, 1, 63, 36, 18},
+    {12, 64, 10, 14, 4, 1, 43, 27, 13},
+    {12, 88, 10, 20, 4, 1, 64, 36, 18},
+    {16, 64, 14, 14, 4, 1, 62, 36, 18},
+    {20, 36, 18, 16, 2, 1, 44, 28, 14},
+    {20, 44, 18, 20, 2, 1, 56, 34, 17},
+    {20, 64, 18, 14, 4, 1, 84, 42, 21},
+    {22, 48, 20, 22, 2, 1, 72, 38, 19},
+    {24, 48, 22, 22, 2, 1, 80, 41, 20},
+    {24, 64, 22, 14, 4, 1, 108, 46, 23},
+    {26, 40, 24, 18, 2, 1, 70, 38, 19},
+    {26, 48, 24, 22, 2, 1, 90, 42, 21},
+    {26, 64, 24, 14, 4, 1, 118, 50, 25},
 };
 
 constexpr int kLargestSizeIdx = 23;
@@ -61,7 +80,7 @@ constexpr int kLargestSizeLongBlocks = 8;
 }  // namespace
 
 int symbolAttribute(int id, int sizeIdx) {
-    if (sizeIdx < 0 || sizeIdx >= kSymbolSizeCount) return -1;
+    if (sizeIdx < 0 || sizeIdx >= kAllSymbolSizeCount) return -1;
     const SymbolSizeRow& row = SymbolSizeTable[sizeIdx];
     const int vertRegions = sizeIdx >= kSquareSizeCount ? 1 : row.horizRegions;
     switch (id) {
@@ -81,6 +100,12 @@ int symbolAttribute(int id, int sizeIdx) {
         case attrMaxCorrectable: return row.blockMaxCorrectable * row.blocks;
         default: return -1;
     }
+}
+
+uint32_t symbolSizeFamily(int sizeIdx) {
+    if (sizeIdx < 0 || sizeIdx >= kAllSymbolSizeCount) return 0;
+    if (sizeIdx < kSquareSizeCount) return sizeFamilySquare;
+    return sizeIdx < kSymbolSizeCount ? sizeFamilyRectangle : sizeFamilyDmre;
 }
 
 int blockDataLength(int sizeIdx, int block) {

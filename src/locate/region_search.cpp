@@ -95,7 +95,8 @@ SymbolRegion tryRegionAt(ScanContext& context, int32_t x, int32_t y) {
         region.status = regionNoTopEdge;
         return region;
     }
-    region.status = (detectSymbolSize(*context.image, region) == 1) ? regionFound : regionNoSize;
+    const int sized = detectSymbolSize(*context.image, region, context.sizeFamilies);
+    region.status = sized == 1 ? regionFound : regionNoSize;
     return region;
 }
 

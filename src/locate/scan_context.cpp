@@ -24,6 +24,7 @@ ScanContext scanContextInit(PixelImage& picture) {
 
     context.edgeMin = 10;
     context.squareDevnCos = std::cos(0.6981317007977318);  // 40 degrees
+    context.sizeFamilies = kExactSizeFamilies;
     context.grid = searchGridInit(picture, 1);
     return context;
 }

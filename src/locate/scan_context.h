@@ -5,6 +5,7 @@
 
 #include "image/pixel_image.h"
 #include "locate/search_grid.h"
+#include "locate/size_families.h"
 
 namespace ecc200 {
 
@@ -13,6 +14,7 @@ struct ScanContext {
     SearchGrid grid;
     int32_t edgeMin;        // 10: an edge pixel needs a magnitude of edgeMin * 17.68
     double squareDevnCos;   // cos 40 degrees: corner tolerance
+    uint32_t sizeFamilies;  // SizeFamily bits that size detection tries; the exact ones by default
 };
 
 struct TimeBudget {
@@ -36,6 +38,8 @@ enum RegionStatus {
 // Minimum cached magnitude of an edge pixel for a given edgeMin.
 constexpr double kEdgeMagnitudePerUnit = 17.68;
 
+// A context for the exact search: sizeFamilies is kExactSizeFamilies; a caller that
+// wants other families sets the field afterwards.
 ScanContext scanContextInit(PixelImage& picture);
 void scanContextClear(ScanContext& context);
 

@@ -24,9 +24,9 @@ SAMPLE_MESSAGE = b"Hello from ecc200"
 ZINT = os.environ.get("ECC200_ZINT") or shutil.which("zint")
 
 # A GS1 symbol: FNC1 in first position, two element strings separated by FNC1.
-# With upper-case data zint encodes the second FNC1 inside C40, where the
-# library writes its fixed text "FNC1 (?)" on standard output. FNC1 adds no
-# bytes to the message.
+# With upper-case data zint encodes the second FNC1 inside C40. FNC1 adds no
+# bytes to the message, and the library writes no text for it on any stream
+# (it once wrote "FNC1 (?)" on standard output).
 GS1_DATA = "[10]ABCDEFGHIJKL[21]MNOPQRSTUV"
 GS1_MESSAGE = b"10ABCDEFGHIJKL21MNOPQRSTUV"
 FNC1_TEXT = b"FNC1 (?)"
@@ -369,7 +369,7 @@ class JsonOutput(unittest.TestCase):
         self.assertIn(b"\\u0080", done.stdout)  # a C1 control, escaped
 
     @needs_zint
-    def test_library_texts_stay_off_the_json_stream(self):
+    def test_c40_fnc1_writes_nothing_beside_the_json_lines(self):
         picture = zint_picture("gs1", GS1_DATA.encode(), ["--gs1"])
         for args in (["--json", picture], ["--json", picture, SAMPLE_BMP]):
             with self.subTest(args=args):
@@ -377,16 +377,17 @@ class JsonOutput(unittest.TestCase):
                 self.assertEqual(status, 0)
                 records = json_lines(out)
                 self.check_decoded(records[0], picture, GS1_MESSAGE)
+                # Standard output is one JSON object per file and nothing else.
+                self.assertEqual(len(records), len(args) - 1)
                 self.assertNotIn(FNC1_TEXT, out)
-                # The library did write its text: it went to standard error.
-                self.assertIn(FNC1_TEXT, err)
+                self.assertNotIn(FNC1_TEXT, err)
 
     @needs_zint
-    def test_library_texts_stay_off_the_message_too(self):
+    def test_c40_fnc1_writes_nothing_beside_the_message(self):
         picture = zint_picture("gs1-text", GS1_DATA.encode(), ["--gs1"])
         status, out, err = run([picture])
         self.assertEqual((status, out), (0, GS1_MESSAGE + b"\n"))
-        self.assertIn(FNC1_TEXT, err)
+        self.assertNotIn(FNC1_TEXT, err)
 
 
 def tearDownModule():

@@ -229,16 +229,16 @@ TEST(DataDecoding, FirstPadGivesAnEmptyMessage) {
     EXPECT_TRUE(result.bytes.empty());
 }
 
-TEST(DataDecoding, C40Fnc1IsPrintedAndLeavesNoByte) {
+TEST(DataDecoding, C40Fnc1PrintsNothingAndLeavesNoByte) {
     // shift 2 (1), 27 (FNC1), then 'A' unshifted.
     const int v = 1600 * 1 + 40 * 27 + 14 + 1;
     const DecodeResult result = decodeCodewords({230, v >> 8, v & 255});
     EXPECT_EQ(result.ok, 1);
     EXPECT_EQ(result.bytes, Bytes{65});
-    EXPECT_EQ(result.printed, "FNC1 (?)");
+    EXPECT_EQ(result.printed, "");
     const DecodeResult text = decodeCodewords({239, v >> 8, v & 255});
     EXPECT_EQ(text.bytes, Bytes{97});
-    EXPECT_EQ(text.printed, "FNC1 (?)");
+    EXPECT_EQ(text.printed, "");
 }
 
 TEST(DataDecoding, EmptyPairPacksNothing) {
@@ -248,7 +248,7 @@ TEST(DataDecoding, EmptyPairPacksNothing) {
 }
 
 TEST(DataDecoding, MessageRecordSizes) {
-    for (int s = 0; s < kSymbolSizeCount; ++s) {
+    for (int s = 0; s < kAllSymbolSizeCount; ++s) {
         DecodedMessage* message = createMessage(s);
         ASSERT_NE(message, nullptr);
         EXPECT_EQ(message->arraySize,
@@ -261,7 +261,7 @@ TEST(DataDecoding, MessageRecordSizes) {
         destroyMessage(message);
         EXPECT_EQ(message, nullptr);
     }
-    EXPECT_EQ(createMessage(30), nullptr);
+    EXPECT_EQ(createMessage(48), nullptr);
     EXPECT_EQ(createMessage(-1), nullptr);
     DecodedMessage* none = nullptr;
     destroyMessage(none);

@@ -42,7 +42,7 @@ TEST(ModulePlacement, TwelveByTwelveLeavesTheFixedCorner) {
 
 TEST(ModulePlacement, EverySizeReadsEachModuleOnceExceptTheFourCornerSizes) {
     const std::set<int> cornerSizes = {1, 3, 5, 7};  // 12x12, 16x16, 20x20, 24x24
-    for (int s = 0; s < kSymbolSizeCount; ++s) {
+    for (int s = 0; s < kAllSymbolSizeCount; ++s) {
         SCOPED_TRACE(s);
         const int ncol = symbolAttribute(attrMappingCols, s);
         std::vector<uint8_t> modules = offMatrix(s);
@@ -100,6 +100,25 @@ TEST(ModulePlacement, ModuleBitWrapsLikeTheSweep) {
     cw = 0;
     readModuleBit(rect.data(), 6, 28, 0, -1, cw, 0x80, 7);
     EXPECT_EQ(cw, 0x80);
+}
+
+TEST(ModulePlacement, ModuleBitCarriedPastTheBottomContinuesAtTheTop) {
+    // 6 x 44 (8x48 DMRE symbol): col -1 -> col 43, row + 4 - (48 % 8) = row + 4, and a row
+    // of 6 or more continues at row - 6.
+    std::vector<uint8_t> modules(6 * 44, 0x10);
+    modules[0 * 44 + 43] = 0x17;
+    uint8_t cw = 0;
+    readModuleBit(modules.data(), 6, 44, 2, -1, cw, 0x80, 7);
+    EXPECT_EQ(cw, 0x80);
+    EXPECT_TRUE(modules[0 * 44 + 43] & kModuleVisited);
+    modules[5 * 44 + 43] = 0x17;
+    readModuleBit(modules.data(), 6, 44, 1, -1, cw, 0x01, 7);
+    EXPECT_EQ(cw, 0x81);
+    // Row 7 after the shift: row 1.
+    modules[1 * 44 + 43] = 0x17;
+    cw = 0;
+    readModuleBit(modules.data(), 6, 44, 3, -1, cw, 0x02, 7);
+    EXPECT_EQ(cw, 0x02);
 }
 
 TEST(ModulePlacement, FirstCodewordOfTenByTenUsesTheWrappedShape) {

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <string>
 
+#include "decode/symbol_content.h"
 #include "decode/symbol_size.h"
 #include "support/owned_image.h"
+#include "support/symbol_codewords.h"
 #include "support/symbol_renderer.h"
 #include "support/zint_symbol.h"
 #include "support/zint_mapping.h"
@@ -82,6 +84,82 @@ INSTANTIATE_TEST_SUITE_P(Table, RegionDecoding,
                                            RegionCase{"RECTANGLE 16X48", 29, 0.0, 5, true},
                                            RegionCase{"144 BY 144", 23, 0.0, 100, true},
                                            RegionCase{"123456", 0, 0.0, 40, false}));
+
+// The symbol matrix cell (row from the top, column) of mapping-matrix module index m.
+void flipMappingModule(testing::ModuleMatrix& matrix, int sizeIdx, int m) {
+    const int R = symbolAttribute(attrRegionRows, sizeIdx);
+    const int K = symbolAttribute(attrRegionCols, sizeIdx);
+    const int mappingCols = symbolAttribute(attrMappingCols, sizeIdx);
+    const int mappingRow = m / mappingCols;
+    const int mappingCol = m % mappingCols;
+    const int row = (mappingRow / R) * (R + 2) + 1 + mappingRow % R;
+    const int col = (mappingCol / K) * (K + 2) + 1 + mappingCol % K;
+    matrix.set(row, col, !matrix.at(row, col));
+}
+
+TEST(RegionDecodingCount, CorrectedCodewordsAreCounted) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    // 32x32 (size 9): two blocks correcting 9 each; whole codewords inverted.
+    const int sizeIdx = 9;
+    const std::vector<int> map = testing::codewordModuleMap(sizeIdx);
+    const std::vector<int> damaged[] = {{}, {0}, {3, 40, 97}, {1, 2, 5, 8, 13, 21, 34, 55, 89, 90, 91, 92}};
+    for (const std::vector<int>& codewords : damaged) {
+        testing::ModuleMatrix matrix;
+        ASSERT_TRUE(testing::zintEncode("Count the corrections", {"--vers=10"}, matrix));
+        for (int k : codewords) {
+            for (int bit = 0; bit < 8; ++bit) flipMappingModule(matrix, sizeIdx, map[k * 8 + bit]);
+        }
+        testing::RenderOptions options;
+        options.moduleSize = 5.0;
+        testing::RenderedSymbol rendered = testing::renderSymbol(matrix, options);
+        testing::OwnedImage image(rendered.image);
+        ASSERT_NE(image, nullptr);
+        DecodedMessage* message = decodeRegion(*image, regionOf(rendered, sizeIdx), -1);
+        ASSERT_NE(message, nullptr) << codewords.size() << " damaged";
+        EXPECT_EQ(message->correctedCount, int32_t(codewords.size()));
+        EXPECT_EQ(std::string(message->output, message->output + message->outputIdx), "Count the corrections");
+        destroyMessage(message);
+    }
+}
+
+// The transmitted content of rendered, rotated symbols, from the codewords decodeRegion
+// corrected.
+TEST(RegionDecodingContent, TransmittedContentOfRenderedSymbols) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    struct ContentCase {
+        std::string data;
+        std::vector<std::string> args;
+        std::string transmitted;
+        const char* identifier;
+    };
+    const ContentCase cases[] = {
+        {"[)>\x1E" "05\x1D" "PART 4711\x1E\x04", {}, "[)>\x1E" "05\x1D" "PART 4711\x1E\x04", "]d1"},
+        {"[10]LOT42[21]SERIAL7", {"--gs1"}, "10LOT42\x1D" "21SERIAL7", "]d2"},
+        {"\xD0\x9C\xD0\xB8\xD1\x80", {"--eci=7"}, "\xBC\xD8\xE0", "]d4"},
+        {"PART 2 OF 3", {"--structapp=2,3,1001"}, "PART 2 OF 3", "]d1"},
+    };
+    for (const ContentCase& c : cases) {
+        testing::ModuleMatrix matrix;
+        ASSERT_TRUE(testing::zintEncode(c.data, c.args, matrix)) << c.transmitted;
+        const int sizeIdx = testing::sizeIndexOf(matrix.rows, matrix.cols);
+        ASSERT_GE(sizeIdx, 0);
+        testing::RenderOptions options;
+        options.moduleSize = 6.0;
+        options.rotationDegrees = 20.0;
+        options.randomFlips = 3;
+        options.seed = 5;
+        testing::RenderedSymbol rendered = testing::renderSymbol(matrix, options);
+        testing::OwnedImage image(rendered.image);
+        ASSERT_NE(image, nullptr);
+        DecodedMessage* message = decodeRegion(*image, regionOf(rendered, sizeIdx), -1);
+        ASSERT_NE(message, nullptr) << c.transmitted;
+        SymbolContent content;
+        EXPECT_EQ(decodeSymbolContent(message->code, symbolAttribute(attrDataWords, sizeIdx), content), 1);
+        EXPECT_EQ(std::string(content.data.begin(), content.data.end()), c.transmitted);
+        EXPECT_STREQ(content.symbologyId, c.identifier) << c.transmitted;
+        destroyMessage(message);
+    }
+}
 
 }  // namespace
 }  // namespace ecc200

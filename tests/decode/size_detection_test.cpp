@@ -237,27 +237,91 @@ TEST(SizeDetection, TransitionChecks) {
     }
 }
 
+// A grey picture with a dot at every timing module centre of each of the given sizes
+// (rows, columns) over the fit square at (x0, y0), width x height pixels: black at even
+// indices, white at odd ones. Sizes whose module sides are whole even pixel counts get their
+// centres on whole pixels.
+struct TimingDots {
+    int rows, cols;
+};
+
+PixelImage* timingDotsPicture(int pictureWidth, int pictureHeight, int x0, int y0, int width,
+                              int height, const std::vector<TimingDots>& sizes) {
+    PixelImage* image = createPixelImage(pictureWidth, pictureHeight);
+    if (image == nullptr) return nullptr;
+    for (int y = 0; y < pictureHeight; ++y)
+        for (int x = 0; x < pictureWidth; ++x) paint(*image, x, y, Rgb{128, 128, 128});
+    for (const TimingDots& size : sizes) {
+        const int colStep = width / size.cols;
+        const int rowStep = height / size.rows;
+        for (int k = 0; k < size.cols; ++k)  // top row
+            paint(*image, x0 + colStep * k + colStep / 2, y0 + height - rowStep / 2, k % 2 == 0 ? kBlack : kWhite);
+        for (int k = 0; k < size.rows; ++k)  // right column
+            paint(*image, x0 + width - colStep / 2, y0 + rowStep * k + rowStep / 2, k % 2 == 0 ? kBlack : kWhite);
+    }
+    return image;
+}
+
 // Dots at exactly the timing module centres of two sizes, 10x10 and 20x20, on a
 // grey picture: both reach the same contrast and the smaller index wins.
 TEST(SizeDetection, EqualContrastKeepsTheSmallerSize) {
-    PixelImage* image = createPixelImage(480, 480);
+    // Fit (u, v) lies at picture (40 + 400 u, 40 + 400 v).
+    PixelImage* image = timingDotsPicture(480, 480, 40, 40, 400, 400, {{10, 10}, {20, 20}});
     ASSERT_NE(image, nullptr);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 480; ++x) paint(*image, x, y, Rgb{128, 128, 128});
-    // Fit (u, v) lies at picture (40 + 400 u, 40 + 400 v): centres fall on whole pixels.
-    for (int n : {10, 20}) {
-        const int step = 400 / n;
-        for (int k = 0; k < n; ++k) {
-            const Rgb colour = k % 2 == 0 ? kBlack : kWhite;
-            paint(*image, 40 + step * k + step / 2, 40 + 400 - step / 2, colour);  // top row
-            paint(*image, 40 + 400 - step / 2, 40 + step * k + step / 2, colour);  // right column
-        }
-    }
     SymbolRegion region{};
     region.fit2raw = Mat3{{{400, 0, 0}, {0, 400, 0}, {40, 40, 1}}};
     EXPECT_EQ(detectSymbolSize(*image, region), 1);
     EXPECT_EQ(region.sizeIdx, 0);
     EXPECT_NEAR(region.onColor, 255.0 * std::sqrt(3.0), 1e-9);
+    destroyPixelImage(image);
+}
+
+// The DMRE sizes are tried only when their family is asked for; a family left out is
+// skipped, and the thirty sizes alone never answer a DMRE size.
+TEST(SizeDetection, FamiliesSelectTheSizesTried) {
+    for (int sizeIdx = 0; sizeIdx < kAllSymbolSizeCount; ++sizeIdx) {
+        Picture pic;
+        drawSymbol(pic, patternSymbol(sizeIdx, 300 + sizeIdx), 3, 2, kBlack, kWhite);
+        const SymbolRegion fresh = pic.region;
+        const uint32_t own = symbolSizeFamily(sizeIdx);
+        for (uint32_t families : {kAllSizeFamilies, own, kAllSizeFamilies & ~own, kExactSizeFamilies, 0u}) {
+            SCOPED_TRACE("size " + std::to_string(sizeIdx) + " families " + std::to_string(families));
+            pic.region = fresh;
+            const int found = detectSymbolSize(*pic.image, pic.region, families);
+            if ((families & own) != 0) {
+                ASSERT_EQ(found, 1);
+                EXPECT_EQ(pic.region.sizeIdx, sizeIdx);
+            } else if (pic.region.sizeIdx != -7) {
+                // Another size may win the contrast; it belongs to the families asked for.
+                EXPECT_NE(symbolSizeFamily(pic.region.sizeIdx) & families, 0u);
+            }
+        }
+        // The default is the thirty sizes.
+        pic.region = fresh;
+        const int byDefault = detectSymbolSize(*pic.image, pic.region);
+        SymbolRegion exact = fresh;
+        EXPECT_EQ(detectSymbolSize(*pic.image, exact, kExactSizeFamilies), byDefault);
+        EXPECT_EQ(exact.sizeIdx, pic.region.sizeIdx);
+    }
+}
+
+// Dots at the timing module centres of 8x32 and of the DMRE size 8x64, which share their
+// right column: both reach the same contrast, and the ISO/IEC 16022 size, earlier in the
+// table, wins; without it the DMRE size is chosen.
+TEST(SizeDetection, EqualContrastPrefersTheThirtySizesOverDmre) {
+    // Fit (u, v) lies at picture (40 + 640 u, 20 + 80 v).
+    PixelImage* image = timingDotsPicture(720, 120, 40, 20, 640, 80, {{8, 32}, {8, 64}});
+    ASSERT_NE(image, nullptr);
+    SymbolRegion region{};
+    region.fit2raw = Mat3{{{640, 0, 0}, {0, 80, 0}, {40, 20, 1}}};
+    SymbolRegion all = region;
+    detectSymbolSize(*image, all, kAllSizeFamilies);
+    EXPECT_EQ(all.sizeIdx, 25);
+    EXPECT_NEAR(all.onColor, 255.0 * std::sqrt(3.0), 1e-9);
+    SymbolRegion dmre = region;
+    detectSymbolSize(*image, dmre, sizeFamilyDmre);
+    EXPECT_EQ(dmre.sizeIdx, 31);
+    EXPECT_NEAR(dmre.onColor, 255.0 * std::sqrt(3.0), 1e-9);
     destroyPixelImage(image);
 }
 

@@ -21,7 +21,7 @@ std::vector<uint8_t> randomSymbol(int sizeIdx, std::mt19937& rng, bool isoLarges
 
 TEST(SymbolCorrection, ErrorFreeSymbolsAreAcceptedUnchanged) {
     std::mt19937 rng(5);
-    for (int s = 0; s < kSymbolSizeCount; ++s) {
+    for (int s = 0; s < kAllSymbolSizeCount; ++s) {
         const std::vector<uint8_t> clean = randomSymbol(s, rng);
         std::vector<uint8_t> codewords = clean;
         EXPECT_EQ(correctSymbolErrors(codewords.data(), s, -1), 1) << s;
@@ -108,6 +108,8 @@ TEST_P(SymbolErrorInjection, CapacityPerBlockIsCorrectedOneMoreIsRejected) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SymbolErrorInjection,
                          ::testing::Values(0, 1, 8, 9, 13, 14, 15, 16, 20, 21, 22, 23, 24, 25, 29));
+// The DMRE sizes, whose odd check counts (15, 27, 41) correct as many as the even count below.
+INSTANTIATE_TEST_SUITE_P(Dmre, SymbolErrorInjection, ::testing::Range(kSymbolSizeCount, kAllSymbolSizeCount));
 
 TEST(SymbolCorrection, EvenPositionsOfFiftyTwoHitBlockZeroOnly) {
     std::mt19937 rng(52);
@@ -142,9 +144,61 @@ TEST(SymbolCorrection, RandomSmallSymbolsAreRejected) {
     EXPECT_LE(accepted, 1);
 }
 
+TEST(SymbolCorrection, ReportsTheNumberOfCorrectedCodewords) {
+    struct CountCase {
+        int sizeIdx;
+        int errorsPerBlock[10];  // by block
+        bool isoLargest;
+    };
+    const CountCase cases[] = {
+        {0, {0}, false},   {0, {1}, false},         {0, {2}, false},
+        {9, {7, 11}, false},                        // 32x32: two blocks of capacity 18 / 2
+        {14, {21, 3}, false},                       // 52x52
+        {23, {1, 2, 3, 4, 5, 6, 7, 8, 9, 31}, false},
+        {23, {0, 0, 0, 0, 0, 0, 0, 0, 30, 2}, true},
+        {29, {3, 14}, false},                       // 16x48
+    };
+    for (const CountCase& c : cases) {
+        std::mt19937 rng(7 * c.sizeIdx + c.errorsPerBlock[0]);
+        const std::vector<uint8_t> clean = randomSymbol(c.sizeIdx, rng, c.isoLargest);
+        std::vector<uint8_t> codewords = clean;
+        const int blocks = symbolAttribute(attrBlocks, c.sizeIdx);
+        int expected = 0;
+        for (int b = 0; b < blocks; ++b) {
+            for (int e = 0; e < c.errorsPerBlock[b]; ++e) {
+                // Every third symbol of the block: data and check codewords alike.
+                codewords[interleavedPosition(c.sizeIdx, b, 3 * e, c.isoLargest)] ^= uint8_t(0x5A + e);
+            }
+            expected += c.errorsPerBlock[b];
+        }
+        int32_t count = -7;
+        EXPECT_EQ(correctSymbolErrors(codewords.data(), c.sizeIdx, -1, &count), 1) << c.sizeIdx;
+        EXPECT_EQ(count, expected) << c.sizeIdx;
+        EXPECT_EQ(codewords, clean) << c.sizeIdx;
+        // Within the symbol's capacity.
+        EXPECT_LE(count, symbolAttribute(attrMaxCorrectable, c.sizeIdx));
+    }
+}
+
+TEST(SymbolCorrection, RejectedSymbolsLeaveTheCountAlone) {
+    std::mt19937 rng(3);
+    std::vector<uint8_t> codewords = randomSymbol(0, rng);
+    for (int k : {0, 2, 4}) codewords[k] ^= 0x11;  // three errors, capacity two
+    int32_t count = -7;
+    EXPECT_EQ(correctSymbolErrors(codewords.data(), 0, -1, &count), 0);
+    EXPECT_EQ(count, -7);
+    // Over the fix limit: corrected, but not accepted.
+    codewords = randomSymbol(0, rng);
+    codewords[1] ^= 0x11;
+    codewords[5] ^= 0x22;
+    EXPECT_EQ(correctSymbolErrors(codewords.data(), 0, 1, &count), 0);
+    EXPECT_EQ(count, -7);
+    EXPECT_EQ(correctSymbolErrors(codewords.data(), 0, -1, nullptr), 1);
+}
+
 TEST(SymbolCorrection, UnknownSizeIsRejected) {
     std::vector<uint8_t> codewords(16, 0);
-    EXPECT_EQ(correctSymbolErrors(codewords.data(), 30, -1), 0);
+    EXPECT_EQ(correctSymbolErrors(codewords.data(), 48, -1), 0);
     EXPECT_EQ(correctSymbolErrors(codewords.data(), -1, -1), 0);
 }
 

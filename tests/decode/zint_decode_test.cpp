@@ -1,4 +1,5 @@
-// Every size and every encodation scheme, from symbols made by zint.
+// Every size (the DMRE sizes of ISO/IEC 21471 included) and every encodation scheme, from
+// symbols made by zint.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,6 +92,9 @@ const ContentKind kKinds[] = {
     {"eci899", {"--eci=899", "--binary"}, 0.9, 241, [](size_t n, int s) { return same(randomBinary(n, s + 50)); }},
     {"gs1", {"--gs1"}, 1.2, 232, gs1Content},
     {"structapp", {"--structapp=2,3,1001"}, 1.6, 233, [](size_t n, int) { return same(cycle("0123456789", n)); }},
+    // Letters of both cases, digit runs and X12 characters: zint latches into a scheme and
+    // back to ASCII (the unlatch) within the message.
+    {"mixed", {}, 1.2, 254, [](size_t n, int) { return same(cycle("Ab1Cd2Ef3 GHIJ 123456 klmn *>\r ABC@x ", n)); }},
 };
 
 struct ZintSymbol {
@@ -127,8 +131,9 @@ protected:
 
 TEST_F(ZintSymbols, AllSizesAndSchemesDecodeToTheirBytes) {
     std::map<std::string, int> schemeSeen;
+    std::map<std::string, int> schemeSeenDmre;
     std::map<std::string, int> encoded;
-    for (int s = 0; s < kSymbolSizeCount; ++s) {
+    for (int s = 0; s < kAllSymbolSizeCount; ++s) {
         for (const ContentKind& kind : kKinds) {
             SCOPED_TRACE(std::string(kind.name) + " size " + std::to_string(s));
             const ZintSymbol symbol = encodeToFill(kind, s);
@@ -147,6 +152,7 @@ TEST_F(ZintSymbols, AllSizesAndSchemesDecodeToTheirBytes) {
             if (std::find(result.codewords.begin(), result.codewords.begin() + dataWords,
                           kind.expectedCodeword) != result.codewords.begin() + dataWords) {
                 ++schemeSeen[kind.name];
+                if (s >= kSymbolSizeCount) ++schemeSeenDmre[kind.name];
             }
         }
     }
@@ -155,6 +161,11 @@ TEST_F(ZintSymbols, AllSizesAndSchemesDecodeToTheirBytes) {
         EXPECT_GE(encoded[kind.name], 24) << kind.name;
         EXPECT_GE(schemeSeen[kind.name], 10) << kind.name << " used its codeword in "
                                              << schemeSeen[kind.name] << " sizes";
+        // Every DMRE size is large enough for zint to use every kind's scheme, but for Latin-1
+        // text, which it puts into Base 256 there rather than Upper Shift.
+        if (std::string(kind.name) != "latin1") {
+            EXPECT_EQ(schemeSeenDmre[kind.name], kAllSymbolSizeCount - kSymbolSizeCount) << kind.name;
+        }
     }
 }
 
@@ -186,7 +197,8 @@ void flipCodewords(std::vector<uint8_t>& modules, const std::vector<int>& map, c
 }
 
 TEST_F(ZintSymbols, WrongCodewordsUpToCapacityAreCorrected) {
-    for (int s : {0, 1, 3, 9, 13, 14, 15, 19, 21, 22, 23, 24, 25, 29}) {
+    for (int s : {0,  1,  3,  9,  13, 14, 15, 19, 21, 22, 23, 24, 25, 29, 30, 31, 32,
+                  33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47}) {
         SCOPED_TRACE(s);
         const ZintSymbol symbol = encodeToFill(kKinds[1], s);
         ASSERT_TRUE(symbol.ok);
@@ -217,7 +229,7 @@ TEST_F(ZintSymbols, WrongCodewordsUpToCapacityAreCorrected) {
 
 TEST_F(ZintSymbols, WrongCheckCodewordsAreCorrected) {
     // Capacity errors in the check codewords only, the first check codeword included.
-    for (int s : {0, 8, 14, 25}) {
+    for (int s : {0, 8, 14, 25, 30, 36, 43, 47}) {
         SCOPED_TRACE(s);
         const ZintSymbol symbol = encodeToFill(kKinds[0], s);
         ASSERT_TRUE(symbol.ok);

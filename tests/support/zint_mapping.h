@@ -19,9 +19,9 @@ namespace ecc200::testing {
 constexpr uint8_t kSampledOn = 0x17;
 constexpr uint8_t kSampledOff = 0x10;
 
-// The size index of a symbol of rows x cols modules, or -1.
+// The size index of a symbol of rows x cols modules (DMRE sizes included), or -1.
 inline int sizeIndexOf(int rows, int cols) {
-    for (int s = 0; s < kSymbolSizeCount; ++s) {
+    for (int s = 0; s < kAllSymbolSizeCount; ++s) {
         if (symbolAttribute(attrSymbolRows, s) == rows && symbolAttribute(attrSymbolCols, s) == cols) return s;
     }
     return -1;

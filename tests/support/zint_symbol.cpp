@@ -192,17 +192,10 @@ bool zintAvailable() {
     return available;
 }
 
-bool zintEncode(const std::string& data, const std::vector<std::string>& extraArgs,
-                ModuleMatrix& out, std::string* error) {
-    out = ModuleMatrix();
-    TempFile input;
-    if (!input.create() || !input.writeAll(data)) {
-        setError(error, "cannot write zint's input file");
-        return false;
-    }
-    std::vector<std::string> argv = {zintProgram(), "-b", "71", "--dump"};
-    argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
-    argv.push_back("--input=" + input.path);
+namespace {
+
+// Runs zint with argv and parses its dump into out.
+bool runZintDump(const std::vector<std::string>& argv, ModuleMatrix& out, std::string* error) {
     RunResult r = runProgram(argv);
     if (!r.started) {
         setError(error, "cannot run " + argv[0]);
@@ -219,6 +212,39 @@ bool zintEncode(const std::string& data, const std::vector<std::string>& extraAr
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool zintEncode(const std::string& data, const std::vector<std::string>& extraArgs,
+                ModuleMatrix& out, std::string* error) {
+    out = ModuleMatrix();
+    TempFile input;
+    if (!input.create() || !input.writeAll(data)) {
+        setError(error, "cannot write zint's input file");
+        return false;
+    }
+    std::vector<std::string> argv = {zintProgram(), "-b", "71", "--dump"};
+    argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+    argv.push_back("--input=" + input.path);
+    return runZintDump(argv, out, error);
+}
+
+bool zintEncodeSegments(const std::vector<ZintSegment>& segments, const std::vector<std::string>& extraArgs,
+                        ModuleMatrix& out, std::string* error) {
+    out = ModuleMatrix();
+    if (segments.empty() || segments.size() > 10) {
+        setError(error, "zint takes 1 to 10 segments");
+        return false;
+    }
+    std::vector<std::string> argv = {zintProgram(), "-b", "71", "--dump"};
+    argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+    argv.push_back("--eci=" + std::to_string(segments[0].eci));
+    argv.push_back("--data=" + segments[0].data);
+    for (size_t i = 1; i < segments.size(); ++i) {
+        argv.push_back("--seg" + std::to_string(i) + "=" + std::to_string(segments[i].eci) + "," + segments[i].data);
+    }
+    return runZintDump(argv, out, error);
 }
 
 }  // namespace ecc200::testing

@@ -39,6 +39,16 @@ extern const char* const kZintMissingMessage;
 bool zintEncode(const std::string& data, const std::vector<std::string>& extraArgs,
                 ModuleMatrix& out, std::string* error = nullptr);
 
+// One ECI segment of a symbol: UTF-8 text that zint converts to the ECI's character set.
+struct ZintSegment {
+    int eci;
+    std::string data;  // no NUL bytes: it is passed on zint's command line
+};
+
+// Encodes the segments (zint's --eci with the first, --seg1 ... with the others).
+bool zintEncodeSegments(const std::vector<ZintSegment>& segments, const std::vector<std::string>& extraArgs,
+                        ModuleMatrix& out, std::string* error = nullptr);
+
 // Parses zint's dump: one line per module row, hex digits (space separated
 // groups) whose bits, most significant first, are the modules from the left;
 // the last digit of a row is padded with zero bits. The column count is taken

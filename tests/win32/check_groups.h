@@ -7,5 +7,6 @@ void runDllExportChecks();
 void runCaptureChecks();
 void runPictureLoadChecks();
 void runImageContextChecks();
+void runTextConversionChecks();
 
 }  // namespace ecc200::wintest

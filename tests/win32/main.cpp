@@ -24,6 +24,7 @@ const Group kGroups[] = {
     {"capture", ecc200::wintest::runCaptureChecks},
     {"picture", ecc200::wintest::runPictureLoadChecks},
     {"image_context", ecc200::wintest::runImageContextChecks},
+    {"text", ecc200::wintest::runTextConversionChecks},
 };
 
 int holdWhileFileExists(const char* path, int seconds) {
