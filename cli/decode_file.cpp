@@ -1,55 +1,15 @@
 #include "decode_file.h"
 
-#include <cerrno>
 #include <chrono>
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "ecc200.h"
+#include "file_access.h"
 
 namespace ecc200cli {
 
 namespace {
-
-enum class Access { ok, cannotOpen, notUsableBmp };
-
-uint32_t littleEndian(const unsigned char* bytes, int count) {
-    uint32_t value = 0;
-    for (int i = count - 1; i >= 0; --i) value = (value << 8) | bytes[i];
-    return value;
-}
-
-// Opens the file to tell a missing or unreadable file from a picture without
-// a symbol, which the library reports alike. With the BMP reader, the header
-// must also describe what that reader takes: 24 bits a pixel, no compression,
-// rows stored bottom-up.
-Access checkFile(const std::string& path, bool bmpReader, std::string& reason) {
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        reason = std::string("cannot open: ") + (errno != 0 ? std::strerror(errno) : "unknown error");
-        return Access::cannotOpen;
-    }
-    Access access = Access::ok;
-    if (bmpReader) {
-        unsigned char header[54];
-        const size_t got = std::fread(header, 1, sizeof header, file);
-        const bool usable = got == sizeof header && header[0] == 'B' && header[1] == 'M' &&
-                            littleEndian(header + 14, 4) >= 40 &&                    // info header size
-                            static_cast<int32_t>(littleEndian(header + 18, 4)) > 0 &&  // width
-                            static_cast<int32_t>(littleEndian(header + 22, 4)) > 0 &&  // height, bottom-up
-                            littleEndian(header + 28, 2) == 24 &&                    // bits per pixel
-                            littleEndian(header + 30, 4) == 0;                       // no compression
-        if (!usable) {
-            reason = "not an uncompressed 24-bit bottom-up BMP file";
-            access = Access::notUsableBmp;
-        }
-    }
-    std::fclose(file);
-    return access;
-}
 
 void deleteBitmap(HBITMAP bitmap) {
 #ifdef _WIN32
@@ -59,11 +19,8 @@ void deleteBitmap(HBITMAP bitmap) {
 #endif
 }
 
-}  // namespace
-
-FileResult decodeFile(const std::string& path, const Options& options) {
-    const auto start = std::chrono::steady_clock::now();
-    FileResult result;
+// The five exports: one symbol, its plain data bytes.
+void decodeExact(const std::string& path, const Options& options, FileResult& result) {
     std::vector<unsigned char> buffer(ECC200_MAX_MESSAGE);
     int length = 0;
     int decoded = 0;
@@ -87,13 +44,113 @@ FileResult decodeFile(const std::string& path, const Options& options) {
     }
     if (decoded == 1 && length >= 0 && length <= ECC200_MAX_MESSAGE) {
         result.outcome = Outcome::decoded;
-        result.message.assign(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(length));
+        SymbolInfo symbol;
+        symbol.data.assign(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(length));
+        result.symbols.push_back(symbol);
         result.reason.clear();
     } else if (access != Access::ok) {
         result.outcome = Outcome::unreadable;
     } else if (result.outcome != Outcome::unreadable) {
         result.outcome = Outcome::notDecoded;
+        result.reason = "no symbol found";
     }
+    result.status = ecc200_status_text(result.outcome == Outcome::decoded ? ECC200_STATUS_DECODED
+                                       : result.outcome == Outcome::notDecoded
+                                           ? ECC200_STATUS_NO_SYMBOL
+                                           : ECC200_STATUS_CANNOT_LOAD);
+}
+
+SymbolInfo symbolInfoOf(const ecc200_symbol& s) {
+    SymbolInfo info;
+    if (s.length > 0 && s.data != nullptr)
+        info.data.assign(reinterpret_cast<const char*>(s.data), static_cast<size_t>(s.length));
+    info.hasText = s.text != nullptr;
+    if (info.hasText) info.text = s.text;
+    info.positionKnown = true;
+    info.rows = s.rows;
+    info.columns = s.columns;
+    for (int k = 0; k < 4; ++k) {
+        info.corners[k][0] = s.corners[k].x;
+        info.corners[k][1] = s.corners[k].y;
+    }
+    info.gs1 = s.gs1 != 0;
+    info.readerProgramming = s.reader_programming != 0;
+    info.mirrored = s.mirrored != 0;
+    info.macro = s.macro;
+    for (int k = 0; k < s.eci_count && s.ecis != nullptr; ++k)
+        info.ecis.emplace_back(s.ecis[k].position, s.ecis[k].eci);
+    info.structuredAppend = s.structured_append != 0;
+    info.saPosition = s.sa_position;
+    info.saCount = s.sa_count;
+    info.saFileId = s.sa_file_id;
+    const void* end = std::memchr(s.symbology_identifier, '\0', sizeof s.symbology_identifier);
+    info.symbologyIdentifier.assign(
+        s.symbology_identifier,
+        end != nullptr ? static_cast<const char*>(end) - s.symbology_identifier
+                       : sizeof s.symbology_identifier);
+    info.errorsCorrected = s.errors_corrected;
+    info.errorCapacity = s.error_capacity;
+    info.strategy = s.strategy;
+    return info;
+}
+
+// Why a read call found nothing, in the words of the reader's messages.
+std::string reasonOf(int status) {
+    switch (status) {
+        case ECC200_STATUS_NO_SYMBOL: return "no symbol found";
+        case ECC200_STATUS_TIME_LIMIT: return "time limit reached, no symbol found";
+        case ECC200_STATUS_CANNOT_LOAD: return "not a picture file that can be loaded";
+        case ECC200_STATUS_OUT_OF_MEMORY: return "out of memory";
+        case ECC200_STATUS_TOO_LARGE: return "picture too large";
+        default: return ecc200_status_text(status);
+    }
+}
+
+// The full reader: every symbol asked for, with its content and position.
+void decodeFull(const std::string& path, const Options& options, FileResult& result) {
+    if (checkFile(path, false, result.reason) != Access::ok) {
+        result.outcome = Outcome::unreadable;
+        result.status = ecc200_status_text(ECC200_STATUS_CANNOT_LOAD);
+        return;
+    }
+    ecc200_options readOptions;
+    ecc200_options_init(&readOptions);
+    readOptions.time_limit_ms = options.timeoutMs;
+    readOptions.threads = options.threads;
+    readOptions.max_symbols = options.exact ? 1 : options.maxSymbols;
+    readOptions.exact = options.exact ? 1 : 0;
+    ecc200_result* read = nullptr;
+    const int status = ecc200_read_file(path.c_str(), &readOptions, &read);
+    result.status = ecc200_status_text(status);
+    if (status == ECC200_STATUS_DECODED && read != nullptr) {
+        result.outcome = Outcome::decoded;
+        for (int k = 0; k < read->symbol_count; ++k)
+            result.symbols.push_back(symbolInfoOf(read->symbols[k]));
+        if (!options.annotatePath.empty() &&
+            ecc200_annotate_file(path.c_str(), read, options.annotatePath.c_str()) !=
+                ECC200_STATUS_DECODED) {
+            result.annotationFailed = true;
+        }
+    } else {
+        const bool searched = status == ECC200_STATUS_NO_SYMBOL || status == ECC200_STATUS_TIME_LIMIT;
+        result.outcome = searched ? Outcome::notDecoded : Outcome::unreadable;
+        result.reason = reasonOf(status);
+    }
+    ecc200_result_free(read);
+}
+
+}  // namespace
+
+FileResult decodeFile(const std::string& path, const Options& options) {
+    const auto start = std::chrono::steady_clock::now();
+    FileResult result;
+    // The exports tell no position; --exact with --position or --annotate
+    // runs the full reader's exact mode, which reads what the exports read.
+    const bool needsPosition = options.position || !options.annotatePath.empty();
+    if (options.useBmpReader || (options.exact && !needsPosition))
+        decodeExact(path, options, result);
+    else
+        decodeFull(path, options, result);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     result.ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
     return result;

@@ -1,7 +1,10 @@
-// Decodes one file through the library's exports.
+// Decodes one file: through the full reader, or with --exact through the
+// library's exports.
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "options.h"
 
@@ -9,15 +12,40 @@ namespace ecc200cli {
 
 enum class Outcome { decoded, notDecoded, unreadable };
 
+// One symbol as the reader reports it; the exports' path fills data only.
+struct SymbolInfo {
+    std::string data;  // the bytes, exactly
+    bool hasText = false;
+    std::string text;  // UTF-8, when the reader could convert the bytes
+    bool positionKnown = false;
+    int rows = 0;
+    int columns = 0;
+    double corners[4][2] = {};  // top-left, top-right, bottom-right, bottom-left
+    bool gs1 = false;
+    bool readerProgramming = false;
+    bool mirrored = false;
+    int macro = 0;
+    std::vector<std::pair<int, int>> ecis;  // (byte position, ECI number)
+    bool structuredAppend = false;
+    int saPosition = 0;
+    int saCount = 0;
+    int saFileId = 0;
+    std::string symbologyIdentifier;
+    int errorsCorrected = 0;
+    int errorCapacity = 0;
+    unsigned strategy = 0;
+};
+
 struct FileResult {
     Outcome outcome = Outcome::notDecoded;
-    std::string message;    // the decoded bytes, exactly
-    std::string reason;     // why an unreadable file could not be read
+    std::vector<SymbolInfo> symbols;  // in reading order; empty unless decoded
+    std::string status;     // the library's status text ("decoded", "no symbol", ...)
+    std::string reason;     // why nothing was decoded or the file could not be read
     bool reported = false;  // the library already wrote the reason on standard error
+    bool annotationFailed = false;  // --annotate could not write its picture
     long long ms = 0;       // wall-clock time of the file, loading included
 };
 
-// The library's standard-output texts go to standard error meanwhile.
 FileResult decodeFile(const std::string& path, const Options& options);
 
 }  // namespace ecc200cli

@@ -1,6 +1,9 @@
 #include "json_output.h"
 
 #include <cstdint>
+#include <cstdio>
+
+#include "symbol_text.h"
 
 namespace ecc200cli {
 
@@ -113,17 +116,86 @@ std::string hexString(const std::string& bytes) {
     return out;
 }
 
+namespace {
+
+std::string jsonBool(bool value) { return value ? "true" : "false"; }
+
+std::string jsonNumber(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    return text;
+}
+
+// Every field of one symbol; the exports' path knows its bytes only, so the
+// other fields are null there.
+std::string jsonSymbol(const SymbolInfo& symbol) {
+    std::string out = "{\"hex\":\"" + hexString(symbol.data) + "\"";
+    out += ",\"length\":" + std::to_string(symbol.data.size());
+    if (!symbol.positionKnown) {
+        out += ",\"text\":" + jsonLatin1String(symbol.data);
+        out += ",\"rows\":null,\"columns\":null,\"corners\":null,\"gs1\":null,"
+               "\"reader_programming\":null,\"macro\":null,\"mirrored\":null,\"eci\":null,"
+               "\"structured_append\":null,\"symbology_identifier\":null,"
+               "\"errors_corrected\":null,\"error_capacity\":null,\"strategy\":\"exact\"}";
+        return out;
+    }
+    out += ",\"text\":" + (symbol.hasText ? jsonUtf8String(symbol.text) : std::string("null"));
+    out += ",\"rows\":" + std::to_string(symbol.rows);
+    out += ",\"columns\":" + std::to_string(symbol.columns);
+    out += ",\"corners\":[";
+    for (int k = 0; k < 4; ++k) {
+        if (k > 0) out += ",";
+        out += "[" + jsonNumber(symbol.corners[k][0]) + "," + jsonNumber(symbol.corners[k][1]) + "]";
+    }
+    out += "]";
+    out += ",\"gs1\":" + jsonBool(symbol.gs1);
+    out += ",\"reader_programming\":" + jsonBool(symbol.readerProgramming);
+    out += ",\"macro\":" + (symbol.macro != 0 ? std::to_string(symbol.macro) : std::string("null"));
+    out += ",\"mirrored\":" + jsonBool(symbol.mirrored);
+    out += ",\"eci\":[";
+    for (size_t k = 0; k < symbol.ecis.size(); ++k) {
+        if (k > 0) out += ",";
+        out += "{\"position\":" + std::to_string(symbol.ecis[k].first) +
+               ",\"eci\":" + std::to_string(symbol.ecis[k].second) + "}";
+    }
+    out += "]";
+    if (symbol.structuredAppend) {
+        out += ",\"structured_append\":{\"position\":" + std::to_string(symbol.saPosition) +
+               ",\"count\":" + std::to_string(symbol.saCount) +
+               ",\"file_id\":" + std::to_string(symbol.saFileId) + "}";
+    } else {
+        out += ",\"structured_append\":null";
+    }
+    out += ",\"symbology_identifier\":" + jsonUtf8String(symbol.symbologyIdentifier);
+    out += ",\"errors_corrected\":" + std::to_string(symbol.errorsCorrected);
+    out += ",\"error_capacity\":" + std::to_string(symbol.errorCapacity);
+    out += ",\"strategy\":" + jsonUtf8String(strategyName(symbol.strategy));
+    out += "}";
+    return out;
+}
+
+}  // namespace
+
 std::string jsonResultLine(const std::string& path, const FileResult& result) {
-    const bool decoded = result.outcome == Outcome::decoded;
+    const bool decoded = result.outcome == Outcome::decoded && !result.symbols.empty();
     std::string line = "{\"file\":" + jsonUtf8String(path);
+    line += ",\"status\":" + jsonUtf8String(result.status);
     line += decoded ? ",\"decoded\":true" : ",\"decoded\":false";
+    // text, hex and length: the first symbol's bytes, as the reader has always given them.
     if (decoded) {
-        line += ",\"text\":" + jsonLatin1String(result.message);
-        line += ",\"hex\":\"" + hexString(result.message) + "\"";
-        line += ",\"length\":" + std::to_string(result.message.size());
+        const std::string& message = result.symbols.front().data;
+        line += ",\"text\":" + jsonLatin1String(message);
+        line += ",\"hex\":\"" + hexString(message) + "\"";
+        line += ",\"length\":" + std::to_string(message.size());
     } else {
         line += ",\"text\":null,\"hex\":null,\"length\":null";
     }
+    line += ",\"symbols\":[";
+    for (size_t k = 0; k < result.symbols.size(); ++k) {
+        if (k > 0) line += ",";
+        line += jsonSymbol(result.symbols[k]);
+    }
+    line += "]";
     line += ",\"ms\":" + std::to_string(result.ms);
     if (result.outcome == Outcome::unreadable) {
         line += ",\"error\":" + jsonUtf8String(result.reason);

@@ -20,9 +20,10 @@ std::string jsonUtf8String(const std::string& path);
 // Lower-case hexadecimal, two digits a byte.
 std::string hexString(const std::string& bytes);
 
-// {"file":..., "decoded":..., "text":..., "hex":..., "length":..., "ms":...}
-// and, for a file that cannot be read, "error": the reason. text, hex and
-// length are null when nothing was decoded. Ends with a newline.
+// {"file":..., "status":..., "decoded":..., "text":..., "hex":..., "length":...,
+// "symbols":[...], "ms":...} and, for a file that cannot be read, "error": the
+// reason. text, hex and length are the first symbol's bytes (null when nothing
+// was decoded); symbols holds every field of every symbol. Ends with a newline.
 std::string jsonResultLine(const std::string& path, const FileResult& result);
 
 }  // namespace ecc200cli

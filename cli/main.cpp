@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "ecc200.h"
+
 #include "decode_file.h"
 #include "options.h"
 #include "progress.h"
 #include "result_output.h"
+#include "stdin_spool.h"
 #include "stream_control.h"
 
 #ifndef ECC200_VERSION
@@ -49,13 +52,22 @@ int run(int argc, const char* const* argv) {
     ecc200cli::ProgressLine progress(total > 1 && ecc200cli::stderrIsTerminal(), total);
     int status = kExitDecoded;
     size_t decoded = 0;
+    ecc200cli::StdinSpool stdinSpool;
     for (size_t i = 0; i < total; ++i) {
         const std::string& path = options.files[i];
         progress.clear();
-        const ecc200cli::FileResult result = ecc200cli::decodeFile(path, options);
+        ecc200cli::FileResult result;
+        std::string readPath = path;
+        if (path == "-" && !stdinSpool.path(readPath, result.reason)) {
+            result.outcome = ecc200cli::Outcome::unreadable;
+            result.status = ecc200_status_text(ECC200_STATUS_CANNOT_LOAD);
+        } else {
+            result = ecc200cli::decodeFile(readPath, options);
+        }
         ecc200cli::writeResult(path, result, options, total > 1);
         if (result.outcome == ecc200cli::Outcome::decoded) ++decoded;
-        const int fileStatus = exitStatusOf(result.outcome);
+        int fileStatus = exitStatusOf(result.outcome);
+        if (result.annotationFailed) fileStatus = kExitUsageOrUnreadable;
         if (fileStatus > status) status = fileStatus;
         progress.show(i + 1, decoded);
     }

@@ -44,11 +44,20 @@ const char* usageText() {
     return "usage: ecc200 [options] FILE...\n"
            "Reads the Data Matrix symbol in each picture FILE and prints its message.\n"
            "  -t, --timeout MS     time limit per file in milliseconds (default 5000)\n"
+           "  -n, --max N          at most N symbols per file (default 1; 0 = all)\n"
+           "      --all            every symbol in each file\n"
+           "      --exact          the exact search only: one symbol, plain data bytes\n"
            "  -T, --threshold N    read FILE with the library's own BMP reader (24-bit\n"
-           "                       BMP only), fixed threshold N > 0, adaptive when N <= 0\n"
+           "                       BMP only), fixed threshold N > 0, adaptive when N <= 0;\n"
+           "                       implies --exact\n"
+           "      --position       each symbol's size and corners before its message\n"
+           "      --annotate OUT   write OUT.png: the picture with each symbol outlined\n"
+           "                       and numbered (one FILE only)\n"
+           "      --threads N      threads for one picture (default: the machine's cores)\n"
            "  -j, --json           one JSON object per line per file\n"
            "  -h, --help           show this text\n"
            "      --version        show the version\n"
+           "FILE may be - for standard input.\n"
            "One FILE: the message bytes, then a newline. Several: 'FILE: message' lines.\n"
            "Exit status: 0 every file decoded, 1 some file not decoded, 2 usage error\n"
            "or a file that cannot be read.\n";
@@ -78,6 +87,18 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             options.version = true;
             continue;
         }
+        if (std::strcmp(arg, "--exact") == 0) {
+            options.exact = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--all") == 0) {
+            options.maxSymbols = 0;
+            continue;
+        }
+        if (std::strcmp(arg, "--position") == 0) {
+            options.position = true;
+            continue;
+        }
         const char* value = nullptr;
         int taken = takeValue(argc, argv, i, "-t", "--timeout", value);
         if (taken != 0) {
@@ -102,6 +123,40 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
                 return false;
             }
             options.useBmpReader = true;
+            options.exact = true;
+            continue;
+        }
+        taken = takeValue(argc, argv, i, "-n", "--max", value);
+        if (taken != 0) {
+            if (taken < 0) {
+                error = std::string("option ") + arg + " needs a value";
+                return false;
+            }
+            if (!parseInt(value, options.maxSymbols) || options.maxSymbols < 0) {
+                error = std::string("invalid symbol count '") + value + "'";
+                return false;
+            }
+            continue;
+        }
+        taken = takeValue(argc, argv, i, "--threads", "--threads", value);
+        if (taken != 0) {
+            if (taken < 0) {
+                error = std::string("option ") + arg + " needs a value";
+                return false;
+            }
+            if (!parseInt(value, options.threads) || options.threads < 0) {
+                error = std::string("invalid thread count '") + value + "'";
+                return false;
+            }
+            continue;
+        }
+        taken = takeValue(argc, argv, i, "--annotate", "--annotate", value);
+        if (taken != 0) {
+            if (taken < 0 || *value == '\0') {
+                error = std::string("option ") + arg + " needs a value";
+                return false;
+            }
+            options.annotatePath = value;
             continue;
         }
         error = std::string("unknown option '") + arg + "'";
@@ -110,6 +165,15 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
     if (options.help || options.version) return true;
     if (options.files.empty()) {
         error = "no FILE given";
+        return false;
+    }
+    if (!options.annotatePath.empty() && options.files.size() != 1) {
+        error = "--annotate takes one FILE";
+        return false;
+    }
+    if (options.useBmpReader && (options.position || !options.annotatePath.empty())) {
+        // The exports tell no position.
+        error = "--position and --annotate need the picture decoder, not -T";
         return false;
     }
     return true;

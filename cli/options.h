@@ -11,6 +11,11 @@ struct Options {
     bool useBmpReader = false;  // -T given: the library's own BMP reader
     int threshold = 0;          // > 0 fixed grey threshold, <= 0 adaptive
     bool json = false;          // one JSON object per line per file
+    bool exact = false;         // the five exports' path (one symbol, plain bytes)
+    int maxSymbols = 1;         // symbols per file; 0 = all
+    bool position = false;      // corners and size in the plain output
+    std::string annotatePath;   // PNG with each symbol outlined; empty = none
+    int threads = 0;            // threads for one picture; 0 = the machine's cores
     bool help = false;
     bool version = false;
     std::vector<std::string> files;  // in the order given

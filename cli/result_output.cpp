@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "json_output.h"
+#include "symbol_text.h"
 
 namespace ecc200cli {
 
@@ -15,7 +16,10 @@ void reportFailure(const std::string& path, const FileResult& result) {
         case Outcome::decoded:
             return;
         case Outcome::notDecoded:
-            std::fprintf(stderr, "ecc200: no symbol found in %s\n", path.c_str());
+            // "no symbol found in FILE", or why the search ended without one.
+            std::fprintf(stderr, "ecc200: %s in %s\n",
+                         result.reason.empty() ? "no symbol found" : result.reason.c_str(),
+                         path.c_str());
             return;
         case Outcome::unreadable:
             if (result.reported) return;  // the library's "can't open" is already there
@@ -36,12 +40,18 @@ void writeResult(const std::string& path, const FileResult& result, const Option
     if (options.json) {
         writeBytes(jsonResultLine(path, result));
     } else if (result.outcome == Outcome::decoded) {
-        if (several) writeBytes(path + ": ");
-        writeBytes(result.message);
-        writeBytes("\n");
+        for (const SymbolInfo& symbol : result.symbols) {
+            if (several) writeBytes(path + ": ");
+            if (options.position && symbol.positionKnown) writeBytes(positionText(symbol) + ": ");
+            writeBytes(symbol.data);
+            writeBytes("\n");
+        }
     }
     std::fflush(stdout);
     reportFailure(path, result);
+    if (result.annotationFailed)
+        std::fprintf(stderr, "ecc200: cannot write the annotated picture %s\n",
+                     options.annotatePath.c_str());
     std::fflush(stderr);
 }
 

@@ -1,8 +1,9 @@
 # Checks ecc200.dll's headers with objdump: a PE32 file for i386 (BITS 4) or
 # a PE32+ file for x86-64 (BITS 8) that exports exactly the functions of the
-# .def file DEF under their plain names at the ordinals given there, the five
-# first functions at ordinals 1 to 5, and imports from Windows system DLLs only
-# (the compiler runtime is linked in). EXE, when given, is the command-line
+# .def file DEF under their plain names at the ordinals given there (the five
+# decode functions at ordinals 1 to 5, the full reader's from 6 on in the byte
+# order of their names), and imports from Windows system DLLs only (the
+# compiler runtime is linked in). EXE, when given, is the command-line
 # reader: it imports ecc200.dll and otherwise system DLLs only.
 # Usage: cmake -DOBJDUMP=... -DBITS=4|8 -DDEF=... -DDLL=... [-DEXE=...] -P check-dll-tables.cmake
 
@@ -72,6 +73,22 @@ list(SUBLIST expected_exports 0 5 def_first)
 list(SUBLIST expected_ordinals 0 5 def_first_ordinals)
 if(NOT def_first STREQUAL first_exports OR NOT def_first_ordinals STREQUAL "1;2;3;4;5")
   fail("${DEF} does not list '${first_exports}' first, at ordinals 1 to 5")
+endif()
+# From ordinal 6 on: consecutive ordinals in the byte order of the names.
+set(later_exports ${expected_exports})
+list(REMOVE_ITEM later_exports ${first_exports})
+set(sorted_later ${later_exports})
+list(SORT sorted_later)
+set(expected_later_ordinals "")
+set(ordinal 5)
+foreach(name IN LISTS sorted_later)
+  math(EXPR ordinal "${ordinal} + 1")
+  list(APPEND expected_later_ordinals ${ordinal})
+endforeach()
+set(later_ordinals ${expected_ordinals})
+list(SUBLIST later_ordinals 5 -1 later_ordinals)
+if(NOT later_exports STREQUAL sorted_later OR NOT later_ordinals STREQUAL expected_later_ordinals)
+  fail("${DEF} does not number '${sorted_later}' from 6 on in name order")
 endif()
 
 # --- file format ---

@@ -119,7 +119,8 @@ typedef struct ecc200_image {
     const unsigned char* pixels;
     int width;  /* at least 1 */
     int height; /* at least 1 */
-    int stride; /* bytes from one row to the next; 0 for width x bytes per pixel */
+    int stride; /* bytes from one row to the next, at least width x bytes per
+                   pixel; 0 for exactly that */
     int format; /* ECC200_GRAY8 ... ECC200_BGRA32 */
 } ecc200_image;
 
@@ -150,14 +151,19 @@ typedef struct ecc200_image {
 typedef struct ecc200_options {
     unsigned int size;
     int time_limit_ms;       /* whole call, strategies included, loading excluded;
-                                default 5000; negative: no search */
+                                default 5000; negative: no search (TIME_LIMIT).
+                                With exact set, the decode functions' rule instead:
+                                each search pass may use the whole limit */
     int threads;             /* 0 (default): the machine's cores, at most 64;
-                                1: the calling thread only */
+                                1: the calling thread only; above 64: 64 */
     int max_symbols;         /* default 1; 0: every symbol in the picture */
     unsigned int sizes;      /* ECC200_SIZES_*; default ECC200_SIZES_ALL */
     unsigned int strategies; /* ECC200_STRATEGY_*; default ECC200_STRATEGY_ALL; 0: none */
     int exact;               /* 1: the decode functions' algorithm only: one symbol,
-                                the 30 sizes, plain data bytes; default 0 */
+                                the 30 sizes, plain data bytes (content flags 0,
+                                symbology_identifier empty), on the calling
+                                thread (max_symbols, sizes, strategies and threads
+                                are then not used); default 0 */
     long long max_pixels;    /* pictures with more pixels are refused (TOO_LARGE)
                                 before anything is allocated; default 100000000 */
 } ecc200_options;
@@ -165,7 +171,10 @@ typedef struct ecc200_options {
 ECC200_API void ECC200_CALL ecc200_options_init(ecc200_options* options);
 
 typedef struct ecc200_point {
-    double x, y; /* picture pixels, origin at the top-left corner, y downward */
+    /* Picture pixels, origin at the top-left corner of the picture, y
+     * downward; pixel (i, j) covers [i, i + 1] x [j, j + 1], so its centre
+     * is (i + 0.5, j + 0.5). */
+    double x, y;
 } ecc200_point;
 
 /* An ECI designator: the data from byte position on is in that ECI. */
@@ -177,7 +186,9 @@ typedef struct ecc200_eci {
 typedef struct ecc200_symbol {
     /* The data as ISO/IEC 16022 transmits it: FNC1 after the first position
      * as GS (0x1D); a Macro 05/06 symbol as "[)>" RS "05" GS (or "06") before
-     * and RS EOT after the data; ECI designators left out (see ecis). */
+     * and RS EOT after the data; ECI designators left out (see ecis). A zero
+     * byte follows the data (not counted in length, which may itself hold
+     * zero bytes). */
     const unsigned char* data;
     int length;
     /* The data as UTF-8 text (NUL-terminated), converted by the ECIs in force
@@ -213,23 +224,30 @@ typedef struct ecc200_result {
 
 /* The read calls return the status and set *result to a new result (free it
  * with ecc200_result_free), or to null when not even that could be
- * allocated. A null result pointer gives ECC200_STATUS_INVALID_ARGUMENT. */
+ * allocated. A null result pointer gives ECC200_STATUS_INVALID_ARGUMENT.
+ * Pictures of more than options.max_pixels pixels (or more than 2^31 - 1)
+ * are TOO_LARGE, told from a file's header before it is decoded. */
 ECC200_API int ECC200_CALL ecc200_read_image(const ecc200_image* image,
                                              const ecc200_options* options,
                                              ecc200_result** result);
 /* A picture file, loaded like DataMatrixDecodeImageFile loads it. */
 ECC200_API int ECC200_CALL ecc200_read_file(const char* path, const ecc200_options* options,
                                             ecc200_result** result);
-/* A bitmap, captured like DataMatrixDecodeBitmap captures it. */
+/* A bitmap, captured like DataMatrixDecodeBitmap captures it. A handle that
+ * is not a bitmap is an invalid argument; a bitmap that cannot be copied
+ * (memory or graphics resources exhausted) is OUT_OF_MEMORY. */
 ECC200_API int ECC200_CALL ecc200_read_bitmap(HBITMAP bitmap, const ecc200_options* options,
                                               ecc200_result** result);
 /* Frees a result and everything it points to; null is ignored. */
 ECC200_API void ECC200_CALL ecc200_result_free(ecc200_result* result);
 
 /* Writes the picture of path as a PNG file at outputPath with each symbol of
- * result outlined and numbered from 1. Returns ECC200_STATUS_DECODED (0) on
- * success, CANNOT_LOAD when the picture cannot be read or the file cannot be
- * written. */
+ * result outlined, its finder corner marked and its number (from 1, in result
+ * order) in its middle. Returns ECC200_STATUS_DECODED (0) on success,
+ * CANNOT_LOAD when the picture cannot be read or the file cannot be written,
+ * TOO_LARGE for a picture of more than 100000000 pixels, OUT_OF_MEMORY, or
+ * INVALID_ARGUMENT for a null argument or a result whose symbols are null
+ * while its count is not 0. */
 ECC200_API int ECC200_CALL ecc200_annotate_file(const char* path, const ecc200_result* result,
                                                 const char* outputPath);
 

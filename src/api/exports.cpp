@@ -52,21 +52,28 @@ ECC200_API int ECC200_CALL DataMatrixDecodeImageFile(const char* path, unsigned 
                                                      int* outputLength, int timeLimitMs) {
     if (path == nullptr || output == nullptr || outputLength == nullptr) return 0;
     HBITMAP bitmap = nullptr;
-    int result = 0;
+    ecc200::PixelImage* image = nullptr;
     try {
         bitmap = ecc200::loadPictureFile(path);
         if (bitmap == nullptr) return 0;
-        result = ecc200::decodeBitmap(bitmap, output, outputLength, timeLimitMs);
+        image = ecc200::captureBitmap(bitmap);
     } catch (...) {
-        result = 0;
+        image = nullptr;
     }
+    // The loaded bitmap is not needed once captured: freed before the search,
+    // so that the call never holds both copies of the picture and the cache.
     if (bitmap != nullptr) {
         try {
             ecc200::deleteBitmap(bitmap);
         } catch (...) {
         }
     }
-    return result;
+    if (image == nullptr) return 0;
+    try {
+        return ecc200::runDecodeLoop(image, output, outputLength, timeLimitMs);
+    } catch (...) {
+        return 0;
+    }
 }
 
 ECC200_API HBITMAP ECC200_CALL LoadImageEx(const char* path) {

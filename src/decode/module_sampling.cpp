@@ -6,22 +6,38 @@
 #include "decode/module_placement.h"
 #include "decode/size_detection.h"
 #include "decode/symbol_size.h"
+#include "geometry/mat3.h"
+#include "image/color_sampling.h"
 
 namespace ecc200 {
 namespace {
 
 constexpr double kTransitionShare = 0.3;
 
-double moduleProjection(const PixelImage& image, const SymbolRegion& region, int row, int col) {
-    ColorVec colour;
-    sampleModuleColor(colour, image, region, row, col, region.sizeIdx);
-    return colorAxisProject(region.colorAxis, colour);
-}
+// Module colours at the centres of the even grid of the region's size.
+struct EvenGrid {
+    const PixelImage& image;
+    const SymbolRegion& region;
+    double operator()(int row, int col) const {
+        ColorVec colour;
+        sampleModuleColor(colour, image, region, row, col, region.sizeIdx);
+        return colorAxisProject(region.colorAxis, colour);
+    }
+};
 
-}  // namespace
+// Module colours at measured centres.
+struct MeasuredGrid {
+    const PixelImage& image;
+    const SymbolRegion& region;
+    const ModuleCentres& centres;
+    double operator()(int row, int col) const {
+        return fitPointProjection(image, region, centres.u[col], centres.v[row]);
+    }
+};
 
-void voteAlongLines(const PixelImage& image, const SymbolRegion& region, int32_t* votes,
-                    int colStart, int rowStart, int regionCols, int regionRows, int pass) {
+template <typename Grid>
+void votePass(const Grid& moduleProjection, const SymbolRegion& region, int32_t* votes, int colStart,
+              int rowStart, int regionCols, int regionRows, int pass) {
     const double threshold = kTransitionShare * (region.onColor - region.offColor);
     const bool alongColumns = pass == passFromSolidRow || pass == passFromAlternatingRow;
     const int lines = alongColumns ? regionCols : regionRows;
@@ -42,7 +58,7 @@ void voteAlongLines(const PixelImage& image, const SymbolRegion& region, int32_t
         }
         // Solid borders are on; alternating ones are on at even symbol indices.
         bool on = !backwards || (line + (alongColumns ? colStart : rowStart)) % 2 == 0;
-        double p = moduleProjection(image, region, row, col);
+        double p = moduleProjection(row, col);
         int32_t weight = 2 * length;
         for (int step = 0; step < length; ++step) {
             const int k = backwards ? length - 1 - step : step;
@@ -50,7 +66,7 @@ void voteAlongLines(const PixelImage& image, const SymbolRegion& region, int32_t
                 row = rowStart + k;
             else
                 col = colStart + k;
-            const double q = moduleProjection(image, region, row, col);
+            const double q = moduleProjection(row, col);
             on = on ? q >= p - threshold : q > p + threshold;
             if (on) {
                 const int i = alongColumns ? k : line;
@@ -63,7 +79,8 @@ void voteAlongLines(const PixelImage& image, const SymbolRegion& region, int32_t
     }
 }
 
-int sampleModules(DecodedMessage& message, const PixelImage& image, const SymbolRegion& region) {
+template <typename Grid>
+int sampleModulesWith(const Grid& grid, DecodedMessage& message, const SymbolRegion& region) {
     const int sizeIdx = region.sizeIdx;
     const int regionRows = symbolAttribute(attrRegionRows, sizeIdx);
     const int regionCols = symbolAttribute(attrRegionCols, sizeIdx);
@@ -85,7 +102,7 @@ int sampleModules(DecodedMessage& message, const PixelImage& image, const Symbol
             std::memset(votes, 0, sizeof votes);
             for (int pass : {passFromSolidRow, passFromAlternatingCol, passFromAlternatingRow,
                              passFromSolidCol})
-                voteAlongLines(image, region, votes, colStart, rowStart, regionCols, regionRows, pass);
+                votePass(grid, region, votes, colStart, rowStart, regionCols, regionRows, pass);
             for (int i = 0; i < regionRows; ++i) {
                 // Region rows count upwards; mapping row 0 is the top of the top regions.
                 const int mappingRow = (vertRegions - v) * regionRows - 1 - i;
@@ -98,6 +115,33 @@ int sampleModules(DecodedMessage& message, const PixelImage& image, const Symbol
         }
     }
     return 1;
+}
+
+}  // namespace
+
+double fitPointProjection(const PixelImage& image, const SymbolRegion& region, double u, double v) {
+    Vec2 raw{kMat3FailedCoordinate, kMat3FailedCoordinate};
+    if (!mat3ApplyPoint(raw, Vec2{u, v}, region.fit2raw)) raw = Vec2{kMat3FailedCoordinate, kMat3FailedCoordinate};
+    ColorVec colour;
+    sampleColorBilinear(colour, image, raw.x, raw.y);
+    return colorAxisProject(region.colorAxis, colour);
+}
+
+void voteAlongLines(const PixelImage& image, const SymbolRegion& region, int32_t* votes,
+                    int colStart, int rowStart, int regionCols, int regionRows, int pass) {
+    votePass(EvenGrid{image, region}, region, votes, colStart, rowStart, regionCols, regionRows, pass);
+}
+
+int sampleModules(DecodedMessage& message, const PixelImage& image, const SymbolRegion& region) {
+    return sampleModulesWith(EvenGrid{image, region}, message, region);
+}
+
+int sampleModulesAt(DecodedMessage& message, const PixelImage& image, const SymbolRegion& region,
+                    const ModuleCentres& centres) {
+    if (centres.rows != symbolAttribute(attrSymbolRows, region.sizeIdx) ||
+        centres.cols != symbolAttribute(attrSymbolCols, region.sizeIdx))
+        return 0;
+    return sampleModulesWith(MeasuredGrid{image, region, centres}, message, region);
 }
 
 }  // namespace ecc200

@@ -17,9 +17,14 @@ DecodedMessage* decodeRegion(const PixelImage& image, const SymbolRegion& region
     DecodedMessage* message = createMessage(region.sizeIdx);
     if (message == nullptr) return nullptr;
     sampleModules(*message, image, region);
-    readCodewords(message->array, message->code, region.sizeIdx, kAnyOnBit);
-    if (correctSymbolErrors(message->code, region.sizeIdx, fixLimit, &message->correctedCount) != 1 ||
-        decodeData(*message, region.sizeIdx) != 1) {
+    return decodeSampledMessage(message, region.sizeIdx, fixLimit);
+}
+
+DecodedMessage* decodeSampledMessage(DecodedMessage* message, int sizeIdx, int fixLimit) {
+    if (message == nullptr) return nullptr;
+    readCodewords(message->array, message->code, sizeIdx, kAnyOnBit);
+    if (correctSymbolErrors(message->code, sizeIdx, fixLimit, &message->correctedCount) != 1 ||
+        decodeData(*message, sizeIdx) != 1) {
         destroyMessage(message);
         return nullptr;
     }

@@ -10,4 +10,9 @@ namespace ecc200 {
 // The decoded message, or null. fixLimit < 0: no limit on corrected codewords.
 DecodedMessage* decodeRegion(const PixelImage& image, const SymbolRegion& region, int fixLimit);
 
+// What decodeRegion does once the modules are sampled into message->array:
+// codewords, correction and data. Answers the message, or destroys it and
+// answers null when it does not decode.
+DecodedMessage* decodeSampledMessage(DecodedMessage* message, int sizeIdx, int fixLimit);
+
 }  // namespace ecc200

@@ -100,31 +100,4 @@ Mat3& mat3MultiplyInPlace(Mat3& a, const Mat3& b) {
     return mat3Multiply(a, first, b);
 }
 
-int mat3ApplyPoint(Vec2& out, const Vec2& p, const Mat3& m) {
-    const double x = p.x;
-    const double y = p.y;
-    const double w = y * m.m[1][2] + x * m.m[0][2] + m.m[2][2];
-    if (std::fabs(w) >= 1e-6 && std::isfinite(w)) {
-        const double tx = (y * m.m[1][0] + x * m.m[0][0] + m.m[2][0]) / w;
-        const double ty = (y * m.m[1][1] + x * m.m[0][1] + m.m[2][1]) / w;
-        // A weight that is not a finite number fails the test above; a result
-        // that overflows or is not a number fails here, like a point at infinity.
-        if (std::isfinite(tx) && std::isfinite(ty)) {
-            out.x = tx;
-            out.y = ty;
-            return 1;
-        }
-    }
-    out.x = kMat3FailedCoordinate;
-    out.y = kMat3FailedCoordinate;
-    return 0;
-}
-
-int mat3ApplyPointInPlace(Vec2& p, const Mat3& m) {
-    Vec2 result;
-    const int ok = mat3ApplyPoint(result, p, m);
-    p = result;
-    return ok;
-}
-
 }  // namespace ecc200

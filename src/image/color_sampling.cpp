@@ -1,5 +1,6 @@
 #include "image/color_sampling.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ecc200 {
@@ -35,6 +36,13 @@ ColorVec weightedNeighbour(const PixelImage& image, int64_t x, int64_t y, double
     return colorScale(c, weight);
 }
 
+// out += the pixel's colour scaled by weight, as colorAdd of the scaled colour.
+void addWeighted(ColorVec& out, const uint8_t* pixel, double weight) {
+    out.x += static_cast<double>(pixel[0]) * weight;
+    out.y += static_cast<double>(pixel[1]) * weight;
+    out.z += static_cast<double>(pixel[2]) * weight;
+}
+
 }  // namespace
 
 ColorVec& sampleColorBilinear(ColorVec& out, const PixelImage& image, double x, double y) {
@@ -47,10 +55,28 @@ ColorVec& sampleColorBilinear(ColorVec& out, const PixelImage& image, double x, 
     const double fx = x - static_cast<double>(x0);
     const double fy = y - static_cast<double>(y0);
 
-    out = weightedNeighbour(image, x0, y0, (1.0 - fx) * (1.0 - fy));
-    colorAdd(out, weightedNeighbour(image, x0 + 1, y0, fx * (1.0 - fy)));
-    colorAdd(out, weightedNeighbour(image, x0, y0 + 1, (1.0 - fx) * fy));
-    colorAdd(out, weightedNeighbour(image, x0 + 1, y0 + 1, fx * fy));
+    const double w00 = (1.0 - fx) * (1.0 - fy);
+    const double w10 = fx * (1.0 - fy);
+    const double w01 = (1.0 - fx) * fy;
+    const double w11 = fx * fy;
+    if (image.scale == 1 && x0 >= image.xMinScaled && x0 + 1 <= image.xMaxScaled &&
+        y0 >= image.yMinScaled && y0 + 1 <= image.yMaxScaled) {
+        // All four inside: no clamping, and (x, y + 1) is one stored row up.
+        const int32_t n = pixelIndex(image, static_cast<int32_t>(x0), static_cast<int32_t>(y0));
+        const uint8_t* p00 = image.pixels + static_cast<size_t>(n) * 3;
+        const uint8_t* p01 = p00 - static_cast<size_t>(image.width) * 3;
+        out.x = static_cast<double>(p00[0]) * w00;
+        out.y = static_cast<double>(p00[1]) * w00;
+        out.z = static_cast<double>(p00[2]) * w00;
+        addWeighted(out, p00 + 3, w10);
+        addWeighted(out, p01, w01);
+        addWeighted(out, p01 + 3, w11);
+        return out;
+    }
+    out = weightedNeighbour(image, x0, y0, w00);
+    colorAdd(out, weightedNeighbour(image, x0 + 1, y0, w10));
+    colorAdd(out, weightedNeighbour(image, x0, y0 + 1, w01));
+    colorAdd(out, weightedNeighbour(image, x0 + 1, y0 + 1, w11));
     return out;
 }
 

@@ -3,8 +3,21 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace ecc200 {
+
+namespace {
+
+// Edge-cache bytes of one pixel: four sum words and the state byte.
+constexpr size_t kSumBytes = 4 * sizeof(EdgeSumWord);
+constexpr size_t kEntryBytes = kSumBytes + sizeof(EdgeStateByte);
+
+static_assert(std::is_trivially_default_constructible<EdgeSumWord>::value &&
+                  std::is_trivially_default_constructible<EdgeStateByte>::value,
+              "zeroed storage holds the cache's atomics without construction");
+
+}  // namespace
 
 PixelImage* createPixelImage(int32_t width, int32_t height) {
     if (width < 1 || height < 1) return nullptr;
@@ -13,7 +26,7 @@ PixelImage* createPixelImage(int32_t width, int32_t height) {
     const size_t pixelCount = count * static_cast<size_t>(height);
     // Pixel numbers are 32-bit signed, so larger pictures are not addressable.
     if (pixelCount > static_cast<size_t>(INT32_MAX) || pixelCount > SIZE_MAX / 3 ||
-        pixelCount > SIZE_MAX / sizeof(EdgeCacheCell))
+        pixelCount > SIZE_MAX / kEntryBytes)
         return nullptr;
 
     auto* image = static_cast<PixelImage*>(std::calloc(1, sizeof(PixelImage)));
@@ -32,12 +45,16 @@ PixelImage* createPixelImage(int32_t width, int32_t height) {
         std::free(image);
         return nullptr;
     }
-    image->cache = static_cast<EdgeCacheCell*>(std::calloc(pixelCount, sizeof(EdgeCacheCell)));
-    if (image->cache == nullptr) {
+    // One block: the sum words, then the state bytes. Zeroed memory is an
+    // empty cache; pages that the search never reaches are never touched.
+    auto* block = static_cast<unsigned char*>(std::calloc(pixelCount, kEntryBytes));
+    if (block == nullptr) {
         std::free(image->pixels);
         std::free(image);
         return nullptr;
     }
+    image->edgeSums = reinterpret_cast<EdgeSumWord*>(block);
+    image->edgeState = reinterpret_cast<EdgeStateByte*>(block + pixelCount * kSumBytes);
     image->cacheIsClear = true;
     return image;
 }
@@ -45,7 +62,7 @@ PixelImage* createPixelImage(int32_t width, int32_t height) {
 int destroyPixelImage(PixelImage*& image) {
     if (image == nullptr) return 0;
     std::free(image->pixels);
-    std::free(image->cache);
+    std::free(static_cast<void*>(image->edgeSums));
     std::free(image);
     image = nullptr;
     return 1;
@@ -74,34 +91,9 @@ int32_t imageAttribute(const PixelImage* image, int id) {
     }
 }
 
-int imageContains(const PixelImage& image, int32_t margin, int32_t x, int32_t y) {
-    // 64-bit sums so that no margin or coordinate can overflow.
-    const int64_t m = margin;
-    return (x - m >= image.xMinScaled && x + m <= image.xMaxScaled &&
-            y - m >= image.yMinScaled && y + m <= image.yMaxScaled)
-               ? 1
-               : 0;
-}
-
-int imageContainsReal(const PixelImage& image, double x, double y) {
-    return (x >= static_cast<double>(image.xMinScaled) &&
-            x <= static_cast<double>(image.xMaxScaled) &&
-            y >= static_cast<double>(image.yMinScaled) &&
-            y <= static_cast<double>(image.yMaxScaled))
-               ? 1
-               : 0;
-}
-
-int32_t pixelIndex(const PixelImage& image, int32_t x, int32_t y) {
-    if (!imageContains(image, 0, x, y)) return -1;
-    return ((image.pageHeight - 1 - y) * image.width + x) * image.scale;
-}
-
-int readPixel(const PixelImage& image, int32_t x, int32_t y, uint8_t out[3]) {
-    const int32_t n = pixelIndex(image, x, y);
-    if (n < 0) return 0;
-    std::memcpy(out, image.pixels + static_cast<size_t>(n) * 3, 3);
-    return 1;
+void clearEdgeCacheStorage(PixelImage& image) {
+    const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
+    std::memset(static_cast<void*>(image.edgeState), 0, count);
 }
 
 }  // namespace ecc200

@@ -8,14 +8,12 @@ namespace {
 
 // The eight neighbours as a ring, and the weight of each ring position for
 // direction index 0; direction d uses the weights turned by d positions.
-const int kRingDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
-const int kRingDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
-const int kRingWeight[8] = {0, 1, 2, 1, 0, -1, -2, -1};
+constexpr int kRingDx[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+constexpr int kRingDy[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+constexpr int kRingWeight[8] = {0, 1, 2, 1, 0, -1, -2, -1};
 
-const int kAllCodes = 15;
-const int kAxisPair = 10;
-
-bool isAxisCode(int code) { return code == 2 || code == 8; }
+constexpr int kDirections = 4;
+constexpr int kChannels = 3;
 
 int32_t clampTo(int32_t v, int32_t lo, int32_t hi) {
     if (v > hi) v = hi;
@@ -23,80 +21,108 @@ int32_t clampTo(int32_t v, int32_t lo, int32_t hi) {
     return v;
 }
 
-// A stored answer serves the question when recomputing could not change
-// edgeDir, magnitude or gradient.
-bool cellAnswers(const EdgeCacheCell& cell, int mask) {
-    if (mask == cell.testedMask) return true;
-    if (mask == cell.edgeDir) return true;
-    return mask == kAxisPair && cell.testedMask == kAllCodes && isAxisCode(cell.edgeDir);
-}
-
-EdgeCacheCell computeCell(const PixelImage& picture, int32_t x, int32_t y, int mask) {
-    const int32_t xLast = picture.width / picture.scale - 1;
-    const int32_t yLast = picture.height / picture.scale - 1;
-    int ring[8][3];
-    for (int j = 0; j < 8; ++j) {
-        uint8_t bytes[3] = {0, 0, 0};
-        readPixel(picture, clampTo(x + kRingDx[j], 0, xLast), clampTo(y + kRingDy[j], 0, yLast),
-                  bytes);
-        for (int k = 0; k < 3; ++k) ring[j][k] = bytes[k];
-    }
-
-    int winner = 0, axisWinner = 0;
-    int64_t winnerValue = 0, axisValue = 0;
-    int winnerSums[3] = {0, 0, 0};
-    for (int d = 0; d < 4; ++d) {
-        const int code = 1 << d;
-        if (!(mask & code)) continue;
-        int sums[3] = {0, 0, 0};
+void ringSums(const int ring[8][kChannels], int32_t out[kDirections][kChannels]) {
+    for (int d = 0; d < kDirections; ++d) {
+        for (int k = 0; k < kChannels; ++k) out[d][k] = 0;
         for (int j = 0; j < 8; ++j) {
             const int w = kRingWeight[(j - d + 8) % 8];
-            for (int k = 0; k < 3; ++k) sums[k] += w * ring[j][k];
-        }
-        const int64_t s = static_cast<int64_t>(sums[0]) * sums[0] +
-                          static_cast<int64_t>(sums[1]) * sums[1] +
-                          static_cast<int64_t>(sums[2]) * sums[2];
-        // Strictly greater: ties stay with the code asked first.
-        if (isAxisCode(code) && (axisWinner == 0 || s > axisValue)) {
-            axisWinner = code;
-            axisValue = s;
-        }
-        if (winner == 0 || s > winnerValue) {
-            winner = code;
-            winnerValue = s;
-            for (int k = 0; k < 3; ++k) winnerSums[k] = sums[k];
+            for (int k = 0; k < kChannels; ++k) out[d][k] += w * ring[j][k];
         }
     }
+}
 
-    EdgeCacheCell cell{};
-    cell.testedMask = static_cast<uint8_t>(mask);
-    cell.edgeDir = static_cast<uint8_t>(winner);
-    cell.scanDir = static_cast<uint8_t>(axisWinner);
-    cell.gradient.x = winnerSums[0];
-    cell.gradient.y = winnerSums[1];
-    cell.gradient.z = winnerSums[2];
-    cell.magnitude = colorNormalize(cell.gradient);
-    return cell;
+// The ring of (x, y): neighbours clamped to the picture's columns and rows,
+// each read through the scaled bounds (one outside them reads as zero).
+void computeSums(const PixelImage& picture, int32_t x, int32_t y, int32_t index,
+                 int32_t out[kDirections][kChannels]) {
+    const int32_t xLast = picture.width / picture.scale - 1;
+    const int32_t yLast = picture.height / picture.scale - 1;
+    int ring[8][kChannels];
+    // Inside the picture and its bounds with a margin of one, with scale 1,
+    // clamping changes nothing and every neighbour is a plain offset.
+    const bool inner = picture.scale == 1 && x >= 1 && y >= 1 && x + 1 <= xLast &&
+                       y + 1 <= yLast && imageContains(picture, 1, x, y);
+    if (inner) {
+        const uint8_t* centre = picture.pixels + static_cast<size_t>(index) * 3;
+        const ptrdiff_t row = static_cast<ptrdiff_t>(picture.width) * 3;
+        for (int j = 0; j < 8; ++j) {
+            // y grows upward, stored rows downward.
+            const uint8_t* p = centre - kRingDy[j] * row + kRingDx[j] * 3;
+            for (int k = 0; k < kChannels; ++k) ring[j][k] = p[k];
+        }
+    } else {
+        for (int j = 0; j < 8; ++j) {
+            uint8_t bytes[3] = {0, 0, 0};
+            readPixel(picture, clampTo(x + kRingDx[j], 0, xLast),
+                      clampTo(y + kRingDy[j], 0, yLast), bytes);
+            for (int k = 0; k < kChannels; ++k) ring[j][k] = bytes[k];
+        }
+    }
+    ringSums(ring, out);
+}
+
+// The words and state bits of an entry holding these sums.
+edgecache::Entry packEntry(const int32_t sums[kDirections][kChannels]) {
+    edgecache::Entry e{{0, 0, 0, 0}, kEdgeEntryFilled};
+    for (int d = 0; d < kDirections; ++d) {
+        const uint64_t packed = static_cast<uint64_t>(sums[d][0] + edgecache::kSumBias) |
+                                static_cast<uint64_t>(sums[d][1] + edgecache::kSumBias) << 11 |
+                                static_cast<uint64_t>(sums[d][2] + edgecache::kSumBias) << 22;
+        e.words[d] = static_cast<uint32_t>(packed);
+        e.bits |= static_cast<uint32_t>(packed >> 32) << d;
+    }
+    return e;
+}
+
+void publishEntry(const PixelImage& picture, int32_t index, const edgecache::Entry& e) {
+    EdgeSumWord* words = picture.edgeSums + static_cast<size_t>(index) * kDirections;
+    for (int d = 0; d < kDirections; ++d) words[d].store(e.words[d], std::memory_order_relaxed);
+    // Published last: a reader that sees the state sees the words.
+    picture.edgeState[index].store(static_cast<uint8_t>(e.bits), std::memory_order_release);
 }
 
 }  // namespace
 
-EdgeCacheCell edgeCacheLookup(PixelImage& picture, int32_t x, int32_t y, int mask) {
-    const EdgeCacheCell empty{};
-    // Only the four direction codes count; a question without any of them
-    // has no answer but the empty cell.
-    mask &= kAllCodes;
-    if (mask == 0) return empty;
-    const int32_t i = pixelIndex(picture, x, y);
-    if (i < 0) return empty;
-    const size_t cellCount = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
-    if (static_cast<size_t>(i) >= cellCount) return empty;
+namespace edgecache {
 
-    EdgeCacheCell& stored = picture.cache[i];
-    if (cellAnswers(stored, mask)) return stored;
-    stored = computeCell(picture, x, y, mask);
-    picture.cacheIsClear = false;
-    return stored;
+Entry fillEntry(const PixelImage& picture, int32_t x, int32_t y, int32_t index) {
+    int32_t sums[kDirections][kChannels];
+    computeSums(picture, x, y, index, sums);
+    const Entry e = packEntry(sums);
+    publishEntry(picture, index, e);
+    return e;
+}
+
+}  // namespace edgecache
+
+void edgeCacheStoreSums(const PixelImage& picture, int32_t index, const int32_t sums[4][3]) {
+    publishEntry(picture, index, packEntry(sums));
+}
+
+EdgeCacheCell edgeCacheLookup(const PixelImage& picture, int32_t x, int32_t y, int mask) {
+    EdgeCacheCell cell{};
+    const int32_t i = edgecache::questionIndex(picture, x, y, mask);
+    if (i < 0) return cell;
+    const edgecache::Entry e = edgecache::entryAt(picture, x, y, i);
+    const edgecache::Winners w = edgecache::pickWinners(e, mask);
+    int32_t winner[3];
+    edgecache::directionSums(e, w.code == 1 ? 0 : w.code == 2 ? 1 : w.code == 4 ? 2 : 3, winner);
+    cell.testedMask = static_cast<uint8_t>(mask);
+    cell.edgeDir = static_cast<uint8_t>(w.code);
+    cell.scanDir = static_cast<uint8_t>(w.axisCode);
+    cell.gradient.x = winner[0];
+    cell.gradient.y = winner[1];
+    cell.gradient.z = winner[2];
+    cell.magnitude = colorNormalize(cell.gradient);
+    return cell;
+}
+
+int64_t edgeCacheFilledCount(const PixelImage& picture) {
+    const size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
+    int64_t filled = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (picture.edgeState[i].load(std::memory_order_relaxed) & kEdgeEntryFilled) ++filled;
+    return filled;
 }
 
 }  // namespace ecc200

@@ -61,12 +61,12 @@ int calibrationSideEnds(int which, const Vec2& nearFit, const Vec2& farFit, Vec2
 }
 
 int calibrateRightEdge(const ScanContext& context, SymbolRegion& region) {
-    const LocalFrame f = rightEdgeFrame();
+    static const LocalFrame f = rightEdgeFrame();  // a constant, built once
     return calibrateEdge(context, region, kCalibrateRightEdge, f.toFit, f.toLocal);
 }
 
 int calibrateTopEdge(const ScanContext& context, SymbolRegion& region) {
-    const LocalFrame f = topEdgeFrame();
+    static const LocalFrame f = topEdgeFrame();
     return calibrateEdge(context, region, kCalibrateTopEdge, f.toFit, f.toLocal);
 }
 

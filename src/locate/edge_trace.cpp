@@ -10,7 +10,6 @@
 namespace ecc200 {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr int kSupportSlopes = 8;
 constexpr double kSlopeStep = 0.19634954084936207;  // pi / 16
 constexpr double kPeakProduct = 1e-6;
@@ -57,14 +56,26 @@ int64_t traceProbeCap(const PixelImage& picture) {
     return 16 * (static_cast<int64_t>(picture.width) + picture.height) + 1024;
 }
 
+int probeVerdict(double mA, double m, double mB, double& t) {
+    t = 0.0;
+    const double d1 = m - mA;
+    const double d2 = mB - m;
+    if (d1 * d2 < kPeakProduct) {
+        // Vertex of the parabola through (-1, mA), (0, m), (+1, mB).
+        if (std::fabs(d2 - d1) > kLevelRun) t = d1 / (d1 - d2) - 0.5;
+        return probeEdgePoint;
+    }
+    return mA > m ? probeFalling : probeRising;
+}
+
 int probeEdge(const ScanContext& context, Vec2& cur, Vec2& found, const Vec2& along,
               const Vec2& across) {
-    PixelImage& picture = *context.image;
+    const PixelImage& picture = *context.image;
     const int32_t px = nearestPixel(cur.x);
     const int32_t py = nearestPixel(cur.y);
     found = cur;
 
-    const EdgeCacheCell cell = edgeCacheLookup(picture, px, py, kAxisMask);
+    const EdgeStrength cell = edgeCacheStrength(picture, px, py, kAxisMask);
     const double m = cell.magnitude;
     if (m < context.edgeMin * kEdgeMagnitudePerUnit) {
         vec2Add(cur, along);
@@ -78,25 +89,18 @@ int probeEdge(const ScanContext& context, Vec2& cur, Vec2& found, const Vec2& al
     else
         sy = stepSign(along.y, across.y);
 
-    const double mA = edgeCacheLookup(picture, px - sx, py - sy, cell.edgeDir).magnitude;
-    const double mB = edgeCacheLookup(picture, px + sx, py + sy, cell.edgeDir).magnitude;
-    const double d1 = m - mA;
-    const double d2 = mB - m;
-
-    if (d1 * d2 < kPeakProduct) {
+    const double mA = edgeCacheMagnitude(picture, px - sx, py - sy, cell.edgeDir);
+    const double mB = edgeCacheMagnitude(picture, px + sx, py + sy, cell.edgeDir);
+    double t = 0.0;
+    const int verdict = probeVerdict(mA, m, mB, t);
+    if (verdict == probeEdgePoint) {
         vec2Add(cur, across);
-        // Vertex of the parabola through (-1, mA), (0, m), (+1, mB).
-        const double t = std::fabs(d2 - d1) > kLevelRun ? d1 / (d1 - d2) - 0.5 : 0.0;
         found.x += t * sx;
         found.y += t * sy;
         return probeEdgePoint;
     }
-    if (mA > m) {
-        vec2Add(cur, across);
-        return probeFalling;
-    }
-    vec2Add(cur, along);
-    return probeRising;
+    vec2Add(cur, verdict == probeFalling ? across : along);
+    return verdict;
 }
 
 int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
@@ -132,10 +136,13 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
     Vec2 across{0.0, 0.0};
     bool haveDirections = false;
     const int64_t cap = traceProbeCap(picture);
+    const Mat3& turn = halfTurn();
 
+    // The walker in the local frame; after a probe it is mapped once, for the
+    // stop test and for the next probe's start alike.
+    Vec2 loc;
+    int mapped = mat3ApplyPoint(loc, cur, rawToLocal);
     for (int64_t probes = 0; probes < cap; ++probes) {
-        Vec2 loc;
-        const int mapped = mat3ApplyPoint(loc, cur, rawToLocal);
         if (mapped && loc.x < kRecomputeBelowX) {
             // Near the start of the side: walking directions from the frame.
             Vec2 p;
@@ -147,7 +154,7 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
                 !mat3ApplyPoint(r, locUp, localToRaw))
                 return 0;
             // A frame that the region's transforms distort too much.
-            if (!(angleDeviationCos(r, p, q, kPi) >= kMinFrameCos)) return 0;
+            if (!(angleDeviationCosTurned(r, p, q, turn) >= kMinFrameCos)) return 0;
             vec2Difference(along, q, p);
             vec2Difference(across, r, p);
             if (vec2Normalize(along) < 0 || vec2Normalize(across) < 0) return 0;
@@ -157,7 +164,7 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
 
         Vec2 found;
         const int res = probeEdge(context, cur, found, along, across);
-        const int walkerMapped = mat3ApplyPoint(loc, cur, rawToLocal);
+        mapped = mat3ApplyPoint(loc, cur, rawToLocal);
 
         if (res == probeEdgePoint) {
             Vec2 f;
@@ -181,7 +188,7 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
 
         if (steps >= kMinStepsForStop && misses > steps) break;
         // A walker that no longer maps into the frame has left the side.
-        if (!walkerMapped || loc.x > 1.0) break;
+        if (!mapped || loc.x > 1.0) break;
         if (!imageContainsReal(picture, cur.x, cur.y)) break;
         prev = res;
     }

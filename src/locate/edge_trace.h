@@ -24,6 +24,11 @@ enum ProbeResult {
 int probeEdge(const ScanContext& context, Vec2& cur, Vec2& found, const Vec2& along,
               const Vec2& across);
 
+// The verdict of a probe on a strong pixel of magnitude m whose neighbours
+// one step back and on along the probe step have mA and mB: probeEdgePoint
+// with t the parabola vertex along the step, probeFalling or probeRising.
+int probeVerdict(double mA, double m, double mB, double& t);
+
 // Traces the side that the local frame (toLocal: fit to local, toFit: back)
 // puts at local (0, 1) running right. Answers the number of edge points found,
 // or 0 on failure; near, far and extreme are picture coordinates. weakPairs is

@@ -48,7 +48,7 @@ int edgeMagnitudeExtremum(double mBefore, double m, double mAfter, double& offse
 
 EdgeStep edgeStepAt(const ScanContext& context, int32_t x, int32_t y,
                     const EdgeCacheCell* reference) {
-    PixelImage& picture = *context.image;
+    const PixelImage& picture = *context.image;
     EdgeCacheCell cell;
     if (reference == nullptr) {
         cell = edgeCacheLookup(picture, x, y, 15);
@@ -63,15 +63,13 @@ EdgeStep edgeStepAt(const ScanContext& context, int32_t x, int32_t y,
     if (!(cell.magnitude >= minMagnitude)) return notFound(x, y, cell);
 
     const bool acrossX = ref.scanDir == 2;
-    const EdgeCacheCell before =
-        acrossX ? edgeCacheLookup(picture, x - 1, y, ref.edgeDir)
-                : edgeCacheLookup(picture, x, y - 1, ref.edgeDir);
-    const EdgeCacheCell after =
-        acrossX ? edgeCacheLookup(picture, x + 1, y, ref.edgeDir)
-                : edgeCacheLookup(picture, x, y + 1, ref.edgeDir);
+    const double before = acrossX ? edgeCacheMagnitude(picture, x - 1, y, ref.edgeDir)
+                                  : edgeCacheMagnitude(picture, x, y - 1, ref.edgeDir);
+    const double after = acrossX ? edgeCacheMagnitude(picture, x + 1, y, ref.edgeDir)
+                                 : edgeCacheMagnitude(picture, x, y + 1, ref.edgeDir);
 
     double offset = 0.0;
-    if (!edgeMagnitudeExtremum(before.magnitude, cell.magnitude, after.magnitude, offset))
+    if (!edgeMagnitudeExtremum(before, cell.magnitude, after, offset))
         return notFound(x, y, cell);
 
     EdgeStep step = notFound(x, y, cell);

@@ -5,6 +5,7 @@
 
 #include "geometry/vec2.h"
 #include "image/pixel_image.h"
+#include "locate/edge_cache.h"
 #include "locate/scan_context.h"
 
 namespace ecc200 {

@@ -51,16 +51,45 @@ int alignFirstEdge(const ScanContext& context, SymbolRegion& region, const Plane
 }
 
 double angleDeviationCos(const Vec2& a, const Vec2& b, const Vec2& c, double angle) {
+    Mat3 turn;
+    mat3Rotation(turn, angle);
+    return angleDeviationCosTurned(a, b, c, turn);
+}
+
+double angleDeviationCosTurned(const Vec2& a, const Vec2& b, const Vec2& c, const Mat3& turn) {
     Vec2 u;
     Vec2 w;
     vec2Difference(u, a, b);
     vec2Normalize(u);  // a degenerate difference stays as it is
     vec2Difference(w, c, b);
     vec2Normalize(w);
-    Mat3 turn;
-    mat3Rotation(turn, angle);
     mat3ApplyPointInPlace(w, turn);
     return vec2Dot(u, w);
+}
+
+namespace {
+
+Mat3 rotation(double angle) {
+    Mat3 m;
+    mat3Rotation(m, angle);
+    return m;
+}
+
+}  // namespace
+
+const Mat3& halfTurn() {
+    static const Mat3 turn = rotation(3.141592653589793);
+    return turn;
+}
+
+const Mat3& quarterTurn() {
+    static const Mat3 turn = rotation(1.5707963267948966);
+    return turn;
+}
+
+const Mat3& quarterTurnBack() {
+    static const Mat3 turn = rotation(-1.5707963267948966);
+    return turn;
 }
 
 }  // namespace ecc200

@@ -1,7 +1,6 @@
 #include "locate/scan_context.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace ecc200 {
 
@@ -9,12 +8,10 @@ ScanContext scanContextInit(PixelImage& picture) {
     ScanContext context{};
     context.image = &picture;
 
-    // A fresh picture's cache is still all zeros; only a used one needs wiping.
-    if (!picture.cacheIsClear) {
-        const size_t cells = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
-        std::memset(static_cast<void*>(picture.cache), 0, cells * sizeof(EdgeCacheCell));
-    }
-    picture.cacheIsClear = true;
+    // A fresh picture's cache is still empty; only one that an earlier
+    // context used needs wiping. This context's lookups fill it from now on.
+    if (!picture.cacheIsClear) clearEdgeCacheStorage(picture);
+    picture.cacheIsClear = false;
 
     picture.xMin = picture.xMinScaled = 0;
     picture.xMax = picture.xMaxScaled = picture.width - 1;

@@ -51,11 +51,14 @@ int chooseSecondEdgeHypothesis(const int32_t steps[kSecondEdgeHypotheses],
 }
 
 int findSecondEdge(const ScanContext& context, SymbolRegion& region) {
+    // The four frames are constants, built once.
+    static const LocalFrame frames[kSecondEdgeHypotheses] = {
+        secondEdgeFrame(0), secondEdgeFrame(1), secondEdgeFrame(2), secondEdgeFrame(3)};
     Hypothesis h[kSecondEdgeHypotheses];
     int32_t steps[kSecondEdgeHypotheses];
     int32_t weakPairs[kSecondEdgeHypotheses];
     for (int i = 0; i < kSecondEdgeHypotheses; ++i) {
-        const LocalFrame frame = secondEdgeFrame(i);
+        const LocalFrame& frame = frames[i];
         h[i].near = h[i].far = h[i].extreme = Vec2{0.0, 0.0};
         h[i].weakPairs = 0;
         h[i].steps = traceEdgeSupport(context, region, frame.toLocal, frame.toFit, h[i].near,

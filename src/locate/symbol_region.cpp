@@ -9,7 +9,6 @@
 namespace ecc200 {
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kMinSide = 8.0;
 constexpr double kMinRatio = 0.5;
 constexpr double kMaxRatio = 2.0;
@@ -31,7 +30,7 @@ bool ratioAcceptable(double a, double b) {
 }
 
 bool rightAngle(const ScanContext& context, const Vec2& a, const Vec2& b, const Vec2& c) {
-    return angleDeviationCos(a, b, c, kHalfPi) >= context.squareDevnCos;
+    return angleDeviationCosTurned(a, b, c, quarterTurn()) >= context.squareDevnCos;
 }
 
 // A usable factor: finite and far enough from zero to divide by.
@@ -69,9 +68,7 @@ int regionBuildTransforms(const ScanContext& context, SymbolRegion& region) {
         // Square completion: the first side turned clockwise.
         Vec2 side;
         vec2Difference(side, c8, c1);
-        Mat3 turn;
-        mat3Rotation(turn, -kHalfPi);
-        mat3ApplyPointInPlace(side, turn);
+        mat3ApplyPointInPlace(side, quarterTurnBack());
         vec2Sum(c2, c1, side);
     }
     const double l12 = distance(c2, c1);

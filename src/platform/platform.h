@@ -25,9 +25,29 @@ HBITMAP loadPictureFile(const char* path);
 // Deletes a bitmap made by loadPictureFile (DeleteObject on Windows).
 bool deleteBitmap(HBITMAP bitmap);
 
+// The width and height that a picture file announces, read without decoding
+// its pixels; false when the file is not a picture that loadPictureFile reads.
+bool pictureFileSize(const char* path, int32_t& width, int32_t& height);
+
+// The width and height of a bitmap; false when the handle names no bitmap.
+bool bitmapSize(HBITMAP bitmap, int32_t& width, int32_t& height);
+
+// Writes the picture as a PNG file (replacing one of that name); false when
+// it cannot be written completely.
+bool savePngFile(const PixelImage& image, const char* path);
+
 // Appends count bytes in the character set of the ECI (ISO/IEC 8859-1 for ECI 3) to out as
 // UTF-8. False, with out as it was, for an ECI whose character set the platform does not
 // convert, or bytes that are not valid in it.
 bool convertToUtf8(int eci, const uint8_t* bytes, size_t count, std::string& out);
+
+// Processors available to this process; at least 1.
+int hardwareThreads();
+
+// Runs work(index, user) once for every index 0 .. count - 1 and returns when
+// all have returned: index 0 on the calling thread, the others each on a new
+// thread. An index whose thread cannot be started runs on the calling thread
+// after index 0, so every index runs whatever the system allows.
+void runWorkers(int count, void (*work)(int index, void* user), void* user);
 
 }  // namespace ecc200

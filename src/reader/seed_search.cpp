@@ -1,5 +1,8 @@
 #include "reader/seed_search.h"
 
+#include <atomic>
+#include <new>
+
 #include "decode/region_decoder.h"
 #include "locate/region_search.h"
 #include "platform/platform.h"
@@ -7,6 +10,8 @@
 namespace ecc200 {
 
 namespace {
+
+// ---- The sequential search -------------------------------------------------
 
 struct AttemptFilter {
     const SeedSearchHooks* hooks;
@@ -30,10 +35,17 @@ bool messageUsable(const DecodedMessage& message) {
            (message.outputIdx == 0 || message.output != nullptr);
 }
 
-}  // namespace
-
-SeedSearchHit searchNextDecoded(ScanContext& context, const TimeBudget* budget, int /*threads*/,
+// The candidate's message when it decodes to a usable one, else null.
+DecodedMessage* decodeCandidate(const PixelImage& image, const SymbolRegion& region,
                                 const SeedSearchHooks& hooks) {
+    DecodedMessage* message = hooks.decode != nullptr ? hooks.decode(image, region, hooks.user)
+                                                      : decodeRegion(image, region, -1);
+    if (message != nullptr && !messageUsable(*message)) destroyMessage(message);
+    return message;
+}
+
+SeedSearchHit searchSequentially(ScanContext& context, const TimeBudget* budget,
+                                 const SeedSearchHooks& hooks) {
     AttemptFilter filter{&hooks};
     const RegionSearchHooks searchHooks{filteredAttempt, systemTick, &filter};
     for (;;) {
@@ -41,15 +53,281 @@ SeedSearchHit searchNextDecoded(ScanContext& context, const TimeBudget* budget, 
         hit.region = findNextRegionWith(context, budget, searchHooks);
         hit.status = hit.region.status;
         if (hit.status != regionFound) return hit;
-        DecodedMessage* message = hooks.decode != nullptr
-                                      ? hooks.decode(*context.image, hit.region, hooks.user)
-                                      : decodeRegion(*context.image, hit.region, -1);
-        if (message != nullptr && messageUsable(*message)) {
+        DecodedMessage* message = decodeCandidate(*context.image, hit.region, hooks);
+        if (message != nullptr) {
             hit.message = message;
             return hit;
         }
-        destroyMessage(message);
     }
+}
+
+// ---- The speculative search --------------------------------------------------
+//
+// The calling thread walks the grid to lay out a batch of seeds in search
+// order; the workers claim the batch chunk by chunk, attempt the seeds of a
+// chunk in order (and decode the found candidates), and the calling thread
+// then takes the first seed in order whose candidate decoded. An attempt
+// depends only on the pixels and its seed, so the answer is the sequential
+// one. The first batch runs on the calling thread alone, so that a symbol met
+// among the first seeds costs what the sequential search costs; later batches
+// grow, so that starting the threads costs little against the work.
+
+constexpr int kMaxThreads = 64;
+constexpr int32_t kMaxBatch = 1 << 20;
+// Chunks per thread and batch: enough that the threads finish a batch close
+// together, few enough that claiming costs nothing.
+constexpr int32_t kChunksPerThread = 16;
+constexpr int32_t kSmallestChunk = 16;
+
+struct Seed {
+    int32_t x;
+    int32_t y;
+    bool skipped;
+    bool done;  // attempted (and decoded when found)
+};
+
+// What the worker of one chunk found. Its seeds are attempted in order, up
+// to the first that decodes.
+struct ChunkResult {
+    int32_t hit;              // batch index of the seed that decoded; -1 for none
+    DecodedMessage* message;  // its message
+    SymbolRegion hitRegion;
+    SymbolRegion lastRegion;  // of the last seed attempted without decoding
+};
+
+struct Batch {
+    const ScanContext* context;
+    const TimeBudget* budget;
+    const SeedSearchHooks* hooks;
+    Seed* seeds;
+    ChunkResult* chunks;
+    int32_t count;
+    int32_t chunkSize;
+    std::atomic<int32_t> nextChunk;
+    std::atomic<int32_t> firstHit;  // lowest seed index that decoded; count while none
+    std::atomic<bool> budgetSpent;
+};
+
+bool budgetExpired(const TimeBudget& budget) {
+    return tickCount() - budget.startTick > static_cast<uint32_t>(budget.limitMs);
+}
+
+void lowerFirstHit(std::atomic<int32_t>& firstHit, int32_t index) {
+    int32_t seen = firstHit.load();
+    while (index < seen && !firstHit.compare_exchange_weak(seen, index)) {
+    }
+}
+
+SymbolRegion skippedSeedRegion() {
+    SymbolRegion region{};
+    region.status = regionOutside;
+    return region;
+}
+
+// Attempts the seeds of one chunk in order, as the sequential search treats
+// them, until one decodes, a seed after an earlier decoded one is reached, or
+// the budget is spent. The first seed of a claimed chunk always runs, so that
+// a batch makes progress even on a spent budget.
+void attemptChunk(Batch& batch, ScanContext& context, int32_t chunk) {
+    const int32_t first = chunk * batch.chunkSize;
+    const int32_t end = first + batch.chunkSize < batch.count ? first + batch.chunkSize : batch.count;
+    ChunkResult& result = batch.chunks[chunk];
+    for (int32_t i = first;; ++i) {
+        Seed& seed = batch.seeds[i];
+        const SymbolRegion region = seed.skipped ? skippedSeedRegion() : tryRegionAt(context, seed.x, seed.y);
+        seed.done = true;
+        if (region.status == regionFound) {
+            DecodedMessage* message = decodeCandidate(*context.image, region, *batch.hooks);
+            if (message != nullptr) {
+                result.hit = i;
+                result.message = message;
+                result.hitRegion = region;
+                lowerFirstHit(batch.firstHit, i);
+                return;
+            }
+            // A found candidate is not a failed attempt: no budget test, as
+            // in the sequential search.
+        } else if (batch.budget != nullptr && budgetExpired(*batch.budget)) {
+            batch.budgetSpent.store(true);
+        }
+        // Seeds after a decoded one cannot be the answer.
+        if (i + 1 >= end || i + 1 > batch.firstHit.load() || batch.budgetSpent.load()) {
+            result.lastRegion = region;
+            return;
+        }
+    }
+}
+
+void batchWorker(int, void* user) {
+    Batch& batch = *static_cast<Batch*>(user);
+    // The grid of this copy is never used: tryRegionAt reads the picture and
+    // the two thresholds only.
+    ScanContext context = *batch.context;
+    const int32_t chunks = (batch.count + batch.chunkSize - 1) / batch.chunkSize;
+    for (;;) {
+        if (batch.budgetSpent.load()) return;
+        const int32_t chunk = batch.nextChunk.fetch_add(1);
+        if (chunk >= chunks || chunk * batch.chunkSize > batch.firstHit.load()) return;
+        attemptChunk(batch, context, chunk);
+    }
+}
+
+// Lays out up to capacity seeds from the grid, in order, asking the skip hook
+// about each. Answers the count.
+int32_t layOutSeeds(SearchGrid& grid, Seed* seeds, int32_t capacity, const SeedSearchHooks& hooks) {
+    int32_t count = 0;
+    GridPosition pos = searchGridCurrent(grid);
+    while (count < capacity && pos.status != 2) {
+        const GridPosition next = searchGridAdvance(grid);
+        Seed& seed = seeds[count++];
+        seed.x = pos.x;
+        seed.y = pos.y;
+        seed.skipped = hooks.skipSeed != nullptr && hooks.skipSeed(pos.x, pos.y, hooks.user);
+        seed.done = false;
+        pos = next;
+    }
+    return count;
+}
+
+// The grid standing right after the first `seeds` seeds laid out from start.
+SearchGrid gridAfterSeeds(SearchGrid grid, int32_t seeds) {
+    for (int32_t i = 0; i < seeds; ++i) searchGridAdvance(grid);
+    return grid;
+}
+
+int32_t clampBatch(int32_t seeds) { return seeds < 1 ? 1 : seeds > kMaxBatch ? kMaxBatch : seeds; }
+
+// The seeds and chunk results of a batch, grown with the batches.
+struct BatchStorage {
+    Seed* seeds = nullptr;
+    ChunkResult* chunks = nullptr;
+    int32_t seedCapacity = 0;
+    int32_t chunkCapacity = 0;
+
+    BatchStorage() = default;
+    BatchStorage(const BatchStorage&) = delete;
+    BatchStorage& operator=(const BatchStorage&) = delete;
+    ~BatchStorage() {
+        delete[] seeds;
+        delete[] chunks;
+    }
+
+    // False when memory runs out.
+    bool reserve(int32_t seedCount, int32_t chunkCount) {
+        if (seedCount > seedCapacity) {
+            delete[] seeds;
+            seeds = new (std::nothrow) Seed[seedCount];
+            seedCapacity = seeds != nullptr ? seedCount : 0;
+        }
+        if (chunkCount > chunkCapacity) {
+            delete[] chunks;
+            chunks = new (std::nothrow) ChunkResult[chunkCount];
+            chunkCapacity = chunks != nullptr ? chunkCount : 0;
+        }
+        return seeds != nullptr && chunks != nullptr;
+    }
+};
+
+enum class BatchEnd { goOn, decoded, budgetSpent, gridExhausted };
+
+// Lays out the next batch of up to capacity seeds, attempts them on the given
+// number of workers, and answers how the search stands; for all but goOn the
+// hit is filled in and the grid stands where the sequential search would.
+BatchEnd runBatch(ScanContext& context, const TimeBudget* budget, const SeedSearchHooks& hooks,
+                  BatchStorage& storage, int32_t capacity, int workers, SeedSearchHit& hit) {
+    Seed* seeds = storage.seeds;
+    ChunkResult* chunks = storage.chunks;
+    const SearchGrid batchStart = context.grid;
+    const int32_t count = layOutSeeds(context.grid, seeds, capacity, hooks);
+    const int32_t chunkTarget = workers * kChunksPerThread;
+    int32_t chunkSize = (count + chunkTarget - 1) / chunkTarget;
+    if (chunkSize < kSmallestChunk) chunkSize = kSmallestChunk;
+    const int32_t chunkCount = (count + chunkSize - 1) / chunkSize;
+    for (int32_t c = 0; c < chunkCount; ++c) {
+        chunks[c].hit = -1;
+        chunks[c].message = nullptr;
+        chunks[c].lastRegion = SymbolRegion{};
+    }
+    Batch batch{&context, budget, &hooks, seeds, chunks, count, chunkSize, {0}, {count}, {false}};
+    runWorkers(workers < chunkCount ? workers : chunkCount, batchWorker, &batch);
+
+    // The attempted seeds form a prefix of the batch up to the answer,
+    // except when the budget stopped the workers.
+    int32_t done = 0;
+    while (done < count && seeds[done].done) ++done;
+    const int32_t first = batch.firstHit.load();
+    const int32_t keep = first < done ? first / chunkSize : -1;
+    for (int32_t c = 0; c < chunkCount; ++c) {
+        if (c != keep) destroyMessage(chunks[c].message);
+    }
+    if (keep >= 0) {
+        hit.status = regionFound;
+        hit.region = chunks[keep].hitRegion;
+        hit.message = chunks[keep].message;
+        context.grid = gridAfterSeeds(batchStart, first + 1);
+        return BatchEnd::decoded;
+    }
+    if (batch.budgetSpent.load()) {
+        // Stand after the last seed of the prefix, so that the next search
+        // tries the others again. That seed ended its chunk's attempts.
+        hit.region = chunks[(done - 1) / chunkSize].lastRegion;
+        hit.status = hit.region.status = regionBudgetSpent;
+        context.grid = gridAfterSeeds(batchStart, done);
+        return BatchEnd::budgetSpent;
+    }
+    if (searchGridCurrent(context.grid).status == 2) {
+        // Like the sequential search: the last failed attempt's record, or
+        // an empty one after a candidate that did not decode.
+        const SymbolRegion& last = chunks[chunkCount - 1].lastRegion;
+        if (last.status != regionFound) hit.region = last;
+        hit.status = hit.region.status = regionGridExhausted;
+        return BatchEnd::gridExhausted;
+    }
+    return BatchEnd::goOn;
+}
+
+SeedSearchHit searchSpeculatively(ScanContext& context, const TimeBudget* budget, int threads,
+                                  const SeedSearchHooks& hooks, const SeedBatching& batching) {
+    SeedSearchHit hit{};
+    if (searchGridCurrent(context.grid).status == 2) {
+        hit.status = hit.region.status = regionGridExhausted;
+        return hit;
+    }
+    BatchStorage storage;
+    // The calling thread alone first, in batches of soloSeeds seeds until
+    // soloMs have passed; then batches shared by all threads.
+    const uint32_t start = tickCount();
+    bool solo = batching.soloSeeds > 0;
+    int32_t capacity = solo ? clampBatch(batching.soloSeeds) : clampBatch(batching.firstBatch);
+    for (;;) {
+        const int workers = solo ? 1 : threads;
+        const int32_t chunkTarget = workers * kChunksPerThread;
+        if (!storage.reserve(capacity, chunkTarget < capacity ? chunkTarget : capacity)) {
+            // Out of memory: the grid still stands at the next seed.
+            return searchSequentially(context, budget, hooks);
+        }
+        if (runBatch(context, budget, hooks, storage, capacity, workers, hit) != BatchEnd::goOn) return hit;
+        const bool stillSolo = solo && batching.soloMs > 0 &&
+                               tickCount() - start < static_cast<uint32_t>(batching.soloMs);
+        // Solo batches keep their size: seeds laid out beyond the answer are
+        // work lost. Shared batches double.
+        if (solo && !stillSolo) {
+            capacity = clampBatch(batching.firstBatch);
+        } else if (!solo) {
+            const int32_t largest = clampBatch(batching.largestBatch);
+            capacity = capacity < largest / 2 ? 2 * capacity : capacity > largest ? capacity : largest;
+        }
+        solo = stillSolo;
+    }
+}
+
+}  // namespace
+
+SeedSearchHit searchNextDecoded(ScanContext& context, const TimeBudget* budget, int threads,
+                                const SeedSearchHooks& hooks, const SeedBatching& batching) {
+    if (threads <= 1) return searchSequentially(context, budget, hooks);
+    return searchSpeculatively(context, budget, threads < kMaxThreads ? threads : kMaxThreads, hooks,
+                               batching);
 }
 
 }  // namespace ecc200

@@ -27,11 +27,34 @@ struct SeedSearchHit {
     DecodedMessage* message;  // its message, the caller's to destroy; null otherwise
 };
 
+// How a search on several threads lays out its seeds. The calling thread
+// first attempts seeds alone, in batches of soloSeeds, until soloMs
+// milliseconds have passed since the call began (at least one batch), so that
+// a symbol met early costs what it costs on one thread. Then batches of
+// firstBatch seeds, doubling up to largestBatch, are shared by all threads.
+// Any values give the same answers (within the budget); they change only the
+// speed.
+struct SeedBatching {
+    int32_t soloSeeds = 256;
+    int32_t soloMs = 2;
+    int32_t firstBatch = 4096;
+    int32_t largestBatch = 65536;
+};
+
 // Continues the context's grid and answers the first candidate in grid order
 // whose message decodes, passing over candidates that do not decode exactly
 // as the decode loop does. The grid then stands after that seed. The budget
 // (none: no limit) is consulted after failed attempts, as findNextRegion does.
+//
+// threads <= 1 runs the sequential search. With more (at most 64 are used),
+// seeds are attempted speculatively on that many threads, which share the
+// picture and its edge cache; the answer and the grid's place after
+// it are those of the sequential search. The hooks may then also be called
+// for seeds beyond the answer: skipSeed on the calling thread in grid order,
+// decode on any thread. The budget is consulted by the threads
+// after their failed attempts; when it is spent, the grid stands after the
+// last seed of the attempted prefix, so that no seed is lost.
 SeedSearchHit searchNextDecoded(ScanContext& context, const TimeBudget* budget, int threads,
-                                const SeedSearchHooks& hooks);
+                                const SeedSearchHooks& hooks, const SeedBatching& batching = SeedBatching{});
 
 }  // namespace ecc200

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "decode/decoded_message.h"
+#include "geometry/vec2.h"
 #include "image/pixel_image.h"
 #include "locate/symbol_region.h"
 
@@ -21,6 +22,10 @@ struct DerivedPicture {
     double offsetY;
     bool mirrored;
 };
+
+// Where a point of the derived picture (picture coordinates, y upward) lies
+// in the source.
+Vec2 derivedPointToSource(const DerivedPicture& picture, const PixelImage& source, Vec2 point);
 
 // How the search and the decoder are set while a strategy runs.
 struct StrategyTuning {

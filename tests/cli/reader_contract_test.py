@@ -27,8 +27,11 @@ ZINT = os.environ.get("ECC200_ZINT") or shutil.which("zint")
 # With upper-case data zint encodes the second FNC1 inside C40. FNC1 adds no
 # bytes to the message, and the library writes no text for it on any stream
 # (it once wrote "FNC1 (?)" on standard output).
+# The full reader transmits the separating FNC1 as GS; --exact, like the
+# library's exports, leaves it out.
 GS1_DATA = "[10]ABCDEFGHIJKL[21]MNOPQRSTUV"
-GS1_MESSAGE = b"10ABCDEFGHIJKL21MNOPQRSTUV"
+GS1_MESSAGE = b"10ABCDEFGHIJKL\x1d21MNOPQRSTUV"
+GS1_PLAIN = b"10ABCDEFGHIJKL21MNOPQRSTUV"
 FNC1_TEXT = b"FNC1 (?)"
 
 # Bytes that JSON and a terminal must treat with care.
@@ -91,6 +94,45 @@ def text_file(name):
     return path
 
 
+def zint_modules(data):
+    """The module matrix of a zint symbol: rows of 0/1, top row first."""
+    done = subprocess.run([ZINT, "-b", "71", "--dump", "-d", data], check=True,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    rows = []
+    for line in done.stdout.decode().split("\n"):
+        if not line.strip():
+            continue
+        bits = "".join(format(int(word, 16), "0%db" % (4 * len(word))) for word in line.split())
+        rows.append(bits)
+    # Hex words pad the last one; the true width is that of the solid bottom row.
+    width = len(rows[-1].rstrip("0"))
+    return [[int(b) for b in row[:width]] for row in rows]
+
+
+def symbols_bmp(name, placements, width, height, module=4):
+    """A 24-bit BMP file, white, with each (data, left, top) symbol painted in
+    black at module pixels a module; returns the path."""
+    pixels = [[255] * width for _ in range(height)]
+    for data, left, top in placements:
+        for r, row in enumerate(zint_modules(data)):
+            for c, dark in enumerate(row):
+                if dark:
+                    for y in range(top + r * module, top + (r + 1) * module):
+                        for x in range(left + c * module, left + (c + 1) * module):
+                            pixels[y][x] = 0
+    pad = b"\x00" * ((4 - width * 3 % 4) % 4)
+    body = b"".join(bytes(v for v in row for _ in range(3)) + pad for row in reversed(pixels))
+    header = (b"BM" + (54 + len(body)).to_bytes(4, "little") + b"\0\0\0\0" +
+              (54).to_bytes(4, "little") + (40).to_bytes(4, "little") +
+              width.to_bytes(4, "little") + height.to_bytes(4, "little") +
+              (1).to_bytes(2, "little") + (24).to_bytes(2, "little") + b"\0" * 4 +
+              len(body).to_bytes(4, "little") + (2835).to_bytes(4, "little") * 2 + b"\0" * 8)
+    path = Scratch.path(name)
+    with open(path, "wb") as f:
+        f.write(header + body)
+    return path
+
+
 def missing_file(name):
     path = Scratch.path(name)
     if os.path.exists(path):
@@ -115,7 +157,9 @@ class HelpVersionAndUsage(unittest.TestCase):
             self.assertEqual(status, 0)
             self.assertEqual(err, b"")
             self.assertTrue(out.startswith(b"usage: ecc200 [options] FILE...\n"), out)
-            for option in (b"--timeout", b"--threshold", b"--json", b"--help", b"--version"):
+            for option in (b"--timeout", b"--threshold", b"--json", b"--help", b"--version",
+                           b"--exact", b"--max", b"--all", b"--position", b"--annotate",
+                           b"--threads"):
                 self.assertIn(option, out)
 
     def test_version_is_the_project_version(self):
@@ -377,6 +421,7 @@ class JsonOutput(unittest.TestCase):
                 self.assertEqual(status, 0)
                 records = json_lines(out)
                 self.check_decoded(records[0], picture, GS1_MESSAGE)
+                self.assertIs(records[0]["symbols"][0]["gs1"], True)
                 # Standard output is one JSON object per file and nothing else.
                 self.assertEqual(len(records), len(args) - 1)
                 self.assertNotIn(FNC1_TEXT, out)
@@ -388,6 +433,123 @@ class JsonOutput(unittest.TestCase):
         status, out, err = run([picture])
         self.assertEqual((status, out), (0, GS1_MESSAGE + b"\n"))
         self.assertNotIn(FNC1_TEXT, err)
+
+
+@needs_zint
+class FullReader(unittest.TestCase):
+    """What the full reader adds: several symbols, positions, content and
+    the annotated picture; --exact keeps the exports' plain bytes."""
+
+    @classmethod
+    def setUpClass(cls):
+        # Two 12x12 symbols side by side at 4 px a module, the right one lower.
+        cls.pair = symbols_bmp("pair.bmp", [("left", 20, 20), ("right", 100, 40)], 180, 110)
+        cls.side = len(zint_modules("left"))
+
+    def test_one_symbol_by_default_and_every_one_when_asked(self):
+        self.assertEqual(run([self.pair]), (0, b"left\n", b""))
+        for args in (["--all"], ["-n", "2"], ["--max=0"], ["-n", "5"]):
+            with self.subTest(args=args):
+                self.assertEqual(run(args + [self.pair]), (0, b"left\nright\n", b""))
+        status, out, _ = run(["--all", self.pair, SAMPLE_BMP])
+        self.assertEqual(out, self.pair.encode() + b": left\n" + self.pair.encode() +
+                         b": right\n" + SAMPLE_BMP.encode() + b": " + SAMPLE_MESSAGE + b"\n")
+
+    def test_position_gives_size_and_corners_in_picture_pixels(self):
+        status, out, err = run(["--all", "--position", self.pair])
+        self.assertEqual((status, err), (0, b""))
+        lines = out.decode().splitlines()
+        self.assertEqual([line.split(": ", 1)[1] for line in lines], ["left", "right"])
+        for line, (left, top) in zip(lines, [(20, 20), (100, 40)]):
+            size, *corners = line.split(": ", 1)[0].split(" ")
+            self.assertEqual(size, "%dx%d" % (self.side, self.side))
+            points = [tuple(float(v) for v in c.split(",")) for c in corners]
+            edge = 4 * self.side
+            expected = [(left, top), (left + edge, top), (left + edge, top + edge), (left, top + edge)]
+            for (x, y), (ex, ey) in zip(points, expected):
+                # Within a module of the painted outline.
+                self.assertLess(abs(x - ex), 4, line)
+                self.assertLess(abs(y - ey), 4, line)
+
+    def test_json_lists_every_symbol_with_its_fields(self):
+        status, out, _ = run(["--json", "--all", self.pair])
+        self.assertEqual(status, 0)
+        [record] = json_lines(out)
+        self.assertEqual(record["status"], "decoded")
+        self.assertEqual(record["text"], "left")  # the first symbol, as before
+        symbols = record["symbols"]
+        self.assertEqual([s["hex"] for s in symbols], [b"left".hex(), b"right".hex()])
+        for symbol in symbols:
+            self.assertEqual((symbol["rows"], symbol["columns"]), (self.side, self.side))
+            self.assertEqual(len(symbol["corners"]), 4)
+            self.assertEqual(symbol["strategy"], "exact")
+            self.assertEqual(symbol["symbology_identifier"], "]d1")
+            self.assertIs(symbol["gs1"], False)
+            self.assertEqual(symbol["eci"], [])
+            self.assertIsNone(symbol["structured_append"])
+        status, out, _ = run(["--json", "-t", "-1", self.pair])
+        [record] = json_lines(out)
+        self.assertEqual((record["decoded"], record["symbols"]), (False, []))
+        self.assertEqual(record["status"], "time limit")
+
+    def test_exact_keeps_the_plain_bytes(self):
+        picture = zint_picture("gs1-exact", GS1_DATA.encode(), ["--gs1"])
+        self.assertEqual(run([picture])[:2], (0, GS1_MESSAGE + b"\n"))
+        self.assertEqual(run(["--exact", picture])[:2], (0, GS1_PLAIN + b"\n"))
+        self.assertEqual(run(["--exact", "--all", self.pair])[:2], (0, b"left\n"))
+        status, out, _ = run(["--exact", "--json", picture])
+        [record] = json_lines(out)
+        self.assertEqual(record["hex"], GS1_PLAIN.hex())
+        self.assertIsNone(record["symbols"][0]["rows"])
+
+    def test_threads_do_not_change_what_is_read(self):
+        single = run(["--threads", "1", "--all", "--position", self.pair])
+        self.assertEqual(single[0], 0)
+        for threads in ("2", "4"):
+            self.assertEqual(run(["--threads", threads, "--all", "--position", self.pair]), single)
+
+    def test_standard_input(self):
+        with open(SAMPLE_PNG, "rb") as picture:
+            done = subprocess.run(LAUNCHER + [CLI, "-"], stdin=picture, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, timeout=120)
+        self.assertEqual((done.returncode, done.stdout), (0, SAMPLE_MESSAGE + b"\n"))
+        with open(SAMPLE_BMP, "rb") as picture:
+            done = subprocess.run(LAUNCHER + [CLI, "--json", "-", SAMPLE_PNG], stdin=picture,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+        records = json_lines(done.stdout)
+        self.assertEqual([(r["file"], r["text"]) for r in records],
+                         [("-", SAMPLE_MESSAGE.decode()), (SAMPLE_PNG, SAMPLE_MESSAGE.decode())])
+        done = subprocess.run(LAUNCHER + [CLI, "-"], input=b"not a picture", stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=120)
+        self.assertEqual((done.returncode, done.stdout), (2, b""))
+        self.assertIn(b"not a picture", done.stderr)
+
+    def test_annotate_writes_a_png(self):
+        out_path = Scratch.path("annotated.png")
+        if os.path.exists(out_path):
+            os.remove(out_path)
+        self.assertEqual(run(["--all", "--annotate", out_path, self.pair]),
+                         (0, b"left\nright\n", b""))
+        with open(out_path, "rb") as f:
+            self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+        status, out, err = run(["--annotate", Scratch.path("no-such-dir/x.png"), self.pair])
+        self.assertEqual((status, out), (2, b"left\n"))
+        self.assertIn(b"cannot write the annotated picture", err)
+
+    def test_new_usage_errors(self):
+        cases = [
+            (["-n", "-1", SAMPLE_PNG], b"invalid symbol count"),
+            (["--max", "many", SAMPLE_PNG], b"invalid symbol count"),
+            (["--threads", "x", SAMPLE_PNG], b"invalid thread count"),
+            (["--annotate", "a.png", SAMPLE_PNG, SAMPLE_BMP], b"--annotate takes one FILE"),
+            (["-T", "0", "--position", SAMPLE_BMP], b"not -T"),
+            (["--annotate"], b"needs a value"),
+        ]
+        for args, reason in cases:
+            with self.subTest(args=args):
+                status, out, err = run(args)
+                self.assertEqual((status, out), (2, b""))
+                self.assertIn(reason, err)
 
 
 def tearDownModule():

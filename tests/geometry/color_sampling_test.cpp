@@ -37,7 +37,7 @@ ImagePtr gradientPicture(int w, int h) {
 }
 
 ColorVec pixelColor(const PixelImage& image, int x, int y) {
-    uint8_t bytes[3];
+    uint8_t bytes[3] = {0, 0, 0};
     EXPECT_EQ(readPixel(image, x, y, bytes), 1);
     ColorVec c;
     return colorFromPixel(c, bytes);

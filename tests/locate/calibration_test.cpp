@@ -319,12 +319,12 @@ TEST(CalibrateEdge, NeedsTwoEdgePoints) {
     for (int points : {1, 2}) {
         BlankContext b(200, 200);
         const int x = 109;
-        setCell(*b.image, x, 105, 300, 8, 8);  // falling: the cell above is stronger
-        setCell(*b.image, x, 106, 400, 8, 8);
-        setCell(*b.image, x, 107, 500, 8, 8);
-        setCell(*b.image, x, 108, 600, 8, 8);
-        setCell(*b.image, x, 109, 700, 8, 8);  // the peak
-        setCell(*b.image, x, 110, 690, 8, 8);  // shifts the peak's point up by 0.41
+        setCell(*b.image, x, 105, 300, 8);  // falling: the cell above is stronger
+        setCell(*b.image, x, 106, 400, 8);
+        setCell(*b.image, x, 107, 500, 8);
+        setCell(*b.image, x, 108, 600, 8);
+        setCell(*b.image, x, 109, 700, 8);  // the peak
+        setCell(*b.image, x, 110, 690, 8);  // shifts the peak's point up by 0.41
         if (points == 2) setCell(*b.image, 103, 108, 300);
         SymbolRegion r{};
         regionSetCorner(r, cornerBottomLeft, Vec2{100.2, 100});

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <thread>
+#include <vector>
 
 namespace ecc200 {
 namespace {
@@ -40,12 +42,10 @@ ImagePtr ringPicture(std::initializer_list<int> blackPositions) {
     return image;
 }
 
-bool allCellsZero(const PixelImage& image) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(image.cache);
-    const size_t n = static_cast<size_t>(image.width) * image.height * sizeof(EdgeCacheCell);
-    for (size_t i = 0; i < n; ++i)
-        if (bytes[i] != 0) return false;
-    return true;
+bool allCellsZero(const PixelImage& image) { return edgeCacheFilledCount(image) == 0; }
+
+bool entryFilled(const PixelImage& image, int x, int y) {
+    return (image.edgeState[pixelIndex(image, x, y)].load() & kEdgeEntryFilled) != 0;
 }
 
 void expectZeroCell(const EdgeCacheCell& c) {
@@ -89,7 +89,7 @@ TEST(EdgeCache, EmptyMaskAnswersTheZeroCell) {
     // A stored cell is neither answered nor replaced by an empty question.
     const EdgeCacheCell stored = edgeCacheLookup(*image, 1, 1, 15);
     expectZeroCell(edgeCacheLookup(*image, 1, 1, 0));
-    expectSameCell(image->cache[pixelIndex(*image, 1, 1)], stored);
+    expectSameCell(edgeCacheLookup(*image, 1, 1, 15), stored);
 }
 
 TEST(EdgeCache, UniformNeighbourhoodIsDegenerate) {
@@ -103,8 +103,8 @@ TEST(EdgeCache, UniformNeighbourhoodIsDegenerate) {
     EXPECT_EQ(c.gradient.x, 0);
     EXPECT_EQ(c.gradient.y, 0);
     EXPECT_EQ(c.gradient.z, 0);
-    EXPECT_FALSE(image->cacheIsClear);
-    expectSameCell(image->cache[pixelIndex(*image, 1, 1)], c);
+    EXPECT_EQ(edgeCacheFilledCount(*image), 1);
+    expectSameCell(edgeCacheLookup(*image, 1, 1, 15), c);
 }
 
 TEST(EdgeCache, KernelOnBlackWhiteNeighbourhoods) {
@@ -180,7 +180,7 @@ EdgeCacheCell referenceCell(const PixelImage& image, int x, int y, int mask) {
         for (int j = 0; j < 8; ++j) {
             const int nx = std::min(std::max(x + kRingDx[j], 0), image.width - 1);
             const int ny = std::min(std::max(y + kRingDy[j], 0), image.height - 1);
-            uint8_t b[3];
+            uint8_t b[3] = {0, 0, 0};
             readPixel(image, nx, ny, b);
             for (int k = 0; k < 3; ++k) s[k] += kKernel[d][j] * b[k];
         }
@@ -210,21 +210,26 @@ TEST(EdgeCache, MatchesTheWrittenKernelsForEveryMaskOnNoise) {
     ImagePtr coarse(createPixelImage(9, 7));
     for (int i = 0; i < 9 * 7 * 3; ++i) coarse->pixels[i] = (rng() & 1) ? 255 : 0;
     for (PixelImage* picture : {image.get(), coarse.get()}) {
-        for (int mask = 1; mask <= 15; ++mask) {
-            for (int y = 0; y < picture->height; ++y)
-                for (int x = 0; x < picture->width; ++x) {
-                    SCOPED_TRACE(testing::Message() << "mask " << mask << " at " << x << "," << y);
-                    // Clear the cell so that every mask computes.
-                    picture->cache[pixelIndex(*picture, x, y)] = EdgeCacheCell{};
-                    const EdgeCacheCell got = edgeCacheLookup(*picture, x, y, mask);
-                    const EdgeCacheCell want = referenceCell(*picture, x, y, mask);
-                    EXPECT_EQ(got.edgeDir, want.edgeDir);
-                    EXPECT_EQ(got.scanDir, want.scanDir);
-                    EXPECT_NEAR(got.magnitude, want.magnitude, 1e-9);
-                    EXPECT_NEAR(got.gradient.x, want.gradient.x, 1e-12);
-                    EXPECT_NEAR(got.gradient.y, want.gradient.y, 1e-12);
-                    EXPECT_NEAR(got.gradient.z, want.gradient.z, 1e-12);
-                }
+        // Each mask once as the question that fills the entries (after a
+        // wipe), and each once answered from entries that another mask filled.
+        for (bool fresh : {true, false}) {
+            for (int mask = 1; mask <= 15; ++mask) {
+                if (fresh) clearEdgeCacheStorage(*picture);
+                for (int y = 0; y < picture->height; ++y)
+                    for (int x = 0; x < picture->width; ++x) {
+                        SCOPED_TRACE(testing::Message() << "mask " << mask << " at " << x << ","
+                                                        << y << (fresh ? " fresh" : " stored"));
+                        const EdgeCacheCell got = edgeCacheLookup(*picture, x, y, mask);
+                        const EdgeCacheCell want = referenceCell(*picture, x, y, mask);
+                        // The written arithmetic, bit for bit.
+                        expectSameCell(got, want);
+                        const EdgeStrength strength = edgeCacheStrength(*picture, x, y, mask);
+                        EXPECT_EQ(strength.edgeDir, want.edgeDir);
+                        EXPECT_EQ(strength.scanDir, want.scanDir);
+                        EXPECT_EQ(strength.magnitude, want.magnitude);
+                        EXPECT_EQ(edgeCacheMagnitude(*picture, x, y, mask), want.magnitude);
+                    }
+            }
         }
     }
 }
@@ -238,7 +243,7 @@ TEST(EdgeCache, BorderPixelsRepeatTheNearestRowOrColumn) {
     ImagePtr padded(createPixelImage(w + 2, h + 2));
     for (int y = -1; y <= h; ++y)
         for (int x = -1; x <= w; ++x) {
-            uint8_t b[3];
+            uint8_t b[3] = {0, 0, 0};
             readPixel(*image, std::min(std::max(x, 0), w - 1), std::min(std::max(y, 0), h - 1), b);
             setPixel(*padded, x + 1, y + 1, b[0], b[1], b[2]);
         }
@@ -281,59 +286,58 @@ TEST(EdgeCache, NeighboursClampToThePictureAndReadThroughTheBounds) {
     EXPECT_EQ(edgeCacheLookup(*image, 1, 1, 15).magnitude, -1);
 }
 
-TEST(EdgeCache, ReusesAnAnswerThatCannotChange) {
-    ImagePtr image = ringPicture({0, 6, 7});  // winner 2 for the four-way question
-    const EdgeCacheCell first = edgeCacheLookup(*image, 1, 1, 15);
-    ASSERT_EQ(first.edgeDir, 2);
-    fill(*image, 255);
-    expectSameCell(edgeCacheLookup(*image, 1, 1, 15), first);  // the same question
-    expectSameCell(edgeCacheLookup(*image, 1, 1, 2), first);   // the winner alone; testedMask stays 15
-    expectSameCell(edgeCacheLookup(*image, 1, 1, 10), first);  // axis pair of an axis winner
-
-    ImagePtr vertical = ringPicture({0, 1, 2});  // winner 8
-    const EdgeCacheCell v = edgeCacheLookup(*vertical, 1, 1, 15);
-    ASSERT_EQ(v.edgeDir, 8);
-    fill(*vertical, 255);
-    expectSameCell(edgeCacheLookup(*vertical, 1, 1, 10), v);
-    expectSameCell(edgeCacheLookup(*vertical, 1, 1, 8), v);
-
-    ImagePtr diagonal = ringPicture({1, 2, 3});  // winner 1
-    const EdgeCacheCell d = edgeCacheLookup(*diagonal, 1, 1, 15);
-    ASSERT_EQ(d.edgeDir, 1);
-    fill(*diagonal, 255);
-    expectSameCell(edgeCacheLookup(*diagonal, 1, 1, 1), d);
+TEST(EdgeCache, EveryLaterQuestionIsAnsweredFromTheFirstFilling) {
+    // The first question fills the entry; after that the picture changes,
+    // so an answer computed again would differ. Every later question, with
+    // any mask, gets the answer of the picture as it was at the filling.
+    for (std::initializer_list<int> black :
+         {std::initializer_list<int>{0, 6, 7}, {0, 1, 2}, {1, 2, 3}, {3, 4, 5}}) {
+        const ImagePtr original = ringPicture(black);
+        for (int firstMask : {15, 10, 2, 1}) {
+            SCOPED_TRACE(testing::Message() << "first mask " << firstMask);
+            ImagePtr image = ringPicture(black);
+            edgeCacheLookup(*image, 1, 1, firstMask);
+            fill(*image, 255);
+            for (int mask = 1; mask <= 15; ++mask) {
+                SCOPED_TRACE(testing::Message() << "mask " << mask);
+                expectSameCell(edgeCacheLookup(*image, 1, 1, mask), referenceCell(*original, 1, 1, mask));
+            }
+        }
+    }
 }
 
-TEST(EdgeCache, RecomputesWhenTheQuestionDiffers) {
+TEST(EdgeCache, AnswerNamesTheQuestionAskedAndItsWinners) {
     struct Case {
         const char* name;
         std::initializer_list<int> black;
         int firstMask, secondMask;
-        int edgeDir, scanDir;  // of the recomputed cell
+        int edgeDir, scanDir;  // of the second answer
     };
     const Case cases[] = {
-        // A single code that lost the four-way question is computed alone.
+        // A single code that lost the four-way question answers for itself.
         {"code 1 of an axis winner", {0, 6, 7}, 15, 1, 1, 0},
         {"code 4 of an axis winner", {0, 6, 7}, 15, 4, 4, 0},
         {"code 8 of an axis winner", {0, 6, 7}, 15, 8, 8, 8},
         {"code 2 of a diagonal winner", {1, 2, 3}, 15, 2, 2, 2},
-        // The axis pair of a diagonal winner.
+        // The winner alone: its own code, scanDir only when it is an axis code.
+        {"code 2 of an axis winner", {0, 6, 7}, 15, 2, 2, 2},
+        {"code 1 of a diagonal winner", {1, 2, 3}, 15, 1, 1, 0},
+        // The axis pair of a diagonal winner, and of an axis winner.
         {"10 of a diagonal winner", {1, 2, 3}, 15, 10, 2, 2},
-        // A larger question than the stored one.
-        {"15 after 10", {0, 6, 7}, 10, 15, 1, 2},
-        {"15 after 2", {0, 6, 7}, 2, 15, 1, 2},
+        {"10 of an axis winner", {0, 1, 2}, 15, 10, 8, 8},
+        // A larger question than the first one.
+        {"15 after 10", {0, 6, 7}, 10, 15, 2, 2},
+        {"15 after 2", {1, 2, 3}, 2, 15, 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ImagePtr image = ringPicture(c.black);
         edgeCacheLookup(*image, 1, 1, c.firstMask);
-        fill(*image, 255);  // uniform now: a recomputation is degenerate
         const EdgeCacheCell cell = edgeCacheLookup(*image, 1, 1, c.secondMask);
         EXPECT_EQ(cell.testedMask, c.secondMask);
         EXPECT_EQ(cell.edgeDir, c.edgeDir);
         EXPECT_EQ(cell.scanDir, c.scanDir);
-        EXPECT_EQ(cell.magnitude, -1);
-        expectSameCell(image->cache[pixelIndex(*image, 1, 1)], cell);
+        expectSameCell(cell, referenceCell(*image, 1, 1, c.secondMask));
     }
 }
 
@@ -349,17 +353,125 @@ TEST(EdgeCache, DiagonalWinnerIsRecomputedForTheAxisPairAndAgainForAllFour) {
     expectSameCell(again, four);
 }
 
-TEST(EdgeCache, StoringACellMarksTheCacheAsWritten) {
+// The cache once kept one answer per pixel and served a later question from
+// it by three rules, so that an answer could carry the testedMask and scanDir
+// of an earlier, larger question. This model of it shows that every field a
+// caller reads is the same as the fresh answer that the cache now gives:
+// a seed (15) reads all fields, the probe's question (10) edgeDir, scanDir
+// and magnitude, and a single code (trail steps: magnitude and gradient;
+// neighbours across an edge: magnitude) never its testedMask or scanDir.
+struct HistoryCache {
+    std::vector<EdgeCacheCell> cells;
+    EdgeCacheCell lookup(const PixelImage& image, int x, int y, int mask) {
+        EdgeCacheCell& c = cells[static_cast<size_t>(pixelIndex(image, x, y))];
+        const bool reuse = mask == c.testedMask || mask == c.edgeDir ||
+                           (mask == 10 && c.testedMask == 15 && (c.edgeDir == 2 || c.edgeDir == 8));
+        if (!reuse) c = referenceCell(image, x, y, mask);
+        return c;
+    }
+};
+
+TEST(EdgeCache, FieldsThatCallersReadNeverDependedOnEarlierQuestions) {
+    std::mt19937 rng(4242);
+    const int w = 7, h = 6;
+    ImagePtr image(createPixelImage(w, h));
+    for (int i = 0; i < w * h * 3; ++i) image->pixels[i] = (rng() & 1) ? 255 : (rng() & 1) ? 0 : 128;
+    HistoryCache history{std::vector<EdgeCacheCell>(static_cast<size_t>(w * h), EdgeCacheCell{})};
+    const int masks[] = {15, 10, 1, 2, 4, 8};
+    int historyShown = 0;
+    for (int q = 0; q < 20000; ++q) {
+        const int x = static_cast<int>(rng() % w), y = static_cast<int>(rng() % h);
+        const int mask = masks[rng() % 6];
+        const EdgeCacheCell old = history.lookup(*image, x, y, mask);
+        const EdgeCacheCell now = edgeCacheLookup(*image, x, y, mask);
+        SCOPED_TRACE(testing::Message() << "mask " << mask << " at " << x << "," << y);
+        ASSERT_EQ(now.edgeDir, old.edgeDir);
+        ASSERT_EQ(now.magnitude, old.magnitude);
+        ASSERT_EQ(now.gradient.x, old.gradient.x);
+        ASSERT_EQ(now.gradient.y, old.gradient.y);
+        ASSERT_EQ(now.gradient.z, old.gradient.z);
+        if (mask == 15 || mask == 10) {
+            ASSERT_EQ(now.scanDir, old.scanDir);
+        }
+        if (mask == 15) {
+            ASSERT_EQ(old.testedMask, 15);
+        }
+        // What the old cache carried over, and no caller reads.
+        if (old.testedMask != now.testedMask || old.scanDir != now.scanDir) ++historyShown;
+        expectSameCell(now, referenceCell(*image, x, y, mask));
+    }
+    EXPECT_GT(historyShown, 100);
+}
+
+TEST(EdgeCache, ALookupFillsOnlyItsPixelAndLeavesTheClearFlag) {
+    // The flag belongs to the scan context; lookups never write it, so that
+    // threads sharing the picture write nothing but entries.
     ImagePtr image = ringPicture({0, 6, 7});
     EXPECT_TRUE(image->cacheIsClear);
     edgeCacheLookup(*image, 1, 1, 15);
-    EXPECT_FALSE(image->cacheIsClear);
-    // Only the asked pixel's cell is written.
+    EXPECT_TRUE(image->cacheIsClear);
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 3; ++x) {
-            const EdgeCacheCell& c = image->cache[pixelIndex(*image, x, y)];
-            EXPECT_EQ(c.testedMask, (x == 1 && y == 1) ? 15 : 0);
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(entryFilled(*image, x, y), x == 1 && y == 1);
+    // Other masks and the lighter answers read the same entry.
+    edgeCacheStrength(*image, 1, 1, 10);
+    edgeCacheMagnitude(*image, 1, 1, 4);
+    EXPECT_EQ(edgeCacheFilledCount(*image), 1);
+}
+
+TEST(EdgeCache, ExtremeChannelSumsSurviveTheStorage) {
+    // Sums of +-4 x 255 in every channel and direction, and mixed signs.
+    ImagePtr image(createPixelImage(3, 3));
+    const int32_t extremes[][4][3] = {
+        {{1020, 1020, 1020}, {-1020, -1020, -1020}, {1020, -1020, 0}, {0, 1, -1}},
+        {{-1020, 0, 1020}, {1, -1, 1020}, {-1020, 1020, -1020}, {1020, 1020, -1020}},
+    };
+    for (const auto& sums : extremes) {
+        edgeCacheStoreSums(*image, pixelIndex(*image, 1, 1), sums);
+        for (int d = 0; d < 4; ++d) {
+            const EdgeCacheCell c = edgeCacheLookup(*image, 1, 1, 1 << d);
+            const double len = std::sqrt(static_cast<double>(sums[d][0]) * sums[d][0] +
+                                         static_cast<double>(sums[d][1]) * sums[d][1] +
+                                         static_cast<double>(sums[d][2]) * sums[d][2]);
+            EXPECT_EQ(c.magnitude, len) << d;
+            EXPECT_EQ(c.gradient.x, sums[d][0] * (1.0 / len)) << d;
+            EXPECT_EQ(c.gradient.y, sums[d][1] * (1.0 / len)) << d;
+            EXPECT_EQ(c.gradient.z, sums[d][2] * (1.0 / len)) << d;
         }
+    }
+}
+
+TEST(EdgeCache, ThreadsSharingAPictureGetTheAnswersOfOne) {
+    // Four threads ask every pixel of one picture in different orders and
+    // with different masks, filling entries concurrently; every answer is
+    // the one a single thread gets.
+    std::mt19937 rng(99);
+    const int w = 64, h = 48;
+    ImagePtr shared(createPixelImage(w, h));
+    ImagePtr alone(createPixelImage(w, h));
+    for (int i = 0; i < w * h * 3; ++i) shared->pixels[i] = alone->pixels[i] = static_cast<uint8_t>(rng());
+    const int masks[] = {15, 10, 2, 8, 1, 4};
+    std::vector<std::vector<EdgeCacheCell>> answers(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int n = 0; n < w * h; ++n) {
+                // Thread t walks the pixels from its own start, backwards for odd t.
+                const int k = (t % 2 ? w * h - 1 - n : n);
+                const int i = (k + t * 997) % (w * h);
+                answers[t].push_back(edgeCacheLookup(*shared, i % w, i / w, masks[(i + t) % 6]));
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < 4; ++t) {
+        for (int n = 0; n < w * h; ++n) {
+            const int k = (t % 2 ? w * h - 1 - n : n);
+            const int i = (k + t * 997) % (w * h);
+            SCOPED_TRACE(testing::Message() << "thread " << t << " pixel " << i);
+            expectSameCell(answers[t][n], edgeCacheLookup(*alone, i % w, i / w, masks[(i + t) % 6]));
+        }
+    }
+    EXPECT_EQ(edgeCacheFilledCount(*shared), w * h);
 }
 
 }  // namespace

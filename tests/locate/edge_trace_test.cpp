@@ -16,12 +16,15 @@ using locatetest::setCell;
 // horizontal gradient, or (x, y - 1) and (x, y + 1) along a vertical one.
 void setProbe(PixelImage& image, int x, int y, double mA, double m, double mB, bool horizontal) {
     const uint8_t dir = horizontal ? 2 : 8;
-    setCell(image, x, y, m, dir, dir);
-    setCell(image, horizontal ? x - 1 : x, horizontal ? y : y - 1, mA, dir, dir);
-    setCell(image, horizontal ? x + 1 : x, horizontal ? y : y + 1, mB, dir, dir);
+    setCell(image, x, y, m, dir);
+    setCell(image, horizontal ? x - 1 : x, horizontal ? y : y - 1, mA, dir);
+    setCell(image, horizontal ? x + 1 : x, horizontal ? y : y + 1, mB, dir);
 }
 
-const double kThreshold = 10 * kEdgeMagnitudePerUnit;
+// Magnitudes are lengths of integer channel sums, and 176.8 is none; with
+// edgeMin 25 the threshold is exactly 442, a whole channel sum.
+const int kExactEdgeMin = 25;
+const double kExactThreshold = 442;
 
 TEST(ProbeEdge, ResultsMovesAndParabolaVertex) {
     const Vec2 along{1, 0};
@@ -31,21 +34,26 @@ TEST(ProbeEdge, ResultsMovesAndParabolaVertex) {
         int result;
         double t;  // edge point offset along s, for result 5
         const char* what;
+        int edgeMin;
     } cases[] = {
-        {0, kThreshold - 1e-9, 0, 1, 0, "just too weak"},
-        {0, kThreshold, 0, 5, 0, "exactly the threshold is probed"},
-        {150, 200, 150, 5, 0, "symmetric peak"},
-        {200, 200, 150, 5, -0.5, "level towards A"},
-        {150, 200, 200, 5, 0.5, "level towards B"},
-        {200, 200, 200, 5, 0, "level run"},
-        {150, 200, 190, 5, 50.0 / 60.0 - 0.5, "skewed peak"},
-        {100, 200, 140, 5, 100.0 / 160.0 - 0.5, "skewed the other way"},
-        {250, 200, 300, 5, -50.0 / -150.0 - 0.5, "trough"},
-        {150, 200, 250, 3, 0, "rising with s"},
-        {250, 200, 150, 4, 0, "rising against s"},
+        {0, 176, 0, 1, 0, "too weak", 10},
+        {0, 177, 0, 5, 0, "strong enough", 10},
+        {0, kExactThreshold - 1, 0, 1, 0, "just too weak", kExactEdgeMin},
+        {0, kExactThreshold, 0, 5, 0, "exactly the threshold is probed", kExactEdgeMin},
+        {150, 200, 150, 5, 0, "symmetric peak", 10},
+        {200, 200, 150, 5, -0.5, "level towards A", 10},
+        {150, 200, 200, 5, 0.5, "level towards B", 10},
+        {200, 200, 200, 5, 0, "level run", 10},
+        {150, 200, 190, 5, 50.0 / 60.0 - 0.5, "skewed peak", 10},
+        {100, 200, 140, 5, 100.0 / 160.0 - 0.5, "skewed the other way", 10},
+        {250, 200, 300, 5, -50.0 / -150.0 - 0.5, "trough", 10},
+        {150, 200, 250, 3, 0, "rising with s", 10},
+        {250, 200, 150, 4, 0, "rising against s", 10},
     };
     for (const auto& c : cases) {
         BlankContext b(20, 20);
+        b.context.edgeMin = c.edgeMin;
+        ASSERT_EQ(kExactEdgeMin * kEdgeMagnitudePerUnit, kExactThreshold);
         setProbe(*b.image, 10, 10, c.mA, c.m, c.mB, true);
         Vec2 cur{10.2, 9.7};
         Vec2 found{-1, -1};
@@ -64,15 +72,14 @@ TEST(ProbeEdge, ProductOfExactlyTheGuardIsNoPeak) {
     const double mA = m - std::ldexp(1.0, -28);
     const double mB = m + std::ldexp(1e-6, 28);
     ASSERT_EQ((m - mA) * (mB - m), 1e-6);
-    BlankContext b(20, 20);
-    setProbe(*b.image, 5, 5, mA, m, mB, true);
-    Vec2 cur{5, 5};
-    Vec2 found;
-    EXPECT_EQ(probeEdge(b.context, cur, found, {1, 0}, {0, 1}), 3);
+    // Such magnitudes are no lengths of integer channel sums: the verdict
+    // that the probe applies is asked directly.
+    double t = -1;
+    EXPECT_EQ(probeVerdict(mA, m, mB, t), 3);
+    EXPECT_EQ(probeVerdict(mB, m, mA, t), 4);  // the same product, falling
     // Just below the guard it is a peak.
-    setProbe(*b.image, 5, 5, m - std::ldexp(1.0, -29), m, mB, true);
-    cur = {5, 5};
-    EXPECT_EQ(probeEdge(b.context, cur, found, {1, 0}, {0, 1}), 5);
+    EXPECT_EQ(probeVerdict(m - std::ldexp(1.0, -29), m, mB, t), 5);
+    EXPECT_NEAR(t, -0.5, 1e-9);  // nearly level towards A
 }
 
 TEST(ProbeEdge, StepFollowsAlongOrPointsIntoTheSymbol) {

@@ -336,11 +336,14 @@ TEST(EdgeStep, DiagonalReferenceSetsTheScanAxisAndTheMask) {
     EXPECT_EQ(step.found, 1);
     EXPECT_EQ(step.dx, 0.5);
     EXPECT_EQ(step.dy, 0);
-    auto cellAt = [&](int x, int y) { return image->cache[pixelIndex(*image, x, y)]; };
-    EXPECT_EQ(cellAt(4, 14).testedMask, 4);
-    EXPECT_EQ(cellAt(6, 14).testedMask, 4);
-    EXPECT_EQ(cellAt(5, 13).testedMask, 0);
-    EXPECT_EQ(cellAt(5, 15).testedMask, 0);
+    // The neighbours looked up are those of the row, not of the column.
+    auto filled = [&](int x, int y) {
+        return (image->edgeState[pixelIndex(*image, x, y)].load() & kEdgeEntryFilled) != 0;
+    };
+    EXPECT_TRUE(filled(4, 14));
+    EXPECT_TRUE(filled(6, 14));
+    EXPECT_FALSE(filled(5, 13));
+    EXPECT_FALSE(filled(5, 15));
 }
 
 TEST(FollowTrail, SeedNotFoundCastsNoVote) {

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include <gtest/gtest.h>
+
 #include "image/pixel_image.h"
+#include "locate/edge_cache.h"
 #include "locate/scan_context.h"
 
 namespace ecc200 {
@@ -28,17 +31,21 @@ struct BlankContext {
     BlankContext& operator=(const BlankContext&) = delete;
 };
 
-// Stores a cell that the cache answers as it stands for the axis question (10)
-// and for a question of its own direction.
-inline void setCell(PixelImage& image, int x, int y, double magnitude, uint8_t edgeDir = 2,
-                    uint8_t scanDir = 2) {
-    EdgeCacheCell& c = image.cache[pixelIndex(image, x, y)];
-    c = EdgeCacheCell{};
-    c.testedMask = 10;
-    c.edgeDir = edgeDir;
-    c.scanDir = scanDir;
-    c.magnitude = magnitude;
-    image.cacheIsClear = false;
+// Fills the edge-cache entry of (x, y) so that the axis question (10) and
+// the question of edgeDir alone answer edgeDir with the given magnitude: the
+// channel sums of edgeDir are (magnitude, 0, 0) and all others zero. The
+// magnitude must be a whole number from 0 to 1020 (0 answers -1, a
+// degenerate gradient; with edgeDir 8 the axis question then ties to 2).
+inline void setCell(PixelImage& image, int x, int y, double magnitude, uint8_t edgeDir = 2) {
+    const int32_t index = pixelIndex(image, x, y);
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(magnitude >= 0 && magnitude <= 1020 && magnitude == std::floor(magnitude))
+        << "a planted magnitude is a channel sum";
+    ASSERT_TRUE(edgeDir == 1 || edgeDir == 2 || edgeDir == 4 || edgeDir == 8);
+    int32_t sums[4][3] = {};
+    const int d = edgeDir == 1 ? 0 : edgeDir == 2 ? 1 : edgeDir == 4 ? 2 : 3;
+    sums[d][0] = static_cast<int32_t>(magnitude);
+    edgeCacheStoreSums(image, index, sums);
 }
 
 // A white picture with one dark axis-aligned rectangle [x0, x1) x [y0, y1)

@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "image/pixel_image.h"
+#include "locate/edge_cache.h"
 #include "locate/scan_context.h"
 #include "locate/search_grid.h"
 #include "support/owned_image.h"
@@ -35,13 +37,16 @@ struct Script {
     size_t tickCalls = 0;
     // Attempt number (1-based) after which the clock moves on to its next value.
     std::vector<size_t> tickAfterAttempt;
+    // Status of a failed attempt: no edge at the seed (a quick failure) by
+    // default, or a later stage.
+    int32_t failStatus = regionNoEdge;
 };
 
 SymbolRegion scriptedAttempt(ScanContext&, int32_t x, int32_t y, void* user) {
     auto& script = *static_cast<Script*>(user);
     script.attempts.emplace_back(x, y);
     SymbolRegion region{};
-    region.status = script.successes.count({x, y}) ? regionFound : regionNoEdge;
+    region.status = script.successes.count({x, y}) ? regionFound : script.failStatus;
     region.sizeIdx = 77;  // marks a record that came from an attempt
     return region;
 }
@@ -97,18 +102,19 @@ TEST(ScanContext, InitResetsBoundsAndSetsConstants) {
 TEST(ScanContext, InitClearsAUsedEdgeCache) {
     ImageHolder holder(9, 7);
     PixelImage& image = *holder.image;
-    const size_t cells = 9 * 7;
-    for (size_t i = 0; i < cells; ++i) {
-        image.cache[i].testedMask = 15;
-        image.cache[i].magnitude = 3.5;
-    }
-    image.cacheIsClear = false;
+    std::memset(image.pixels, 200, 9 * 7 * 3);
     scanContextInit(image);
-    EXPECT_TRUE(image.cacheIsClear);
-    for (size_t i = 0; i < cells; ++i) {
-        ASSERT_EQ(image.cache[i].testedMask, 0);
-        ASSERT_EQ(image.cache[i].magnitude, 0.0);
-    }
+    // The context's lookups fill the cache, and a new context starts empty.
+    EXPECT_FALSE(image.cacheIsClear);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x) edgeCacheLookup(image, x, y, 15);
+    ASSERT_EQ(edgeCacheFilledCount(image), 9 * 7);
+    std::memset(image.pixels, 0, 9 * 7 * 3);
+    image.pixels[3 * pixelIndex(image, 4, 3)] = 255;
+    scanContextInit(image);
+    EXPECT_EQ(edgeCacheFilledCount(image), 0);
+    // Answers come from the picture as it is now.
+    EXPECT_GT(edgeCacheLookup(image, 4, 4, 15).magnitude, 0);
 }
 
 TEST(ScanContext, ClearZeroesEveryField) {
@@ -162,27 +168,38 @@ TEST(RegionSearch, WithoutBudgetWalksTheWholeGridOnce) {
 }
 
 TEST(RegionSearch, ResumesAfterEachSuccessWithoutRepeats) {
-    ImageHolder holder(12, 9);
-    const std::vector<Point> order = gridOrder(*holder.image);
-    ScanContext context = scanContextInit(*holder.image);
-    Script script;
-    script.ticks = {0};
-    script.successes = {order[0], order[5], order[6]};
+    // Failures past the seed read the clock after every attempt, quick ones
+    // (no edge at the seed) at the first and then every 64th of a search.
+    for (int32_t failStatus : {regionNoSecondEdge, regionNoEdge}) {
+        SCOPED_TRACE(failStatus);
+        ImageHolder holder(12, 9);
+        const std::vector<Point> order = gridOrder(*holder.image);
+        ScanContext context = scanContextInit(*holder.image);
+        Script script;
+        script.ticks = {0};
+        script.failStatus = failStatus;
+        script.successes = {order[0], order[5], order[6]};
 
-    const TimeBudget budget{1000, 0};
-    std::vector<Point> found;
-    for (;;) {
-        const SymbolRegion region = findNextRegionWith(context, &budget, hooksFor(script));
-        if (region.status != regionFound) {
-            EXPECT_EQ(region.status, regionGridExhausted);
-            break;
+        const TimeBudget budget{1000, 0};
+        std::vector<Point> found;
+        for (;;) {
+            const SymbolRegion region = findNextRegionWith(context, &budget, hooksFor(script));
+            if (region.status != regionFound) {
+                EXPECT_EQ(region.status, regionGridExhausted);
+                break;
+            }
+            found.push_back(script.attempts.back());
         }
-        found.push_back(script.attempts.back());
+        EXPECT_EQ(found, (std::vector<Point>{order[0], order[5], order[6]}));
+        EXPECT_EQ(script.attempts, order);
+        // Never after a success. Failures: 4 between the first two successes,
+        // order.size() - 7 after the last.
+        const size_t last = order.size() - 7;
+        if (failStatus == regionNoEdge)
+            EXPECT_EQ(script.tickCalls, 1 + (last + 63) / 64);
+        else
+            EXPECT_EQ(script.tickCalls, order.size() - 3);
     }
-    EXPECT_EQ(found, (std::vector<Point>{order[0], order[5], order[6]}));
-    EXPECT_EQ(script.attempts, order);
-    // The clock is read once per failed attempt and never after a success.
-    EXPECT_EQ(script.tickCalls, order.size() - 3);
 }
 
 TEST(RegionSearch, SuccessCountsEvenWhenTheBudgetIsSpent) {
@@ -204,8 +221,10 @@ TEST(RegionSearch, BudgetStopsAfterTheFirstFailedAttemptPastTheLimit) {
     struct Case {
         int32_t limitMs;
         uint32_t startTick;
-        std::vector<uint32_t> ticks;  // one per failed attempt
+        std::vector<uint32_t> ticks;  // one per reading
         size_t attemptsExpected;
+        int32_t failStatus = regionNoTopEdge;  // the clock is read after every attempt
+        size_t tickCallsExpected = 0;          // 0: one per attempt
     };
     const std::vector<Case> cases = {
         // Limit 0: goes on while the counter still reads the start.
@@ -215,6 +234,13 @@ TEST(RegionSearch, BudgetStopsAfterTheFirstFailedAttemptPastTheLimit) {
         // The counter wraps during the search.
         {20, 0xFFFFFFF0u, {0xFFFFFFFFu, 4, 5}, 3},
         {30, 0xFFFFFFF0u, {4, 14, 15}, 3},
+        // Quick failures (no edge at the seed) read the clock at attempts 1,
+        // 65, 129, ...: the limit is noticed at the next of these.
+        {0, 500, {501}, 1, regionNoEdge, 1},
+        {0, 500, {500, 501}, 65, regionNoEdge, 2},
+        {20, 100, {110, 120, 121}, 129, regionNoEdge, 3},
+        {20, 0xFFFFFFF0u, {0xFFFFFFFFu, 4, 5}, 129, regionNoEdge, 3},
+        {0, 500, {500, 500, 500, 501}, 193, regionOutside, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "limit " << c.limitMs << " start " << c.startTick);
@@ -222,12 +248,13 @@ TEST(RegionSearch, BudgetStopsAfterTheFirstFailedAttemptPastTheLimit) {
         ScanContext context = scanContextInit(*holder.image);
         Script script;
         script.ticks = c.ticks;
+        script.failStatus = c.failStatus;
         const TimeBudget budget{c.limitMs, c.startTick};
         const SymbolRegion region = findNextRegionWith(context, &budget, hooksFor(script));
         EXPECT_EQ(region.status, regionBudgetSpent);
         EXPECT_EQ(region.sizeIdx, 77);  // the last failed attempt's record
         EXPECT_EQ(script.attempts.size(), c.attemptsExpected);
-        EXPECT_EQ(script.tickCalls, c.attemptsExpected);
+        EXPECT_EQ(script.tickCalls, c.tickCallsExpected ? c.tickCallsExpected : c.attemptsExpected);
     }
 }
 
@@ -262,7 +289,7 @@ TEST(RegionAttempt, SeedOutsideThePictureTriesNothing) {
         EXPECT_EQ(region.status, regionOutside);
         EXPECT_EQ(region.cornerMask, 0u);
     }
-    EXPECT_TRUE(holder.image->cacheIsClear);
+    EXPECT_EQ(edgeCacheFilledCount(*holder.image), 0);
 }
 
 TEST(RegionAttempt, BlankPictureHasNoEdge) {
@@ -304,7 +331,7 @@ TEST(RegionAttempt, SeedsOnASymbolReachTheLastStage) {
     }
     EXPECT_GT(counts[regionNoEdge], counts[regionNoSize] + counts[regionFound]);
     EXPECT_GT(counts[regionNoSize] + counts[regionFound], 0);
-    EXPECT_FALSE(image->cacheIsClear);
+    EXPECT_GT(edgeCacheFilledCount(*image), 0);
 }
 
 // A 100000 x 1 picture: the real search ends after its 100000 pixels.

@@ -26,26 +26,9 @@ long peakResidentKb() {
     return usage.ru_maxrss;
 }
 
-// A GIF87a with the given logical screen and one 1 x 1 black frame.
-Bytes gifWithScreen(unsigned width, unsigned height) {
-    Bytes out = {'G', 'I', 'F', '8', '7', 'a'};
-    testing::putLe16(out, width);
-    testing::putLe16(out, height);
-    out.push_back(0x80);  // a global colour table of two entries
-    out.push_back(0);
-    out.push_back(0);
-    testing::putBytes(out, {0, 0, 0, 255, 255, 255});
-    out.push_back(0x2C);
-    for (unsigned field : {0u, 0u, 1u, 1u}) testing::putLe16(out, field);
-    out.push_back(0);
-    testing::putBytes(out, testing::gifLzwData({0}, 2));
-    out.push_back(0x3B);
-    return out;
-}
-
 TEST(OversizedPicture, HeaderWithMoreThanInt32MaxPixelsIsRefusedBeforeDecoding) {
     // 65535 x 32769 = 2147516415 pixels, just above INT32_MAX.
-    const Bytes gif = gifWithScreen(65535, 32769);
+    const Bytes gif = testing::gifWithScreen(65535, 32769);
     ASSERT_LT(gif.size(), 64u);
     const std::string path = testing::scratchPath("oversized-screen.gif");
     ASSERT_TRUE(testing::writeFileBytes(path, gif));
@@ -66,7 +49,7 @@ TEST(OversizedPicture, HeaderWithMoreThanInt32MaxPixelsIsRefusedBeforeDecoding) 
 
 TEST(OversizedPicture, SameFileWithASmallScreenStillLoads) {
     const std::string path = testing::scratchPath("small-screen.gif");
-    ASSERT_TRUE(testing::writeFileBytes(path, gifWithScreen(3, 2)));
+    ASSERT_TRUE(testing::writeFileBytes(path, testing::gifWithScreen(3, 2)));
     HBITMAP bitmap = LoadImageEx(path.c_str());
     ASSERT_NE(bitmap, nullptr);
     int width = 0;

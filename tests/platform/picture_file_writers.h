@@ -347,4 +347,24 @@ inline Bytes tiffRgbaFile(int width, int height, const Bytes& rgba, int extraSam
     return out;
 }
 
+// ---- Oversized headers ----
+
+// A GIF87a whose logical screen is width x height, with one 1 x 1 black
+// frame: a few dozen bytes that announce a picture of any size.
+inline Bytes gifWithScreen(unsigned width, unsigned height) {
+    Bytes out = {'G', 'I', 'F', '8', '7', 'a'};
+    putLe16(out, width);
+    putLe16(out, height);
+    out.push_back(0x80);  // a global colour table of two entries
+    out.push_back(0);
+    out.push_back(0);
+    putBytes(out, {0, 0, 0, 255, 255, 255});
+    out.push_back(0x2C);
+    for (unsigned field : {0u, 0u, 1u, 1u}) putLe16(out, field);
+    out.push_back(0);
+    putBytes(out, gifLzwData({0}, 2));
+    out.push_back(0x3B);
+    return out;
+}
+
 }  // namespace ecc200::testing

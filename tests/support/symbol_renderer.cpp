@@ -94,6 +94,38 @@ struct PlacedSymbol {
     Mat pictureToFit{};
 };
 
+// Module boundaries 0, 1, ..., n moved by a smooth random drift of at most
+// amplitude modules (none at the two ends), every module keeping at least a
+// fifth of its width.
+std::vector<double> driftedEdges(int n, double amplitude, uint32_t seed) {
+    std::vector<double> edges(static_cast<size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) edges[i] = i;
+    if (!(amplitude > 0.0) || n < 2) return edges;
+    // A sum of two sine waves that vanish at both ends.
+    std::mt19937 gen(seed);
+    const int wave1 = 1 + static_cast<int>(gen() % 2), wave2 = 2 + static_cast<int>(gen() % 3);
+    const double phase = (gen() % 1000) / 1000.0, mix = 0.3 + 0.4 * ((gen() % 1000) / 1000.0);
+    std::vector<double> drift(static_cast<size_t>(n) + 1, 0.0);
+    double largest = 0.0;
+    for (int i = 1; i < n; ++i) {
+        const double t = static_cast<double>(i) / n;
+        drift[i] = (1 - mix) * std::sin(kPi * wave1 * t) + mix * std::sin(kPi * wave2 * t) * std::cos(kPi * phase);
+        largest = std::max(largest, std::fabs(drift[i]));
+    }
+    if (largest <= 0.0) return edges;
+    for (int i = 1; i < n; ++i) edges[i] = i + drift[i] * amplitude / largest;
+    for (int i = 1; i <= n; ++i) edges[i] = std::max(edges[i], edges[i - 1] + 0.2);
+    for (int i = n - 1; i >= 1; --i) edges[i] = std::min(edges[i], edges[i + 1] - 0.2);
+    return edges;
+}
+
+// Index of the module that position x (in modules) lies in.
+int moduleAt(const std::vector<double>& edges, double x) {
+    const int last = static_cast<int>(edges.size()) - 2;
+    const int i = static_cast<int>(std::upper_bound(edges.begin(), edges.end(), x) - edges.begin()) - 1;
+    return std::clamp(i, 0, last);
+}
+
 void cornersBeforeFit(const ModuleMatrix& m, const RenderOptions& o, Vec2 out[4]) {
     const double hx = 0.5 * m.cols * o.moduleSize;
     const double hy = 0.5 * m.rows * o.moduleSize;
@@ -128,6 +160,12 @@ void applyDamage(PlacedSymbol& s, const RenderOptions& o) {
         uint8_t& d = s.dark[static_cast<size_t>(cell.row) * m.cols + cell.col];
         d = d ? 0 : 1;
     }
+    if (o.mirrored) {
+        for (int row = 0; row < m.rows; ++row)
+            std::reverse(s.dark.begin() + static_cast<long>(row) * m.cols, s.dark.begin() + static_cast<long>(row + 1) * m.cols);
+    }
+    s.geometry.columnEdges = driftedEdges(m.cols, o.columnDrift, o.seed * 7919u + 1u);
+    s.geometry.rowEdges = driftedEdges(m.rows, o.rowDrift, o.seed * 104729u + 2u);
 }
 
 bool finishGeometry(PlacedSymbol& s, const Vec2 corners[4]) {
@@ -184,8 +222,8 @@ void drawSymbol(const PlacedSymbol& s, int width, int height, int samples, std::
                     double u, v;
                     if (!apply(s.pictureToFit, px, py, u, v)) continue;
                     if (u < 0.0 || u >= 1.0 || v < 0.0 || v >= 1.0) continue;
-                    const int col = std::min(cols - 1, static_cast<int>(u * cols));
-                    const int rowFromBottom = std::min(rows - 1, static_cast<int>(v * rows));
+                    const int col = moduleAt(s.geometry.columnEdges, u * cols);
+                    const int rowFromBottom = moduleAt(s.geometry.rowEdges, v * rows);
                     const int row = rows - 1 - rowFromBottom;
                     const ColorSum& c = s.dark[static_cast<size_t>(row) * cols + col] ? s.on : s.off;
                     for (int k = 0; k < 3; ++k) sum[k] += c.c[k];

@@ -49,6 +49,17 @@ struct RenderOptions {
     bool hasCenter = false;
     Vec2 center = {0.0, 0.0};
 
+    // Uneven module pitch, as dot and thermal printers make it: the inner
+    // boundaries between columns (rows) move by up to this many modules,
+    // smoothly varying and chosen by the seed; the outline stays. Module
+    // positions reported below (symbolPoint, moduleCenter) ignore the drift.
+    double columnDrift = 0.0;
+    double rowDrift = 0.0;
+    // Drawn mirrored left to right within its outline (a symbol seen from the
+    // back of a transparent label), after the damage (flipped modules name
+    // positions of the matrix as given); corners and fit coordinates stay.
+    bool mirrored = false;
+
     // --- The picture ---
     // Both 0: auto-fit, the picture is the symbol's bounding box grown by the
     // quiet zone on every side. Otherwise both must be positive.
@@ -82,6 +93,10 @@ struct RenderedSymbol {
     // Fit to picture: [x' y' w] = h x [u v 1] (column vector), x = x'/w, y = y'/w.
     double fitToPicture[3][3] = {};
     std::vector<ModuleCell> flipped;  // every module drawn with the other colour
+    // Boundaries of the columns (left to right) and rows (bottom to top) in
+    // modules: 0, 1, ..., cols unless columnDrift (rowDrift) moved them.
+    std::vector<double> columnEdges;
+    std::vector<double> rowEdges;
 };
 
 // One symbol; see RenderOptions for the defaults. Fails (null image) for an

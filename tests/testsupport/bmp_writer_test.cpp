@@ -138,7 +138,7 @@ TEST(BmpWriter, RenderedZintSymbolReadsBackModuleForModule) {
     for (int r = 0; r < m.rows; ++r) {
         for (int c = 0; c < m.cols; ++c) {
             const Vec2 p = moduleCenter(s, r, c);
-            uint8_t px[3];
+            uint8_t px[3] = {0, 0, 0};
             ASSERT_TRUE(readPixel(*read, int(std::lround(p.x)), int(std::lround(p.y)), px));
             if (px[0] != (m.at(r, c) ? 0 : 255)) ++wrong;
         }

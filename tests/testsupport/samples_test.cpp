@@ -40,7 +40,7 @@ TEST(Samples, BmpShowsTheZintSymbolOfTheMessage) {
             // Matrix row 0 is the top row; picture y counts from the bottom.
             const int x = (c + kQuietModules) * kModulePx + kModulePx / 2;
             const int y = (m.rows - 1 - r + kQuietModules) * kModulePx + kModulePx / 2;
-            uint8_t px[3];
+            uint8_t px[3] = {0, 0, 0};
             ASSERT_TRUE(readPixel(*image, x, y, px));
             EXPECT_EQ(px[0], m.at(r, c) ? 0 : 255) << "module " << r << "," << c;
         }

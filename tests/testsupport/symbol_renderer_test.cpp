@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -221,7 +222,7 @@ TEST(SymbolRenderer, ColoursAreStoredBlueGreenRedAndInvertSwapsThem) {
     RenderedSymbol inv = renderSymbol(m, o);
     OwnedImage invOwner(inv.image);
     ASSERT_NE(inv.image, nullptr);
-    uint8_t px[3];
+    uint8_t px[3] = {0, 0, 0};
     const Vec2 finder = moduleCenter(s, 9, 0);
     ASSERT_TRUE(readPixel(*s.image, int(std::lround(finder.x)), int(std::lround(finder.y)), px));
     EXPECT_EQ(px[0], 30);
@@ -317,7 +318,7 @@ TEST(SymbolRenderer, NoiseHasTheAskedSpreadAndFollowsTheSeed) {
     int n = 0;
     for (int y = 0; y < 200; ++y) {
         for (int x = 150; x < 300; ++x) {
-            uint8_t px[3];
+            uint8_t px[3] = {0, 0, 0};
             readPixel(*a.image, x, y, px);
             for (uint8_t v : px) {
                 sum += v;
@@ -407,6 +408,66 @@ TEST(SymbolRenderer, PlacesSymbolsInALargerPicture) {
     ASSERT_NE(s.image, nullptr);
     EXPECT_NEAR(s.corners[kBottomLeft].x, 50 - 30, 1e-9);
     EXPECT_NEAR(s.corners[kTopRight].y, 40 + 30, 1e-9);
+}
+
+TEST(SymbolRenderer, MirroredSymbolShowsEachRowReversed) {
+    const ModuleMatrix m = fixtureSymbol();
+    ModuleMatrix reversed = m;
+    for (int r = 0; r < m.rows; ++r)
+        for (int c = 0; c < m.cols; ++c) reversed.set(r, c, m.at(r, m.cols - 1 - c));
+    RenderOptions o;
+    o.moduleSize = 6;
+    o.mirrored = true;
+    const RenderedSymbol s = renderSymbol(m, o);
+    OwnedImage image(s.image);
+    ASSERT_TRUE(image);
+    expectModulesAt(s, reversed, "mirrored");
+}
+
+// Drifting columns and rows: the reported boundaries move by at most the
+// drift, the outline stays, and each drawn module sits between its boundaries.
+TEST(SymbolRenderer, DriftMovesTheModuleBoundaries) {
+    const ModuleMatrix m = fixtureSymbol();
+    RenderOptions o;
+    o.moduleSize = 8;
+    o.columnDrift = 0.7;
+    o.rowDrift = 0.4;
+    o.seed = 5;
+    const RenderedSymbol s = renderSymbol(m, o);
+    OwnedImage image(s.image);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(s.columnEdges.size(), 11u);
+    ASSERT_EQ(s.rowEdges.size(), 11u);
+    double largestColumn = 0.0, largestRow = 0.0;
+    for (int i = 0; i <= 10; ++i) {
+        largestColumn = std::max(largestColumn, std::fabs(s.columnEdges[i] - i));
+        largestRow = std::max(largestRow, std::fabs(s.rowEdges[i] - i));
+        if (i > 0) {
+            EXPECT_GE(s.columnEdges[i] - s.columnEdges[i - 1], 0.2 - 1e-9);
+        }
+    }
+    EXPECT_NEAR(largestColumn, 0.7, 1e-9);
+    EXPECT_NEAR(largestRow, 0.4, 1e-9);
+    EXPECT_EQ(s.columnEdges.front(), 0.0);
+    EXPECT_EQ(s.columnEdges.back(), 10.0);
+    // The centre of each drifted module shows that module (matrix row 0 is
+    // the top row, rows are counted upwards in fit coordinates).
+    int wrong = 0;
+    for (int r = 0; r < m.rows; ++r) {
+        for (int c = 0; c < m.cols; ++c) {
+            const double u = 0.5 * (s.columnEdges[c] + s.columnEdges[c + 1]) / m.cols;
+            const int fromBottom = m.rows - 1 - r;
+            const double v = 0.5 * (s.rowEdges[fromBottom] + s.rowEdges[fromBottom + 1]) / m.rows;
+            const double grey = greyAt(*s.image, symbolPoint(s, u, v));
+            if (m.at(r, c) ? grey > 96 : grey < 160) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    // Without drift the boundaries are the even grid.
+    o.columnDrift = o.rowDrift = 0.0;
+    const RenderedSymbol even = renderSymbol(m, o);
+    OwnedImage evenImage(even.image);
+    for (int i = 0; i <= 10; ++i) EXPECT_EQ(even.columnEdges[i], i);
 }
 
 TEST(SymbolRenderer, RefusesImpossibleRequests) {

@@ -7,6 +7,8 @@ void runDllExportChecks();
 void runCaptureChecks();
 void runPictureLoadChecks();
 void runImageContextChecks();
+void runReaderChecks();
 void runTextConversionChecks();
+void runThreadChecks();
 
 }  // namespace ecc200::wintest

@@ -1,7 +1,7 @@
-// Checks of ecc200.dll as a caller sees it: loaded with LoadLibrary, its five
-// exports resolved by name and by ordinal, their calling convention, their
-// failure contract, and the fixture symbol decoded from a BMP, PNG and JPEG
-// file and from a loaded bitmap.
+// Checks of ecc200.dll as a caller sees it: loaded with LoadLibrary, its
+// exports resolved by name and by ordinal, their calling convention, the five
+// decode exports' failure contract, and the fixture symbol decoded from a BMP,
+// PNG and JPEG file and from a loaded bitmap.
 #include <windows.h>
 
 #include <cstdint>
@@ -24,13 +24,22 @@ struct ExportInfo {
     int argumentBytes;
 };
 
-// Ordinals follow the alphabetical order of the names.
+// Ordinals follow the alphabetical order of the names: the five decode
+// exports, then the full reader's functions.
 const ExportInfo kExports[] = {
     {"DataMatrixDecodeBitmap", 1, 16},
     {"DataMatrixDecodeBitmapFile", 2, 20},
     {"DataMatrixDecodeImageFile", 3, 16},
     {"GetFixedError", 4, 0},
     {"LoadImageEx", 5, 4},
+    {"ecc200_annotate_file", 6, 12},
+    {"ecc200_options_init", 7, 4},
+    {"ecc200_read_bitmap", 8, 12},
+    {"ecc200_read_file", 9, 12},
+    {"ecc200_read_image", 10, 12},
+    {"ecc200_result_free", 11, 4},
+    {"ecc200_status_text", 12, 4},
+    {"ecc200_version", 13, 0},
 };
 
 using DecodeBitmapFileFn = int(__stdcall*)(const char*, unsigned char*, int*, int, int);
@@ -56,7 +65,7 @@ void checkExportTable(HMODULE dll) {
         const std::string underscored = std::string("_") + e.name;
         check(procAddress(dll, underscored.c_str()) == nullptr, "no export " + underscored);
     }
-    check(procAddress(dll, MAKEINTRESOURCEA(6)) == nullptr, "no export at ordinal 6");
+    check(procAddress(dll, MAKEINTRESOURCEA(14)) == nullptr, "no export at ordinal 14");
 }
 
 #if defined(ECC200_HAVE_STACK_PROBE)
@@ -72,7 +81,7 @@ void checkStackProbe() {
 }
 
 // Every export called with all-zero arguments (null paths and pointers, which
-// each answers with failure) must remove exactly its own arguments from the
+// each answers with failure or ignores) must remove exactly its own arguments from the
 // stack, whatever the stack's alignment.
 void checkCallingConvention(HMODULE dll) {
     for (const ExportInfo& e : kExports) {

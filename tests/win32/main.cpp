@@ -26,7 +26,9 @@ const Group kGroups[] = {
     {"capture", ecc200::wintest::runCaptureChecks},
     {"picture", ecc200::wintest::runPictureLoadChecks},
     {"image_context", ecc200::wintest::runImageContextChecks},
+    {"reader", ecc200::wintest::runReaderChecks},
     {"text", ecc200::wintest::runTextConversionChecks},
+    {"threads", ecc200::wintest::runThreadChecks},
 };
 
 int holdWhileFileExists(const char* path, int seconds) {

@@ -11,26 +11,15 @@
 #include <vector>
 
 #include "platform/win32/gdi_screen.h"
+#include "platform/win32/imaging_component.h"
 #include "platform/win32/picture_loaders.h"
 
 namespace ecc200 {
 namespace {
 
-// {CACAF262-9370-4615-A13B-9F5539DA4C0A}
-constexpr CLSID kImagingFactoryClass = {
-    0xCACAF262, 0x9370, 0x4615, {0xA1, 0x3B, 0x9F, 0x55, 0x39, 0xDA, 0x4C, 0x0A}};
-// {EC5EC8A9-C395-4314-9C77-54D7A935FF70}
-constexpr IID kImagingFactoryInterface = {
-    0xEC5EC8A9, 0xC395, 0x4314, {0x9C, 0x77, 0x54, 0xD7, 0xA9, 0x35, 0xFF, 0x70}};
 // {6FDDC324-4E03-4BFE-B185-3D77768DC910}
 constexpr GUID kPremultipliedBgra = {
     0x6FDDC324, 0x4E03, 0x4BFE, {0xB1, 0x85, 0x3D, 0x77, 0x76, 0x8D, 0xC9, 0x10}};
-
-template <typename T>
-void release(T*& object) {
-    if (object != nullptr) object->Release();
-    object = nullptr;
-}
 
 struct TopDownPixels {
     int width;
@@ -89,7 +78,7 @@ HBITMAP convertFrame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame) 
             bitmap = nullptr;
         }
     }
-    release(converter);
+    releaseCom(converter);
     return bitmap;
 }
 
@@ -97,12 +86,8 @@ HBITMAP convertFrame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame) 
 
 LoaderOutcome loadWithImagingComponent(const std::wstring& path, HBITMAP* bitmap) {
     *bitmap = nullptr;
-    IWICImagingFactory* factory = nullptr;
-    if (FAILED(CoCreateInstance(kImagingFactoryClass, nullptr, CLSCTX_INPROC_SERVER,
-                                kImagingFactoryInterface, reinterpret_cast<void**>(&factory))) ||
-        factory == nullptr) {
-        return LoaderOutcome::unavailable;
-    }
+    IWICImagingFactory* factory = createWicFactory();
+    if (factory == nullptr) return LoaderOutcome::unavailable;
     IWICBitmapDecoder* decoder = nullptr;
     IWICBitmapFrameDecode* frame = nullptr;
     if (SUCCEEDED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
@@ -110,9 +95,9 @@ LoaderOutcome loadWithImagingComponent(const std::wstring& path, HBITMAP* bitmap
         SUCCEEDED(decoder->GetFrame(0, &frame))) {
         *bitmap = convertFrame(factory, frame);
     }
-    release(frame);
-    release(decoder);
-    release(factory);
+    releaseCom(frame);
+    releaseCom(decoder);
+    releaseCom(factory);
     return *bitmap != nullptr ? LoaderOutcome::loaded : LoaderOutcome::failed;
 }
 

@@ -1,0 +1,184 @@
+// The Python binding of the full reader: pixel buffers and file paths in,
+// symbols as dictionaries out. The decode runs without the GIL, so that
+// Python threads decode pictures in parallel.
+#include <pybind11/pybind11.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "ecc200.h"
+
+namespace py = pybind11;
+
+namespace {
+
+struct ResultDeleter {
+    void operator()(ecc200_result* result) const { ecc200_result_free(result); }
+};
+using ResultPtr = std::unique_ptr<ecc200_result, ResultDeleter>;
+
+ecc200_options makeOptions(int timeoutMs, int maxSymbols, int threads, unsigned sizes,
+                           unsigned strategies, bool exact) {
+    ecc200_options options;
+    ecc200_options_init(&options);
+    options.time_limit_ms = timeoutMs;
+    options.max_symbols = maxSymbols;
+    options.threads = threads;
+    options.sizes = sizes;
+    options.strategies = strategies;
+    options.exact = exact ? 1 : 0;
+    return options;
+}
+
+py::dict symbolDict(const ecc200_symbol& symbol) {
+    py::dict out;
+    out["data"] = py::bytes(reinterpret_cast<const char*>(symbol.data),
+                            static_cast<size_t>(symbol.length > 0 ? symbol.length : 0));
+    if (symbol.text != nullptr)
+        out["text"] = py::reinterpret_steal<py::object>(
+            PyUnicode_DecodeUTF8(symbol.text, static_cast<Py_ssize_t>(std::strlen(symbol.text)),
+                                 "replace"));
+    else
+        out["text"] = py::none();
+    py::list ecis;
+    for (int k = 0; k < symbol.eci_count; ++k)
+        ecis.append(py::make_tuple(symbol.ecis[k].position, symbol.ecis[k].eci));
+    out["eci"] = ecis;
+    out["gs1"] = symbol.gs1 != 0;
+    out["reader_programming"] = symbol.reader_programming != 0;
+    out["macro"] = symbol.macro;
+    out["mirrored"] = symbol.mirrored != 0;
+    if (symbol.structured_append != 0)
+        out["structured_append"] =
+            py::make_tuple(symbol.sa_position, symbol.sa_count, symbol.sa_file_id);
+    else
+        out["structured_append"] = py::none();
+    const void* end = std::memchr(symbol.symbology_identifier, '\0', sizeof symbol.symbology_identifier);
+    out["symbology_identifier"] = std::string(
+        symbol.symbology_identifier,
+        end != nullptr ? static_cast<const char*>(end) - symbol.symbology_identifier
+                       : sizeof symbol.symbology_identifier);
+    out["rows"] = symbol.rows;
+    out["columns"] = symbol.columns;
+    py::list corners;
+    for (const ecc200_point& corner : symbol.corners) corners.append(py::make_tuple(corner.x, corner.y));
+    out["corners"] = py::tuple(corners);
+    out["errors_corrected"] = symbol.errors_corrected;
+    out["error_capacity"] = symbol.error_capacity;
+    out["strategy"] = symbol.strategy;
+    return out;
+}
+
+// (status, [symbol dictionaries])
+py::tuple resultTuple(int status, ecc200_result* raw) {
+    ResultPtr result(raw);
+    py::list symbols;
+    if (result != nullptr)
+        for (int k = 0; k < result->symbol_count; ++k) symbols.append(symbolDict(result->symbols[k]));
+    return py::make_tuple(status, symbols);
+}
+
+// A 2-D (grey) or 3-D (rows, columns, 3 or 4 channels) buffer of bytes whose
+// pixels are contiguous; rows may be any positive distance apart.
+py::tuple readArray(const py::buffer& buffer, bool bgr, int timeoutMs, int maxSymbols, int threads,
+                    unsigned sizes, unsigned strategies, bool exact) {
+    const py::buffer_info info = buffer.request();
+    if (info.itemsize != 1 || (info.format != "B" && info.format != "b" && info.format != "c"))
+        throw py::value_error("ecc200: the image must hold uint8 values");
+    if (info.ndim != 2 && info.ndim != 3)
+        throw py::value_error("ecc200: the image must be H x W, H x W x 3 or H x W x 4");
+    const py::ssize_t height = info.shape[0];
+    const py::ssize_t width = info.shape[1];
+    const py::ssize_t channels = info.ndim == 3 ? info.shape[2] : 1;
+    if (channels != 1 && channels != 3 && channels != 4)
+        throw py::value_error("ecc200: the image needs 1, 3 or 4 channels");
+    if (height < 1 || width < 1) throw py::value_error("ecc200: the image is empty");
+    if (height > INT32_MAX || width > INT32_MAX)
+        throw py::value_error("ecc200: the image is too large");
+    const bool pixelsContiguous =
+        info.strides[1] == channels && (info.ndim == 2 || info.strides[2] == 1);
+    if (!pixelsContiguous || info.strides[0] < width * channels)
+        throw py::value_error("ecc200: the image's pixels must be contiguous within a row");
+    if (info.strides[0] > INT32_MAX) throw py::value_error("ecc200: the image's rows are too far apart");
+
+    ecc200_image image;
+    image.pixels = static_cast<const unsigned char*>(info.ptr);
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.stride = static_cast<int>(info.strides[0]);
+    image.format = channels == 1   ? ECC200_GRAY8
+                   : channels == 3 ? (bgr ? ECC200_BGR24 : ECC200_RGB24)
+                                   : (bgr ? ECC200_BGRA32 : ECC200_RGBA32);
+    const ecc200_options options =
+        makeOptions(timeoutMs, maxSymbols, threads, sizes, strategies, exact);
+    ecc200_result* result = nullptr;
+    int status;
+    {
+        // info keeps the buffer exported while the GIL is released.
+        const py::gil_scoped_release released;
+        status = ecc200_read_image(&image, &options, &result);
+    }
+    return resultTuple(status, result);
+}
+
+py::tuple readFile(const std::string& path, int timeoutMs, int maxSymbols, int threads,
+                   unsigned sizes, unsigned strategies, bool exact) {
+    const ecc200_options options =
+        makeOptions(timeoutMs, maxSymbols, threads, sizes, strategies, exact);
+    ecc200_result* result = nullptr;
+    int status;
+    {
+        const py::gil_scoped_release released;
+        status = ecc200_read_file(path.c_str(), &options, &result);
+    }
+    return resultTuple(status, result);
+}
+
+// The BMP reader of DataMatrixDecodeBitmapFile: (decoded, bytes).
+py::tuple decodeBmpFile(const std::string& path, int threshold, int timeoutMs) {
+    std::string buffer(ECC200_MAX_MESSAGE, '\0');
+    int length = 0;
+    int decoded;
+    {
+        const py::gil_scoped_release released;
+        decoded = DataMatrixDecodeBitmapFile(path.c_str(),
+                                             reinterpret_cast<unsigned char*>(&buffer[0]), &length,
+                                             threshold, timeoutMs);
+    }
+    if (decoded != 1 || length < 0 || length > ECC200_MAX_MESSAGE)
+        return py::make_tuple(false, py::bytes());
+    return py::make_tuple(true, py::bytes(buffer.data(), static_cast<size_t>(length)));
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_ecc200, module) {
+    module.doc() = "Binding of the ecc200 C library; use the ecc200 package instead.";
+    module.def("read_array", &readArray);
+    module.def("read_file", &readFile);
+    module.def("decode_bmp_file", &decodeBmpFile);
+    module.def("status_text", [](int status) { return std::string(ecc200_status_text(status)); });
+    module.def("version", []() { return std::string(ecc200_version()); });
+    module.attr("STATUS_DECODED") = static_cast<int>(ECC200_STATUS_DECODED);
+    module.attr("STATUS_NO_SYMBOL") = static_cast<int>(ECC200_STATUS_NO_SYMBOL);
+    module.attr("STATUS_TIME_LIMIT") = static_cast<int>(ECC200_STATUS_TIME_LIMIT);
+    module.attr("STATUS_CANNOT_LOAD") = static_cast<int>(ECC200_STATUS_CANNOT_LOAD);
+    module.attr("STATUS_OUT_OF_MEMORY") = static_cast<int>(ECC200_STATUS_OUT_OF_MEMORY);
+    module.attr("STATUS_INVALID_ARGUMENT") = static_cast<int>(ECC200_STATUS_INVALID_ARGUMENT);
+    module.attr("STATUS_TOO_LARGE") = static_cast<int>(ECC200_STATUS_TOO_LARGE);
+    module.attr("SIZES_SQUARE") = ECC200_SIZES_SQUARE;
+    module.attr("SIZES_RECTANGLE") = ECC200_SIZES_RECTANGLE;
+    module.attr("SIZES_DMRE") = ECC200_SIZES_DMRE;
+    module.attr("SIZES_ALL") = ECC200_SIZES_ALL;
+    module.attr("STRATEGY_MARGIN") = ECC200_STRATEGY_MARGIN;
+    module.attr("STRATEGY_SMOOTH") = ECC200_STRATEGY_SMOOTH;
+    module.attr("STRATEGY_CONTRAST") = ECC200_STRATEGY_CONTRAST;
+    module.attr("STRATEGY_UPSCALE") = ECC200_STRATEGY_UPSCALE;
+    module.attr("STRATEGY_MIRROR") = ECC200_STRATEGY_MIRROR;
+    module.attr("STRATEGY_INVERT") = ECC200_STRATEGY_INVERT;
+    module.attr("STRATEGY_TIMING_GRID") = ECC200_STRATEGY_TIMING_GRID;
+    module.attr("STRATEGY_WIDE_ANGLE") = ECC200_STRATEGY_WIDE_ANGLE;
+    module.attr("STRATEGY_ALL") = ECC200_STRATEGY_ALL;
+}

@@ -1,0 +1,174 @@
+"""The ecc200 package as Python callers use it: paths, numpy arrays and PIL
+images in, Symbol objects out, specific exceptions for bad input.
+
+The pictures are made with zint, the Data Matrix encoder (Debian package zint).
+"""
+import os
+import shutil
+import subprocess
+from concurrent.futures import ThreadPoolExecutor
+
+import numpy
+import pytest
+from PIL import Image
+
+import ecc200
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+SAMPLE_PNG = os.path.join(ROOT, "samples", "sample.png")
+SAMPLE_BMP = os.path.join(ROOT, "samples", "sample.bmp")
+SAMPLE_TEXT = "Hello from ecc200"
+ZINT = shutil.which("zint")
+
+needs_zint = pytest.mark.skipif(ZINT is None, reason="zint is not installed")
+
+
+def zint_png(tmp_path, name, data, *options):
+    path = str(tmp_path / (name + ".png"))
+    subprocess.run([ZINT, "-b", "71", "--quietzones", "--scale=4", "--filetype=png", "-o", path,
+                    *options, "-d", data], check=True, capture_output=True)
+    return path
+
+
+def rgb_array(path):
+    return numpy.asarray(Image.open(path).convert("RGB"))
+
+
+def test_reads_the_sample_from_a_path():
+    [symbol] = ecc200.read(SAMPLE_PNG)
+    assert symbol.text == SAMPLE_TEXT
+    assert symbol.data == SAMPLE_TEXT.encode()
+    assert symbol.strategy == "exact"
+    assert symbol.rows > 0 and symbol.columns > 0
+    width, height = Image.open(SAMPLE_PNG).size
+    assert len(symbol.corners) == 4
+    for x, y in symbol.corners:
+        assert 0 <= x <= width and 0 <= y <= height
+    assert symbol.symbology_identifier == "]d1"
+    assert not symbol.gs1 and symbol.eci == [] and symbol.structured_append is None
+
+
+def test_a_path_like_object_is_a_path(tmp_path):
+    import pathlib
+
+    [symbol] = ecc200.read(pathlib.Path(SAMPLE_PNG))
+    assert symbol.text == SAMPLE_TEXT
+
+
+@pytest.mark.parametrize("layout", ["rgb", "grey", "rgba", "bgr", "rows-apart", "pixels-apart"])
+def test_numpy_layouts_read_alike(layout):
+    rgb = rgb_array(SAMPLE_PNG)
+    if layout == "rgb":
+        image, bgr = rgb, False
+    elif layout == "grey":
+        image, bgr = numpy.asarray(Image.open(SAMPLE_PNG).convert("L")), False
+    elif layout == "rgba":
+        image, bgr = numpy.dstack([rgb, numpy.full(rgb.shape[:2], 255, numpy.uint8)]), False
+    elif layout == "bgr":
+        image, bgr = numpy.ascontiguousarray(rgb[:, :, ::-1]), True
+    elif layout == "rows-apart":
+        # A crop of a wider picture: rows lie further apart than their width.
+        wide = numpy.full((rgb.shape[0], rgb.shape[1] + 37, 3), 255, numpy.uint8)
+        wide[:, 5:5 + rgb.shape[1]] = rgb
+        image, bgr = wide[:, 5:5 + rgb.shape[1]], False
+        assert not image.flags["C_CONTIGUOUS"]
+    else:
+        # Every other column of a picture twice as wide: copied before reading.
+        doubled = numpy.repeat(rgb, 2, axis=1)
+        image, bgr = doubled[:, ::2], False
+    [symbol] = ecc200.read(image, bgr=bgr)
+    assert symbol.text == SAMPLE_TEXT
+
+
+@pytest.mark.parametrize("mode", ["RGB", "L", "RGBA", "P", "1"])
+def test_pil_images_of_each_mode(mode):
+    image = Image.open(SAMPLE_PNG).convert(mode)
+    [symbol] = ecc200.read(image)
+    assert symbol.text == SAMPLE_TEXT
+
+
+@pytest.mark.parametrize("bad, error", [
+    (numpy.zeros((20, 20), numpy.float32), ValueError),
+    (numpy.zeros(400, numpy.uint8), ValueError),
+    (numpy.zeros((20, 20, 2), numpy.uint8), ValueError),
+    (numpy.zeros((0, 20, 3), numpy.uint8), ValueError),
+    (12345, ValueError),
+])
+def test_unusable_images_raise(bad, error):
+    with pytest.raises(error):
+        ecc200.read(bad)
+
+
+def test_missing_and_unloadable_files_raise(tmp_path):
+    with pytest.raises(FileNotFoundError):
+        ecc200.read(str(tmp_path / "missing.png"))
+    notes = tmp_path / "notes.png"
+    notes.write_text("not a picture")
+    with pytest.raises(ecc200.LoadError):
+        ecc200.read(str(notes))
+    with pytest.raises(OSError):
+        ecc200.read(str(notes))
+
+
+def test_bad_arguments_raise():
+    with pytest.raises(ValueError):
+        ecc200.read(SAMPLE_PNG, sizes=["hexagon"])
+    with pytest.raises(ValueError):
+        ecc200.read(SAMPLE_PNG, strategies=["guess"])
+    with pytest.raises(ValueError):
+        ecc200.read(SAMPLE_PNG, max_symbols=-1)
+    with pytest.raises(TypeError):
+        ecc200.read(SAMPLE_PNG, timeout_ms="soon")
+
+
+def test_a_blank_picture_gives_no_symbol():
+    assert ecc200.read(numpy.full((120, 160, 3), 255, numpy.uint8)) == []
+
+
+def test_threads_give_the_serial_results(tmp_path):
+    if ZINT is None:
+        pytest.skip("zint is not installed")
+    pictures = [rgb_array(zint_png(tmp_path, "p%d" % k, "picture %d of the pool" % k))
+                for k in range(8)]
+    serial = [[s.data for s in ecc200.read(p, threads=1)] for p in pictures]
+    with ThreadPoolExecutor(max_workers=4) as pool:
+        parallel = list(pool.map(lambda p: [s.data for s in ecc200.read(p, threads=1)], pictures))
+    assert parallel == serial
+    assert serial == [[("picture %d of the pool" % k).encode()] for k in range(8)]
+
+
+@needs_zint
+def test_every_symbol_with_max_symbols_zero(tmp_path):
+    left = rgb_array(zint_png(tmp_path, "left", "left symbol"))
+    right = rgb_array(zint_png(tmp_path, "right", "right symbol"))
+    height = max(left.shape[0], right.shape[0])
+    canvas = numpy.full((height + 40, left.shape[1] + right.shape[1] + 60, 3), 255, numpy.uint8)
+    canvas[20:20 + left.shape[0], 20:20 + left.shape[1]] = left
+    canvas[20:20 + right.shape[0], 40 + left.shape[1]:40 + left.shape[1] + right.shape[1]] = right
+    found = ecc200.read(canvas, max_symbols=0)
+    assert [s.data for s in found] == [b"left symbol", b"right symbol"]
+    assert len(ecc200.read(canvas)) == 1
+
+
+@needs_zint
+def test_gs1_separators_in_read_and_not_in_read_exact(tmp_path):
+    path = zint_png(tmp_path, "gs1", "[10]ABC123[21]XYZ[17]261231", "--gs1")
+    [full] = ecc200.read(path)
+    assert full.gs1
+    assert full.data == b"10ABC123\x1d21XYZ\x1d17261231"
+    assert full.symbology_identifier == "]d2"
+    [exact] = ecc200.read_exact(path)
+    assert exact.data == b"10ABC12321XYZ17261231"
+
+
+def test_read_exact_with_the_bmp_reader():
+    [fixed] = ecc200.read_exact(SAMPLE_BMP, threshold=128)
+    [adaptive] = ecc200.read_exact(SAMPLE_BMP, threshold=0)
+    assert fixed.data == adaptive.data == SAMPLE_TEXT.encode()
+    assert ecc200.read_exact(SAMPLE_PNG, threshold=128) == []  # not a BMP file
+
+
+def test_version_matches_the_package():
+    assert ecc200.version() == ecc200.__version__
+    assert ecc200.__version__.count(".") == 2

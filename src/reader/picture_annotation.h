@@ -1,0 +1,14 @@
+// Marks found symbols on a picture: each outline drawn, its finder corner
+// marked and its number written in the middle.
+#pragma once
+
+#include "ecc200.h"
+#include "image/pixel_image.h"
+
+namespace ecc200 {
+
+// Draws every symbol of result on picture (corners in the result's top-left
+// coordinates), numbered from 1 in result order.
+void annotateSymbols(PixelImage& picture, const ecc200_result& result);
+
+}  // namespace ecc200

@@ -1,0 +1,34 @@
+// The options of one read call, checked and with every default filled in.
+#pragma once
+
+#include <cstdint>
+
+#include "ecc200.h"
+
+namespace ecc200 {
+
+struct ReadSettings {
+    int32_t timeLimitMs = 5000;
+    int threads = 0;       // 0: the machine's cores, at most kMaxReadThreads
+    int maxSymbols = 1;    // 0: every symbol
+    uint32_t sizes = ECC200_SIZES_ALL;
+    uint32_t strategies = ECC200_STRATEGY_ALL;
+    bool exact = false;
+    int64_t maxPixels = 100000000;
+};
+
+constexpr int kMaxReadThreads = 64;
+
+// The defaults, as ecc200_options_init writes them.
+void defaultOptions(ecc200_options& options);
+
+// Reads the fields that options' size covers (null: all defaults) into out.
+// ECC200_STATUS_DECODED (0) when every field is valid, otherwise
+// ECC200_STATUS_INVALID_ARGUMENT and out is left with the defaults.
+int readSettingsFrom(const ecc200_options* options, ReadSettings& out);
+
+// The thread count to hand to the search: threads, or for 0 the machine's
+// cores; always 1 to kMaxReadThreads.
+int effectiveThreads(const ReadSettings& settings);
+
+}  // namespace ecc200

@@ -1,0 +1,59 @@
+// The strategies in the order the reader tries them, and the decoder that
+// follows their tuning.
+#include <cstddef>
+
+#include "decode/region_decoder.h"
+#include "decode/timing_grid_sampling.h"
+#include "ecc200.h"
+#include "reader/strategy.h"
+#include "reader/strategy_pictures.h"
+
+namespace ecc200 {
+
+namespace {
+
+// cos 40 degrees, the exact search's corner tolerance, as the scan context
+// computes it (a constant, so that the list is ready before any dynamic
+// initialisation that may ask for it).
+constexpr double kSquareCos = 0.76604444311897801;
+// cos 60 degrees: sheared symbols whose corners are near 120 degrees.
+constexpr double kWideCos = 0.5;
+
+constexpr StrategyTuning kPlain{kSquareCos, 0};
+
+// By pictures recovered per millisecond, each after those before it (the
+// strategies benchmark measures it): the contrast stretch skips all but
+// low-contrast pictures and reads those at once; smoothing reads noise and
+// some narrow quiet zones and searches faster than the source (fewer edges);
+// the inverse with a margin and the margin itself skip pictures with nothing
+// near the edge; the mirror, the wide angle and the timing grid search the
+// whole picture again; upscaling searches four times the pixels.
+constexpr Strategy kStrategies[] = {
+    {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain},
+    {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain},
+    {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain},
+    {ECC200_STRATEGY_MIRROR, "mirror", deriveMirrored, kPlain},
+    {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}},
+    {ECC200_STRATEGY_MARGIN, "margin", deriveWithMargin, kPlain},
+    {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}},
+    {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain},
+};
+
+}  // namespace
+
+const Strategy* strategyList(int& count) {
+    count = static_cast<int>(sizeof kStrategies / sizeof kStrategies[0]);
+    return kStrategies;
+}
+
+DecodedMessage* decodeWithTuning(const PixelImage& image, const SymbolRegion& region,
+                                 const StrategyTuning& tuning) {
+    DecodedMessage* message = decodeRegion(image, region, -1);
+    if (message != nullptr || tuning.moduleSampling != 1) return message;
+    // A candidate that the even grid does not read: the centres measured on
+    // its timing pattern. The even grid goes first, so this tuning reads
+    // everything the exact decoder reads, with the same message.
+    return decodeRegionOnTimingGrid(image, region, -1);
+}
+
+}  // namespace ecc200

@@ -1,0 +1,51 @@
+// The derived pictures of the strategies, and what they share: one new
+// picture per derivation (a single PixelImage, nothing allocated per pixel)
+// and the light level of a picture's border.
+#pragma once
+
+#include <cstdint>
+
+#include "image/pixel_image.h"
+#include "reader/strategy.h"
+
+namespace ecc200 {
+
+// Largest source, in pixels, that the upscaling derives from (the derived
+// picture has four times as many pixels, plus the margin).
+constexpr int64_t kUpscaleMaxSourcePixels = 2'000'000;
+
+// A light margin all round: a symbol that reaches (nearly) to the picture's
+// edge gets the quiet zone that the finder and the size checks look at.
+// Skipped when the picture's outer band is already light and even.
+bool deriveWithMargin(const PixelImage& source, DerivedPicture& out);
+// Gaussian smoothing (sigma 0.7 pixel) against pixel noise.
+bool deriveSmoothed(const PixelImage& source, DerivedPicture& out);
+// The grey levels between the 0.1st and the 99.9th percentile stretched to
+// the full range. Skipped for pictures that already span most of the range, and
+// for flat ones.
+bool deriveContrastStretched(const PixelImage& source, DerivedPicture& out);
+// A light margin, then twice the size, bilinear: one-pixel modules become two.
+// Skipped above kUpscaleMaxSourcePixels.
+bool deriveUpscaled(const PixelImage& source, DerivedPicture& out);
+// The same with each pixel repeated (nearest neighbour).
+bool deriveUpscaledNearest(const PixelImage& source, DerivedPicture& out);
+// The picture mirrored left to right: a mirrored symbol reads in it.
+bool deriveMirrored(const PixelImage& source, DerivedPicture& out);
+// The colours inverted, with a light margin: light modules on a dark ground
+// that reaches (nearly) to the picture's edge. Skipped like the margin, for
+// the inverted picture: the colour search itself reads light modules on a
+// dark ground, except where the quiet zone is cut short.
+bool deriveInverted(const PixelImage& source, DerivedPicture& out);
+
+// Creates the picture of out (width x height), scale 1, no offset, not
+// mirrored; false when it cannot be allocated.
+bool derivedPictureCreate(DerivedPicture& out, int32_t width, int32_t height);
+
+// Light level of the picture, or of its inverse: the mean colour (stored
+// order) of the brightest tenth of its border pixels.
+void borderLightColor(const PixelImage& image, bool inverted, uint8_t out[3]);
+
+// Mean of the three bytes of a pixel.
+inline int pixelGrey(const uint8_t* pixel) { return (pixel[0] + pixel[1] + pixel[2]) / 3; }
+
+}  // namespace ecc200
