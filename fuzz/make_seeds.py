@@ -177,6 +177,39 @@ def content_seeds(out):
     write(folder, "macro_padded", bytes([236, ord("A") + 1, 129, 175, 70]))
 
 
+def reader_seeds(out):
+    """Two-colour views for the full reader: formats, strides, option sizes,
+    several symbols, a mirrored and an inverted symbol."""
+    folder = os.path.join(out, "reader_fuzzer")
+    gray, bgr, rgba = 1, 3, 4
+
+    def seed(name, picture, view_format=gray, stride=0, limit=1, sizes_kind=0, exact=0,
+             max_symbols=1):
+        h, w = len(picture), len(picture[0])
+        mode = 1 | (limit << 1) | (sizes_kind << 3) | (exact << 5)
+        header = bytes((w - 1, h - 1, view_format, stride, mode, max_symbols, 7, 0xFF, 0xFF, 1, 0, 0))
+        colours = bytes((255, 255, 255, 255, 0, 0, 0, 255))
+        write(folder, name, header + colours + bit_rows(picture, (0, 0, 0)))
+
+    for name, (data, *options) in SYMBOLS.items():
+        picture = draw(zint_modules(data, *options), 3, 1)
+        if len(picture) <= 64 and len(picture[0]) <= 64:
+            seed(name, picture)
+    hello = zint_modules("Hello", "--square")
+    picture = draw(hello, 2, 2)
+    seed("bgr_padded", picture, view_format=bgr, stride=5)
+    seed("rgba_exact", picture, view_format=rgba, exact=1)
+    seed("older_options", picture, sizes_kind=1)
+    seed("oldest_options", picture, sizes_kind=2)
+    seed("mirrored", [line[::-1] for line in picture])
+    inverted = [[(0, 0, 0) if p == (255, 255, 255) else (255, 255, 255) for p in line] for line in picture]
+    seed("inverted", inverted)
+    # Two symbols side by side, every symbol asked for.
+    other = draw(zint_modules("World", "--square"), 2, 2)
+    pair = [a + b for a, b in zip(picture, other)]
+    seed("two_symbols", pair, max_symbols=0)
+
+
 def mapping_matrix(modules, size):
     """The data region modules of a symbol (finders and timing removed)."""
     rows, cols, rr, rc = size
@@ -280,7 +313,7 @@ def main():
         sys.exit(__doc__)
     out = sys.argv[1]
     for make in (bmp_seeds, picture_seeds, codeword_seeds, content_seeds, placement_seeds,
-                 bitmap_seeds, picture_file_seeds, region_seeds):
+                 bitmap_seeds, picture_file_seeds, region_seeds, reader_seeds):
         make(out)
 
 
