@@ -26,9 +26,9 @@
 // options-size byte itself. Bit 5: exact. Bit 6: a null view. Bit 7: a null
 // pixel pointer. Bytes past the input's end read 0.
 //
-// The options are handed over in a heap block of exactly their size and the
-// pixels in one of exactly the bytes the view covers, so that a read past
-// either is caught. Besides the sanitizers the target checks the result
+// The options are handed over in a heap block of exactly their size (of the
+// size field alone when the size given is smaller) and the pixels in one of
+// exactly the bytes the view covers, so that a read past either is caught. Besides the sanitizers the target checks the result
 // against the options: status, symbol count, each symbol's fields, text and
 // strategy.
 #include <cmath>
@@ -160,10 +160,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const ecc200_image view{nullPixels ? nullptr : pixels.data(), width, height, stride, format};
 
-    // The options in a block of exactly their size (at least one byte).
-    void* block = std::malloc(optionsSize > 0 ? optionsSize : 1);
+    // The options in a block of exactly their size; a caller's struct holds
+    // its size field at least, whatever value it gives it.
+    const size_t blockSize = optionsSize > sizeof options.size ? optionsSize : sizeof options.size;
+    void* block = std::malloc(blockSize);
     if (block == nullptr) return 0;
-    std::memcpy(block, &options, optionsSize < sizeof options ? optionsSize : sizeof options);
+    std::memcpy(block, &options, blockSize < sizeof options ? blockSize : sizeof options);
     const auto* passed = static_cast<const ecc200_options*>(block);
 
     ecc200_result* result = nullptr;
