@@ -191,9 +191,13 @@ typedef struct ecc200_symbol {
      * zero bytes). */
     const unsigned char* data;
     int length;
-    /* The data as UTF-8 text (NUL-terminated), converted by the ECIs in force
-     * (ISO/IEC 8859-1 where none is); null when a part cannot be converted. */
+    /* The data as UTF-8 text, converted by the ECIs in force (ISO/IEC 8859-1
+     * where none is); null when a part cannot be converted. A zero byte
+     * follows it, but the text may hold zero bytes of its own (a NUL in the
+     * data): text_length counts its bytes, the terminating zero not included,
+     * and is 0 when text is null. */
     const char* text;
+    int text_length;
     const ecc200_eci* ecis;
     int eci_count;
     int gs1;                 /* FNC1 in the first position */
