@@ -9,6 +9,7 @@ for preset in default asan tsan win32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
+ctest --preset default -L golden
 ctest --preset asan
 ctest --preset tsan
 ctest --preset win32
