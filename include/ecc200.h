@@ -180,7 +180,7 @@ typedef struct ecc200_point {
 /* An ECI designator: the data from byte position on is in that ECI. */
 typedef struct ecc200_eci {
     int position;
-    int eci;
+    int eci; /* 0 ... 999999; -1 when the designator codewords name no ECI */
 } ecc200_eci;
 
 typedef struct ecc200_symbol {
@@ -206,7 +206,7 @@ typedef struct ecc200_symbol {
     int mirrored;            /* read from the mirror image */
     int structured_append;   /* 1 when part of a Structured Append sequence */
     int sa_position;         /* 1 ... 16 */
-    int sa_count;            /* 2 ... 16 */
+    int sa_count;            /* 2 ... 16; 0 when the symbol names no count */
     int sa_file_id;          /* the two file-identification codewords, high first */
     char symbology_identifier[4]; /* "]d1" ... "]d6" */
     int rows;
