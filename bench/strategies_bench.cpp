@@ -8,17 +8,24 @@
 // found). Benefit per millisecond = recovered / ms; the last benchmark prints
 // the greedy order by that measure. The nearest-neighbour upscaling is
 // measured beside the bilinear one of the list (it takes some minutes).
+//
+// ECC200_STRATEGY_CORPUS=FOLDER takes the pictures of a corpus folder made by
+// ecc200_corpus instead (its picture files, loaded as the picture-file export
+// loads them; those the exact search reads are left out).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "ecc200.h"
+#include "platform/platform.h"
 #include "reader/strategy_pictures.h"
 #include "support/owned_image.h"
 #include "support/strategy_search.h"
@@ -34,11 +41,17 @@ using testing::RenderOptions;
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
-const char* const kCategories[] = {"quiet", "noise", "tiny", "contrast", "mirror", "inverted", "drift", "shear"};
-constexpr int kCategoryCount = 8;
+const char* const kRenderedCategories[] = {"quiet", "noise", "tiny", "contrast", "mirror", "inverted", "drift", "shear"};
+constexpr int kRenderedCategoryCount = 8;
+
+// The categories of the corpus in use.
+std::vector<std::string>& categories() {
+    static std::vector<std::string> names;
+    return names;
+}
 
 struct Sample {
-    int category;  // index into kCategories; -1 for a picture without a symbol
+    int category;  // index into categories(); -1 for a picture without a symbol
     std::string message;
     OwnedImage image;
 };
@@ -125,17 +138,60 @@ void categoryOptions(int category, int i, const testing::ModuleMatrix& m, Render
     }
 }
 
+// The pictures of a corpus folder (manifest.txt: name, category, BMP file,
+// picture file, width, height, message in hex or "-", hash; tab-separated)
+// that the exact search does not read, and those without a symbol.
+bool corpusFromFolder(const std::string& folder, std::vector<Sample>& out) {
+    std::FILE* manifest = std::fopen((folder + "/manifest.txt").c_str(), "r");
+    if (manifest == nullptr) return false;
+    char line[8192];
+    while (std::fgets(line, sizeof line, manifest) != nullptr) {
+        std::vector<std::string> fields(1);
+        for (const char* p = line; *p != 0 && *p != '\n'; ++p) {
+            if (*p == '\t') fields.emplace_back();
+            else fields.back() += *p;
+        }
+        if (fields.size() < 7) continue;
+        std::string message;
+        if (fields[6] != "-") {
+            for (size_t i = 0; i + 1 < fields[6].size(); i += 2)
+                message += static_cast<char>(std::stoi(fields[6].substr(i, 2), nullptr, 16));
+        }
+        HBITMAP bitmap = loadPictureFile((folder + "/" + fields[3]).c_str());
+        if (bitmap == nullptr) continue;
+        OwnedImage image(captureBitmap(bitmap));
+        deleteBitmap(bitmap);
+        if (!image) continue;
+        int category = -1;
+        if (fields[6] != "-") {
+            auto& names = categories();
+            auto at = std::find(names.begin(), names.end(), fields[1]);
+            category = static_cast<int>(at - names.begin());
+            if (at == names.end()) names.push_back(fields[1]);
+            if (testing::exactSearch(*image).decoded) continue;
+        }
+        out.push_back(Sample{category, message, std::move(image)});
+    }
+    std::fclose(manifest);
+    return true;
+}
+
 std::vector<Sample>& corpus() {
     static std::vector<Sample> samples = [] {
         std::vector<Sample> out;
+        if (const char* folder = std::getenv("ECC200_STRATEGY_CORPUS")) {
+            if (!corpusFromFolder(folder, out)) std::fprintf(stderr, "no manifest.txt in %s\n", folder);
+            return out;
+        }
         if (!testing::zintAvailable()) return out;
-        for (int category = 0; category < kCategoryCount; ++category) {
+        categories().assign(kRenderedCategories, kRenderedCategories + kRenderedCategoryCount);
+        for (int category = 0; category < kRenderedCategoryCount; ++category) {
             int index = 0;
             for (int version : kVersions) {
                 for (int k = 0; k < 4; ++k, ++index) {
                     // Six digits fit the 10x10 size.
                     const std::string message = version == 1 ? std::to_string(100000 + 100 * category + index)
-                                                             : std::string(kCategories[category]) + " " + std::to_string(index);
+                                                             : categories()[category] + " " + std::to_string(index);
                     testing::ModuleMatrix matrix;
                     if (!testing::zintEncode(message, {"--vers=" + std::to_string(version)}, matrix)) continue;
                     RenderOptions options;
@@ -203,8 +259,9 @@ void runStrategy(benchmark::State& state, const Strategy* strategy) {
         state.SkipWithError("zint is not available");
         return;
     }
-    int recovered[kCategoryCount] = {};
-    int inCategory[kCategoryCount] = {};
+    const int categoryCount = static_cast<int>(categories().size());
+    std::vector<int> recovered(categoryCount, 0);
+    std::vector<int> inCategory(categoryCount, 0);
     int wrong = 0;
     double megapixels = 0.0;
     double ms = 0.0;
@@ -237,9 +294,9 @@ void runStrategy(benchmark::State& state, const Strategy* strategy) {
         }
     }
     int total = 0;
-    for (int c = 0; c < kCategoryCount; ++c) {
-        state.counters[kCategories[c]] = recovered[c];
-        state.counters[std::string("of_") + kCategories[c]] = inCategory[c];
+    for (int c = 0; c < categoryCount; ++c) {
+        state.counters[categories()[c]] = recovered[c];
+        state.counters["of_" + categories()[c]] = inCategory[c];
         total += recovered[c];
     }
     if (strategy != nullptr && strategy != &kInOrder && strategy != &kUpscaleNearest)

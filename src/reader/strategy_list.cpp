@@ -16,25 +16,29 @@ namespace {
 // computes it (a constant, so that the list is ready before any dynamic
 // initialisation that may ask for it).
 constexpr double kSquareCos = 0.76604444311897801;
-// cos 60 degrees: sheared symbols whose corners are near 120 degrees.
+// cos 60 degrees: a finder corner opened by strong shear, up to 150 degrees
+// (the exact search stops near 130).
 constexpr double kWideCos = 0.5;
 
 constexpr StrategyTuning kPlain{kSquareCos, 0};
 
-// By pictures recovered per millisecond, each after those before it (the
-// strategies benchmark measures it): the contrast stretch skips all but
-// low-contrast pictures and reads those at once; smoothing reads noise and
-// some narrow quiet zones and searches faster than the source (fewer edges);
-// the inverse with a margin and the margin itself skip pictures with nothing
-// near the edge; the mirror, the wide angle and the timing grid search the
-// whole picture again; upscaling searches four times the pixels.
+// By pictures recovered per millisecond, each after those before it, over
+// the rendered corpus of the strategies benchmark and the benchmark corpus
+// together: the contrast stretch skips all but low-contrast pictures and
+// reads those at once; smoothing reads noisy pictures and searches faster
+// than the source (fewer edges); the margin reads symbols cut tight by the
+// picture's edge and is skipped where nothing dark lies near it; the mirror
+// and the wide angle search the whole picture again for rarer cases; the
+// inverse with a margin adds little once the margin and smoothing have run;
+// the timing grid searches again for drifting pitch; upscaling searches four
+// times the pixels.
 constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain},
     {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain},
-    {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain},
+    {ECC200_STRATEGY_MARGIN, "margin", deriveWithMargin, kPlain},
     {ECC200_STRATEGY_MIRROR, "mirror", deriveMirrored, kPlain},
     {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}},
-    {ECC200_STRATEGY_MARGIN, "margin", deriveWithMargin, kPlain},
+    {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain},
     {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}},
     {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain},
 };

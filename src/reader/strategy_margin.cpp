@@ -14,8 +14,8 @@ constexpr int32_t kEdgeBand = 4;
 // Grey levels below the light level that count as dark.
 constexpr int kDarkBelowLight = 60;
 
-// The margin in pixels: wide enough for the quiet-zone checks of a symbol
-// whose modules are up to a tenth of the picture's longer side.
+// The margin in pixels: room for the quiet-zone checks, a module beyond the
+// symbol, even for a symbol that fills the picture.
 int32_t marginWidth(const PixelImage& source) {
     return std::clamp<int32_t>(std::max(source.width, source.height) / 8, 8, 160);
 }

@@ -10,19 +10,23 @@
 
 namespace ecc200 {
 
-// Largest source, in pixels, that the upscaling derives from (the derived
-// picture has four times as many pixels, plus the margin).
-constexpr int64_t kUpscaleMaxSourcePixels = 2'000'000;
+// Largest source, in pixels, that the upscaling derives from: the derived
+// picture has four times as many pixels (plus the margin), each with its
+// edge-cache cell, and searching it takes about four times as long as the
+// source, already most of the default time limit at one megapixel.
+constexpr int64_t kUpscaleMaxSourcePixels = 1'000'000;
 
-// A light margin all round: a symbol that reaches (nearly) to the picture's
-// edge gets the quiet zone that the finder and the size checks look at.
-// Skipped when the picture's outer band is already light and even.
+// A light margin all round, an eighth of the longer side (8 to 160 pixels): a
+// symbol that reaches (nearly) to the picture's edge gets the quiet zone that
+// the finder and the size checks look at. Skipped when no pixel within 4
+// pixels of the edge is 60 grey levels darker than the light level.
 bool deriveWithMargin(const PixelImage& source, DerivedPicture& out);
-// Gaussian smoothing (sigma 0.7 pixel) against pixel noise.
+// Gaussian smoothing (sigma 0.7 pixel) against pixel noise; skipped for
+// pictures less than 3 pixels wide or high.
 bool deriveSmoothed(const PixelImage& source, DerivedPicture& out);
 // The grey levels between the 0.1st and the 99.9th percentile stretched to
-// the full range. Skipped for pictures that already span most of the range, and
-// for flat ones.
+// the full range. Skipped when those levels lie 160 or more apart (already
+// most of the range) or less than 6 apart (a flat picture).
 bool deriveContrastStretched(const PixelImage& source, DerivedPicture& out);
 // A light margin, then twice the size, bilinear: one-pixel modules become two.
 // Skipped above kUpscaleMaxSourcePixels.

@@ -146,12 +146,12 @@ TEST(DerivedPictures, EachDerivationSkipsWhatItCannotHelp) {
     // A flat picture holds nothing to stretch.
     OwnedImage flat = filled(64, 48, 128);
     EXPECT_FALSE(deriveContrastStretched(*flat, derived));
-    // Upscaling stops above its limit: 1415 x 1415 is just over 2 megapixels.
-    OwnedImage large = filled(1415, 1415, 255);
+    // Upscaling stops above its limit of one megapixel.
+    OwnedImage large = filled(1001, 1000, 255);
     EXPECT_FALSE(deriveUpscaled(*large, derived));
-    OwnedImage limit = filled(1414, 1414, 255);
+    OwnedImage limit = filled(1000, 1000, 255);
     ASSERT_TRUE(deriveUpscaled(*limit, derived));
-    EXPECT_EQ(derived.image->width, 2 * (1414 + 16));
+    EXPECT_EQ(derived.image->width, 2 * (1000 + 16));
     destroyPixelImage(derived.image);
 }
 
