@@ -41,13 +41,24 @@ struct Strategy {
     // itself is searched (with other tuning).
     bool (*derive)(const PixelImage& source, DerivedPicture& out);
     StrategyTuning tuning;
+    // Run inside the exact pass: its decode hook tries this tuning on every
+    // candidate that the exact decoder does not read and keeps what it reads
+    // for after that pass, so that no second search of the source is needed.
+    bool duringExactPass = false;
 };
 
 // The strategies in the order they are tried.
 const Strategy* strategyList(int& count);
 
-// Decodes a candidate found under a strategy's tuning; null when it does not
-// decode. Safe to call from several threads at once.
+// What the tuning's decoder adds to the exact one for a candidate that the
+// exact decoder does not read: null when it adds nothing or does not read it
+// either. Safe to call from several threads at once.
+DecodedMessage* decodeBeyondExact(const PixelImage& image, const SymbolRegion& region,
+                                  const StrategyTuning& tuning);
+
+// Decodes a candidate found under a strategy's tuning (the exact decoder,
+// then decodeBeyondExact); null when it does not decode. Safe to call from
+// several threads at once.
 DecodedMessage* decodeWithTuning(const PixelImage& image, const SymbolRegion& region,
                                  const StrategyTuning& tuning);
 

@@ -30,8 +30,9 @@ constexpr StrategyTuning kPlain{kSquareCos, 0};
 // picture's edge and is skipped where nothing dark lies near it; the mirror
 // and the wide angle search the whole picture again for rarer cases; the
 // inverse with a margin adds little once the margin and smoothing have run;
-// the timing grid searches again for drifting pitch; upscaling searches four
-// times the pixels.
+// the timing grid costs only decodes of the exact pass's failed candidates
+// (it runs inside that pass, and what it reads comes right after it);
+// upscaling searches four times the pixels.
 constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain},
     {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain},
@@ -39,7 +40,7 @@ constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_MIRROR, "mirror", deriveMirrored, kPlain},
     {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}},
     {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain},
-    {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}},
+    {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}, true},
     {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain},
 };
 
@@ -50,14 +51,18 @@ const Strategy* strategyList(int& count) {
     return kStrategies;
 }
 
+DecodedMessage* decodeBeyondExact(const PixelImage& image, const SymbolRegion& region,
+                                  const StrategyTuning& tuning) {
+    if (tuning.moduleSampling != 1) return nullptr;
+    return decodeRegionOnTimingGrid(image, region, -1);
+}
+
 DecodedMessage* decodeWithTuning(const PixelImage& image, const SymbolRegion& region,
                                  const StrategyTuning& tuning) {
+    // The even grid goes first, so every tuning reads everything the exact
+    // decoder reads, with the same message.
     DecodedMessage* message = decodeRegion(image, region, -1);
-    if (message != nullptr || tuning.moduleSampling != 1) return message;
-    // A candidate that the even grid does not read: the centres measured on
-    // its timing pattern. The even grid goes first, so this tuning reads
-    // everything the exact decoder reads, with the same message.
-    return decodeRegionOnTimingGrid(image, region, -1);
+    return message != nullptr ? message : decodeBeyondExact(image, region, tuning);
 }
 
 }  // namespace ecc200

@@ -1,6 +1,7 @@
 #include "reader/symbol_reading.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "decode/region_decoder.h"
 #include "decode/symbol_size.h"
@@ -92,12 +93,62 @@ struct KnownSymbols {
     }
 };
 
+// What a strategy run inside the exact pass reads there: candidates the exact
+// decoder passes over, kept (with their messages) until that pass ends.
+// Filled from the seed search's threads.
+class ExactPassFinds {
+public:
+    explicit ExactPassFinds(const Strategy* strategy) : strategy_(strategy) {}
+    ExactPassFinds(const ExactPassFinds&) = delete;
+    ExactPassFinds& operator=(const ExactPassFinds&) = delete;
+    ~ExactPassFinds() {
+        for (Hit& h : hits_) destroyMessage(h.message);
+    }
+
+    const Strategy* strategy() const { return strategy_; }
+
+    // Takes message; a find that cannot be kept (out of memory) is dropped.
+    void keep(const SymbolRegion& region, DecodedMessage* message) {
+        while (lock_.test_and_set(std::memory_order_acquire)) {
+        }
+        try {
+            hits_.push_back(Hit{region, message});
+        } catch (...) {
+            destroyMessage(message);
+        }
+        lock_.clear(std::memory_order_release);
+    }
+
+    struct Hit {
+        SymbolRegion region;
+        DecodedMessage* message;
+    };
+    // The finds from the top of the picture down, then left to right, so that
+    // the order does not depend on the threads' timing. Called once the
+    // search is over.
+    std::vector<Hit>& sorted() {
+        std::sort(hits_.begin(), hits_.end(), [](const Hit& a, const Hit& b) {
+            const double ay = a.region.bottomLeft.y + a.region.topRight.y;
+            const double by = b.region.bottomLeft.y + b.region.topRight.y;
+            if (ay != by) return ay > by;
+            return a.region.bottomLeft.x + a.region.topRight.x < b.region.bottomLeft.x + b.region.topRight.x;
+        });
+        return hits_;
+    }
+
+private:
+    const Strategy* strategy_;
+    std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
+    std::vector<Hit> hits_;
+};
+
 // One search over one picture: the source, or a strategy's derived picture.
 struct PictureSearch {
     const KnownSymbols* known;
     const PixelImage* source;
     const DerivedPicture* derived;  // null: the source itself
     const StrategyTuning* tuning;   // null: the exact search's decoder
+    ExactPassFinds* finds;          // the exact pass only: where other tunings' reads go; may be null
 };
 
 bool seedOnKnownSymbol(int32_t x, int32_t y, void* user) {
@@ -110,6 +161,17 @@ bool seedOnKnownSymbol(int32_t x, int32_t y, void* user) {
 DecodedMessage* decodeTuned(const PixelImage& image, const SymbolRegion& region, void* user) {
     const PictureSearch& search = *static_cast<const PictureSearch*>(user);
     return decodeWithTuning(image, region, *search.tuning);
+}
+
+// The exact decoder; where it fails, the tuning run inside the exact pass,
+// whose read is kept for later: the exact pass goes on as if it had failed.
+DecodedMessage* decodeKeepingFinds(const PixelImage& image, const SymbolRegion& region, void* user) {
+    const PictureSearch& search = *static_cast<const PictureSearch*>(user);
+    DecodedMessage* message = decodeRegion(image, region, -1);
+    if (message != nullptr) return message;
+    DecodedMessage* other = decodeBeyondExact(image, region, search.finds->strategy()->tuning);
+    if (other != nullptr) search.finds->keep(region, other);
+    return nullptr;
 }
 
 // The exports' loop, exactly: every pass with the whole limit from its own
@@ -162,7 +224,10 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
     ScanContext context = scanContextInit(picture);
     context.sizeFamilies = settings.sizes;
     if (search.tuning != nullptr) context.squareDevnCos = search.tuning->squareDevnCos;
-    const SeedSearchHooks hooks{seedOnKnownSymbol, search.tuning != nullptr ? decodeTuned : nullptr,
+    const SeedSearchHooks hooks{seedOnKnownSymbol,
+                                search.tuning != nullptr  ? decodeTuned
+                                : search.finds != nullptr ? decodeKeepingFinds
+                                                          : nullptr,
                                 const_cast<PictureSearch*>(&search)};
     const int threads = effectiveThreads(settings);
     bool timedOut = false;
@@ -203,7 +268,7 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
     const Strategy* strategies = strategyList(count);
     for (int i = 0; i < count && !enough(known, settings); ++i) {
         const Strategy& strategy = strategies[i];
-        if ((strategy.id & settings.strategies) == 0) continue;
+        if ((strategy.id & settings.strategies) == 0 || strategy.duringExactPass) continue;
         if (budgetSpent(budget)) return true;
         DerivedPicture derived{};
         if (strategy.derive != nullptr) {
@@ -212,7 +277,7 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
         }
         PixelImage& picture = strategy.derive != nullptr ? *derived.image : source;
         const PictureSearch search{&known, &source, strategy.derive != nullptr ? &derived : nullptr,
-                                   &strategy.tuning};
+                                   &strategy.tuning, nullptr};
         bool timedOut = false;
         try {
             timedOut = searchPicture(picture, search, strategy.id, settings, budget, known);
@@ -224,6 +289,29 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
         if (timedOut) return true;
     }
     return false;
+}
+
+// The first strategy the settings allow that runs inside the exact pass.
+const Strategy* strategyDuringExactPass(const ReadSettings& settings) {
+    int count = 0;
+    const Strategy* strategies = strategyList(count);
+    for (int i = 0; i < count; ++i)
+        if (strategies[i].duringExactPass && (strategies[i].id & settings.strategies) != 0) return &strategies[i];
+    return nullptr;
+}
+
+// The symbols the exact pass's finds add, while symbols are missing.
+void addExactPassFinds(ExactPassFinds& finds, const PixelImage& source, const ReadSettings& settings,
+                       KnownSymbols& known) {
+    for (ExactPassFinds::Hit& hit : finds.sorted()) {
+        if (enough(known, settings)) return;
+        FoundSymbol symbol = placedSymbol(hit.region, nullptr, source);
+        if (known.overlaps(symbol.outline)) continue;
+        takeContent(symbol, *hit.message);
+        symbol.strategy = finds.strategy()->id;
+        readerAllocationPoint();
+        known.found.push_back(std::move(symbol));
+    }
 }
 
 void putInReadingOrder(std::vector<FoundSymbol>& symbols, int32_t height) {
@@ -256,8 +344,11 @@ ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
     }
     const TimeBudget budget{settings.timeLimitMs, tickCount()};
     KnownSymbols known;
-    const PictureSearch exact{&known, &source, nullptr, nullptr};
+    ExactPassFinds finds(strategyDuringExactPass(settings));
+    const PictureSearch exact{&known, &source, nullptr, nullptr, finds.strategy() != nullptr ? &finds : nullptr};
     bool timedOut = searchPicture(source, exact, 0, settings, budget, known);
+    if (!timedOut && !enough(known, settings) && finds.strategy() != nullptr)
+        addExactPassFinds(finds, source, settings, known);
     if (!timedOut && !enough(known, settings)) timedOut = searchWithStrategies(source, settings, budget, known);
     outcome.symbols = std::move(known.found);
     putInReadingOrder(outcome.symbols, source.height);
