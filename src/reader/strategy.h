@@ -45,6 +45,10 @@ struct Strategy {
     // candidate that the exact decoder does not read and keeps what it reads
     // for after that pass, so that no second search of the source is needed.
     bool duringExactPass = false;
+    // The finest step of the search grid on the derived picture (1: every
+    // step, as the exact search): coarser where the strategy's symbols are
+    // necessarily large in its picture.
+    int32_t gridStepLimit = 1;
 };
 
 // The strategies in the order they are tried.

@@ -22,6 +22,11 @@ constexpr double kWideCos = 0.5;
 
 constexpr StrategyTuning kPlain{kSquareCos, 0};
 
+// The upscaled picture's finest grid step: lines 4 pixels apart there, 2 in
+// the source, as densely as the exact search's finest step covers the
+// source, for about half the seeds of the full grid.
+constexpr int32_t kUpscaledGridStep = 3;
+
 // By pictures recovered per millisecond, each after those before it, over
 // the rendered corpus of the strategies benchmark and the benchmark corpus
 // together: the contrast stretch skips all but low-contrast pictures and
@@ -32,7 +37,7 @@ constexpr StrategyTuning kPlain{kSquareCos, 0};
 // inverse with a margin adds little once the margin and smoothing have run;
 // the timing grid costs only decodes of the exact pass's failed candidates
 // (it runs inside that pass, and what it reads comes right after it);
-// upscaling searches four times the pixels.
+// upscaling searches four times the pixels, on a coarser grid.
 constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain},
     {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain},
@@ -41,7 +46,7 @@ constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}},
     {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain},
     {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}, true},
-    {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain},
+    {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain, false, kUpscaledGridStep},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ecc200.h"
 #include "locate/region_search.h"
 #include "locate/scan_context.h"
+#include "locate/search_grid.h"
 #include "platform/platform.h"
 #include "reader/reader_memory.h"
 #include "reader/seed_search.h"
@@ -149,6 +150,7 @@ struct PictureSearch {
     const DerivedPicture* derived;  // null: the source itself
     const StrategyTuning* tuning;   // null: the exact search's decoder
     ExactPassFinds* finds;          // the exact pass only: where other tunings' reads go; may be null
+    int32_t gridStepLimit;          // the finest step of the search grid
 };
 
 bool seedOnKnownSymbol(int32_t x, int32_t y, void* user) {
@@ -224,6 +226,7 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
     ScanContext context = scanContextInit(picture);
     context.sizeFamilies = settings.sizes;
     if (search.tuning != nullptr) context.squareDevnCos = search.tuning->squareDevnCos;
+    if (search.gridStepLimit > 1) context.grid = searchGridInit(picture, search.gridStepLimit);
     const SeedSearchHooks hooks{seedOnKnownSymbol,
                                 search.tuning != nullptr  ? decodeTuned
                                 : search.finds != nullptr ? decodeKeepingFinds
@@ -277,7 +280,7 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
         }
         PixelImage& picture = strategy.derive != nullptr ? *derived.image : source;
         const PictureSearch search{&known, &source, strategy.derive != nullptr ? &derived : nullptr,
-                                   &strategy.tuning, nullptr};
+                                   &strategy.tuning, nullptr, strategy.gridStepLimit};
         bool timedOut = false;
         try {
             timedOut = searchPicture(picture, search, strategy.id, settings, budget, known);
@@ -345,7 +348,7 @@ ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
     const TimeBudget budget{settings.timeLimitMs, tickCount()};
     KnownSymbols known;
     ExactPassFinds finds(strategyDuringExactPass(settings));
-    const PictureSearch exact{&known, &source, nullptr, nullptr, finds.strategy() != nullptr ? &finds : nullptr};
+    const PictureSearch exact{&known, &source, nullptr, nullptr, finds.strategy() != nullptr ? &finds : nullptr, 1};
     bool timedOut = searchPicture(source, exact, 0, settings, budget, known);
     if (!timedOut && !enough(known, settings) && finds.strategy() != nullptr)
         addExactPassFinds(finds, source, settings, known);
