@@ -65,7 +65,8 @@ SymbolInfo symbolInfoOf(const ecc200_symbol& s) {
     if (s.length > 0 && s.data != nullptr)
         info.data.assign(reinterpret_cast<const char*>(s.data), static_cast<size_t>(s.length));
     info.hasText = s.text != nullptr;
-    if (info.hasText) info.text = s.text;
+    // The text may hold zero bytes: its length, not its terminator, ends it.
+    if (info.hasText && s.text_length > 0) info.text.assign(s.text, static_cast<size_t>(s.text_length));
     info.positionKnown = true;
     info.rows = s.rows;
     info.columns = s.columns;

@@ -13,7 +13,7 @@
 #include "stream_control.h"
 
 #ifndef ECC200_VERSION
-#define ECC200_VERSION "0.1.0"
+#define ECC200_VERSION "0.2.0"
 #endif
 
 namespace {

@@ -1,22 +1,26 @@
-# Checks ecc200.dll's headers with objdump: a PE32 file for i386 that exports
-# exactly the five decode functions under their plain names at ordinals 1 to 5
-# and the full reader's functions at 6 to 13, and
-# imports from Windows system DLLs only (the compiler runtime is linked in).
-# EXE, when given, is the command-line reader: it imports ecc200.dll and
-# otherwise system DLLs only.
-# Usage: cmake -DOBJDUMP=... -DDLL=... [-DEXE=...] -P check-dll-tables.cmake
+# Checks ecc200.dll's headers with objdump: a PE32 file for i386 (BITS 4) or
+# a PE32+ file for x86-64 (BITS 8) that exports exactly the functions of the
+# .def file DEF under their plain names at the ordinals given there (the five
+# decode functions at ordinals 1 to 5, the full reader's from 6 on in the byte
+# order of their names), and imports from Windows system DLLs only (the
+# compiler runtime is linked in). EXE, when given, is the command-line
+# reader: it imports ecc200.dll and otherwise system DLLs only.
+# Usage: cmake -DOBJDUMP=... -DBITS=4|8 -DDEF=... -DDLL=... [-DEXE=...] -P check-dll-tables.cmake
 
 cmake_policy(SET CMP0057 NEW)
 
-# In the order of the name table (byte order of the names), which is also the
-# order of the ordinals.
-set(expected_exports
+set(first_exports
   DataMatrixDecodeBitmap DataMatrixDecodeBitmapFile DataMatrixDecodeImageFile
-  GetFixedError LoadImageEx
-  ecc200_annotate_file ecc200_options_init ecc200_read_bitmap ecc200_read_file
-  ecc200_read_image ecc200_result_free ecc200_status_text ecc200_version)
-set(expected_ordinals 1 2 3 4 5 6 7 8 9 10 11 12 13)
-list(LENGTH expected_exports expected_count)
+  GetFixedError LoadImageEx)
+if(BITS EQUAL 8)
+  set(expected_format "pei-x86-64")
+  set(expected_magic "020b[ \t]+\\(PE32\\+\\)")
+  set(format_name "PE32+ x86-64")
+else()
+  set(expected_format "pei-i386")
+  set(expected_magic "010b[ \t]+\\(PE32\\)")
+  set(format_name "PE32 i386")
+endif()
 # Lower-case names of the system DLLs a build may import.
 set(system_dlls
   kernel32.dll user32.dll gdi32.dll advapi32.dll ole32.dll oleaut32.dll
@@ -54,16 +58,49 @@ function(imported_dlls lines out)
   set(${out} "${dlls}" PARENT_SCOPE)
 endfunction()
 
+# --- the .def file: "Name[@argument bytes] @ordinal" lines, in ordinal order ---
+file(STRINGS "${DEF}" def_lines)
+set(expected_exports "")
+set(expected_ordinals "")
+foreach(line IN LISTS def_lines)
+  if(line MATCHES "^[ \t]+([A-Za-z_][A-Za-z0-9_]*)(@[0-9]+)?[ \t]+@([0-9]+)")
+    list(APPEND expected_exports "${CMAKE_MATCH_1}")
+    list(APPEND expected_ordinals "${CMAKE_MATCH_3}")
+  endif()
+endforeach()
+list(LENGTH expected_exports expected_count)
+list(SUBLIST expected_exports 0 5 def_first)
+list(SUBLIST expected_ordinals 0 5 def_first_ordinals)
+if(NOT def_first STREQUAL first_exports OR NOT def_first_ordinals STREQUAL "1;2;3;4;5")
+  fail("${DEF} does not list '${first_exports}' first, at ordinals 1 to 5")
+endif()
+# From ordinal 6 on: consecutive ordinals in the byte order of the names.
+set(later_exports ${expected_exports})
+list(REMOVE_ITEM later_exports ${first_exports})
+set(sorted_later ${later_exports})
+list(SORT sorted_later)
+set(expected_later_ordinals "")
+set(ordinal 5)
+foreach(name IN LISTS sorted_later)
+  math(EXPR ordinal "${ordinal} + 1")
+  list(APPEND expected_later_ordinals ${ordinal})
+endforeach()
+set(later_ordinals ${expected_ordinals})
+list(SUBLIST later_ordinals 5 -1 later_ordinals)
+if(NOT later_exports STREQUAL sorted_later OR NOT later_ordinals STREQUAL expected_later_ordinals)
+  fail("${DEF} does not number '${sorted_later}' from 6 on in name order")
+endif()
+
 # --- file format ---
 objdump_lines(-f "${DLL}" header)
 string(JOIN "\n" header_text ${header})
-if(NOT header_text MATCHES "file format pei-i386")
-  fail("${DLL} is not a PE32 i386 file")
+if(NOT header_text MATCHES "file format ${expected_format}")
+  fail("${DLL} is not a ${format_name} file")
 endif()
 objdump_lines(-p "${DLL}" lines)
 string(JOIN "\n" all_text ${lines})
-if(NOT all_text MATCHES "Magic[ \t]+010b[ \t]+\\(PE32\\)")
-  fail("${DLL} has no PE32 optional header")
+if(NOT all_text MATCHES "Magic[ \t]+${expected_magic}")
+  fail("${DLL} has no ${format_name} optional header")
 endif()
 if(NOT all_text MATCHES "Characteristics[^\n]*\n([ \t]+[^\n]*\n)*[ \t]+DLL")
   fail("${DLL} is not marked as a DLL")
@@ -100,19 +137,32 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-if(NOT address_count MATCHES "^0*[0-9a-fA-F]+$")
-  fail("export address table size '${address_count}' not found")
-else()
-  math(EXPR address_entries "0x${address_count}")
-  if(NOT address_entries EQUAL expected_count)
-    fail("export address table has ${address_entries} entries, expected ${expected_count}")
+# The address table runs from the base to the largest ordinal; objdump prints
+# its length in hexadecimal.
+set(last_ordinal 0)
+foreach(ordinal IN LISTS expected_ordinals)
+  if(ordinal GREATER last_ordinal)
+    set(last_ordinal ${ordinal})
   endif()
+endforeach()
+math(EXPR expected_address_count "${last_ordinal}" OUTPUT_FORMAT HEXADECIMAL)
+string(REGEX REPLACE "^0x" "" expected_address_count "${expected_address_count}")
+if(NOT address_count MATCHES "^0*${expected_address_count}$")
+  fail("export address table has '${address_count}' entries, expected ${last_ordinal}")
 endif()
-if(NOT names STREQUAL expected_exports)
-  fail("exported names are '${names}', expected '${expected_exports}'")
-endif()
-if(NOT ordinals STREQUAL expected_ordinals)
-  fail("export ordinals are '${ordinals}', expected '${expected_ordinals}'")
+# objdump lists the exports in name order; compare name and ordinal pairs.
+function(export_pairs names ordinals out)
+  set(pairs "")
+  foreach(name ordinal IN ZIP_LISTS names ordinals)
+    list(APPEND pairs "${name}@${ordinal}")
+  endforeach()
+  list(SORT pairs)
+  set(${out} "${pairs}" PARENT_SCOPE)
+endfunction()
+export_pairs("${names}" "${ordinals}" found_pairs)
+export_pairs("${expected_exports}" "${expected_ordinals}" expected_pairs)
+if(NOT found_pairs STREQUAL expected_pairs)
+  fail("exports (name@ordinal) are '${found_pairs}', expected '${expected_pairs}'")
 endif()
 
 # --- imports ---

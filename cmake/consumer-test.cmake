@@ -5,7 +5,10 @@
 # Usage: cmake -DSOURCE=... -DBINARY=... -DPREFIX=... -DMODE=... -DSAMPLE=...
 #              -DEXPECTED=... -DGENERATOR=... [-DMAKE_PROGRAM=...]
 #              [-DC_COMPILER=...] [-DC_FLAGS=...] [-DLINKER_FLAGS=...]
-#              [-DTOOLCHAIN=...] [-DEMULATOR=...] -P consumer-test.cmake
+#              [-DTOOLCHAIN=...] [-DEMULATOR=...] [-DNEEDED=... -DOBJDUMP=...]
+#              -P consumer-test.cmake
+# NEEDED: the soname that the program linked to the shared library must record.
+cmake_policy(SET CMP0057 NEW)
 file(REMOVE_RECURSE "${BINARY}")
 set(configure_args -S "${SOURCE}" -B "${BINARY}" -G "${GENERATOR}"
   -DCMAKE_BUILD_TYPE=Release
@@ -50,6 +53,15 @@ if(TOOLCHAIN)
 else()
   set(suffix "")
 endif()
+if(NEEDED)
+  execute_process(COMMAND ${OBJDUMP} -p "${BINARY}/consumer" OUTPUT_VARIABLE dynamic)
+  string(REGEX REPLACE "[ \t]+" " " dynamic "${dynamic}")
+  string(REGEX MATCHALL "NEEDED [^ \n]+" needed "${dynamic}")
+  if(NOT "NEEDED ${NEEDED}" IN_LIST needed)
+    message(FATAL_ERROR "consumer (${MODE}) does not need ${NEEDED}: ${needed}")
+  endif()
+endif()
+
 # Both programs print the sample's message and a newline.
 set(expected "${EXPECTED}\n")
 set(failures 0)

@@ -27,7 +27,7 @@ install(TARGETS ecc200_shared ecc200_static ecc200_cli
 install(FILES ${PROJECT_SOURCE_DIR}/include/ecc200.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 if(WIN32)
   # Lets other toolchains make their own import library.
-  install(FILES ${PROJECT_SOURCE_DIR}/src/ecc200.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  install(FILES ${ECC200_DEF} DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()
 
 # What a program linked to the static library needs besides it: the picture

@@ -20,7 +20,11 @@ if(WIN32)
     ${CMAKE_INSTALL_LIBDIR}/$<TARGET_LINKER_FILE_NAME:ecc200_shared>
     ${CMAKE_INSTALL_LIBDIR}/ecc200.def)
 else()
-  list(APPEND installed_files ${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:ecc200_shared>)
+  # libecc200.so.0.2.0 and its soname and development links.
+  list(APPEND installed_files
+    ${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:ecc200_shared>
+    ${CMAKE_INSTALL_LIBDIR}/$<TARGET_SONAME_FILE_NAME:ecc200_shared>
+    ${CMAKE_INSTALL_LIBDIR}/$<TARGET_LINKER_FILE_NAME:ecc200_shared>)
 endif()
 list(JOIN installed_files "|" installed_files)
 
@@ -32,6 +36,22 @@ add_test(NAME package.install
     -DCONFIG=$<CONFIG>
     -P ${CMAKE_SOURCE_DIR}/cmake/install-check.cmake)
 set_tests_properties(package.install PROPERTIES FIXTURES_SETUP ecc200_installed)
+
+# One version in the installed header, CMake package, pkg-config file and
+# (outside Windows) the shared library's names.
+set(version_args "")
+if(NOT WIN32)
+  set(version_args "-DSONAME=$<TARGET_SONAME_FILE_NAME:ecc200_shared>" "-DOBJDUMP=${CMAKE_OBJDUMP}")
+endif()
+add_test(NAME package.version
+  COMMAND ${CMAKE_COMMAND}
+    -DPREFIX=${ECC200_TEST_PREFIX}
+    -DVERSION=${PROJECT_VERSION}
+    -DLIBDIR=${CMAKE_INSTALL_LIBDIR}
+    -DINCLUDEDIR=${CMAKE_INSTALL_INCLUDEDIR}
+    ${version_args}
+    -P ${CMAKE_SOURCE_DIR}/cmake/version-check.cmake)
+set_tests_properties(package.version PROPERTIES FIXTURES_REQUIRED ecc200_installed)
 
 # The consumer is compiled with the same sanitizer flags as the library.
 set(consumer_modes find_package)
@@ -46,16 +66,17 @@ if(CMAKE_CROSSCOMPILING)
     -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}
     -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR})
   # The prefix and settings of the Windows tests' Wine fixture.
-  set(consumer_environment
-    "WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix" WINEARCH=win32 WINEDEBUG=-all
-    "WINEDLLOVERRIDES=mscoree,mshtml=")
+  include(${CMAKE_SOURCE_DIR}/cmake/wine-environment.cmake)
+  set(consumer_environment ${ECC200_WINE_ENVIRONMENT})
   list(APPEND consumer_fixtures wine_prefix)
 else()
   find_package(PkgConfig QUIET)
   if(PKG_CONFIG_FOUND)
     list(APPEND consumer_modes pkg-config)
   endif()
+  # The program linked to the shared library needs it by its soname.
   list(APPEND consumer_args
+    "-DNEEDED=$<TARGET_SONAME_FILE_NAME:ecc200_shared>" "-DOBJDUMP=${CMAKE_OBJDUMP}"
     -DC_COMPILER=${CMAKE_C_COMPILER}
     "-DC_FLAGS=${CMAKE_C_FLAGS}"
     "-DLINKER_FLAGS=${CMAKE_EXE_LINKER_FLAGS}")

@@ -1,5 +1,9 @@
 // Bitmap bytes -> DataMatrixCreateBitmap -> DataMatrixDecodeBitmap ->
-// DataMatrixDeleteBitmap, through the exports as a caller uses them.
+// DataMatrixDeleteBitmap, through the exports as a caller uses them. The
+// decode call has a negative time limit: it converts the bitmap and frees the
+// picture but searches nothing (the search is the picture fuzzer's), so the
+// run does not depend on the machine's speed. The conversion is also called
+// directly and must give a picture of the bitmap's size.
 //
 // Input: width and height bytes (1 + value % 96 each), a depth byte (one of
 // 1, 4, 8, 16, 24, 32 or an unsupported depth), a stride byte (0: the DIB
@@ -14,11 +18,13 @@
 
 #include "ecc200.h"
 #include "fuzz_support.h"
+#include "image/pixel_image.h"
+#include "platform/platform.h"
 
 namespace {
 
 constexpr int kMaxSide = 96;
-constexpr int32_t kTimeLimitMs = 10;
+constexpr int32_t kNoSearch = -1;
 constexpr int kDepths[] = {1, 4, 8, 16, 24, 32, 0, 2, 15, 48};
 
 size_t unpaddedRowBytes(int width, int depth) {
@@ -63,10 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (DataMatrixGetBitmapInfo(bitmap, &infoWidth, &infoHeight, &infoDepth) != 1 ||
         infoWidth != width || infoHeight != (topDown ? -rows : rows) || infoDepth != depth)
         __builtin_trap();
+    ecc200::PixelImage* picture = ecc200::captureBitmap(bitmap);
+    if (picture == nullptr || picture->width != width || picture->height != rows) __builtin_trap();
+    ecc200::destroyPixelImage(picture);
+
     unsigned char output[ECC200_MAX_MESSAGE];
     int length = -1;
-    const int result = DataMatrixDecodeBitmap(bitmap, output, &length, kTimeLimitMs);
-    if (result == 1 && (length < 0 || length > ECC200_MAX_MESSAGE)) __builtin_trap();
+    if (DataMatrixDecodeBitmap(bitmap, output, &length, kNoSearch) != 0 || length != -1)
+        __builtin_trap();
     if (DataMatrixDeleteBitmap(bitmap) != 1 || DataMatrixDeleteBitmap(bitmap) != 0)
         __builtin_trap();
     return 0;

@@ -133,10 +133,10 @@ def base256_field(values, first_position):
     return out
 
 
-def codeword_seeds(out):
-    folder = os.path.join(out, "codeword_fuzzer")
+def codeword_messages():
+    """Data codewords of short messages, one for each scheme and function character."""
     ascii_text = [ord(c) + 1 for c in "Hello"]
-    messages = {
+    return {
         "ascii": ascii_text + [129],
         "digit_pairs": [130 + 12, 130 + 34, 130 + 56],
         "upper_shift": [235, ord("A") + 1, ord("b") + 1],
@@ -152,15 +152,62 @@ def codeword_seeds(out):
         "structured_append": [233, 0x12, 1, 1] + ascii_text,
         "macro": [236] + ascii_text,
         "programming": [234] + ascii_text,
+        # Structured Append, FNC1 in the first position, an ECI and Base 256 after it.
+        "combined": [233, 0x21, 7, 9, 232, 241, 27] + ascii_text + [231] + base256_field([0xC3, 0xA9], 14),
     }
+
+
+def codeword_seeds(out):
+    folder = os.path.join(out, "codeword_fuzzer")
     errors = bytes((0, 0, 0x55, 3, 0, 0xA0, 7, 1, 0x0F))
-    for name, codewords in messages.items():
+    for name, codewords in codeword_messages().items():
         for size_idx in (2, 14, 23, 26):
             # Computed checks, error free; then the same with three errors.
             write(folder, "%s_%d" % (name, size_idx), bytes((size_idx, 1, 0)) + bytes(codewords))
             write(folder, "%s_%d_errors" % (name, size_idx),
                   bytes((size_idx, 1, 3)) + errors + bytes(codewords))
     write(folder, "raw_zero", bytes((0, 0, 0)) + bytes(64))
+
+
+def content_seeds(out):
+    folder = os.path.join(out, "content_fuzzer")
+    for name, codewords in codeword_messages().items():
+        write(folder, name, bytes(codewords))
+    # Macro 05 with padding after the data, as a whole symbol holds it.
+    write(folder, "macro_padded", bytes([236, ord("A") + 1, 129, 175, 70]))
+
+
+def reader_seeds(out):
+    """Two-colour views for the full reader: formats, strides, option sizes,
+    several symbols, a mirrored and an inverted symbol."""
+    folder = os.path.join(out, "reader_fuzzer")
+    gray, bgr, rgba = 1, 3, 4
+
+    def seed(name, picture, view_format=gray, stride=0, limit=1, sizes_kind=0, exact=0,
+             max_symbols=1):
+        h, w = len(picture), len(picture[0])
+        mode = 1 | (limit << 1) | (sizes_kind << 3) | (exact << 5)
+        header = bytes((w - 1, h - 1, view_format, stride, mode, max_symbols, 7, 0xFF, 0xFF, 1, 0, 0))
+        colours = bytes((255, 255, 255, 255, 0, 0, 0, 255))
+        write(folder, name, header + colours + bit_rows(picture, (0, 0, 0)))
+
+    for name, (data, *options) in SYMBOLS.items():
+        picture = draw(zint_modules(data, *options), 3, 1)
+        if len(picture) <= 64 and len(picture[0]) <= 64:
+            seed(name, picture)
+    hello = zint_modules("Hello", "--square")
+    picture = draw(hello, 2, 2)
+    seed("bgr_padded", picture, view_format=bgr, stride=5)
+    seed("rgba_exact", picture, view_format=rgba, exact=1)
+    seed("older_options", picture, sizes_kind=1)
+    seed("oldest_options", picture, sizes_kind=2)
+    seed("mirrored", [line[::-1] for line in picture])
+    inverted = [[(0, 0, 0) if p == (255, 255, 255) else (255, 255, 255) for p in line] for line in picture]
+    seed("inverted", inverted)
+    # Two symbols side by side, every symbol asked for.
+    other = draw(zint_modules("World", "--square"), 2, 2)
+    pair = [a + b for a, b in zip(picture, other)]
+    seed("two_symbols", pair, max_symbols=0)
 
 
 def mapping_matrix(modules, size):
@@ -265,8 +312,8 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     out = sys.argv[1]
-    for make in (bmp_seeds, picture_seeds, codeword_seeds, placement_seeds, bitmap_seeds,
-                 picture_file_seeds, region_seeds):
+    for make in (bmp_seeds, picture_seeds, codeword_seeds, content_seeds, placement_seeds,
+                 bitmap_seeds, picture_file_seeds, region_seeds, reader_seeds):
         make(out)
 
 

@@ -1,5 +1,8 @@
 // Picture file bytes -> LoadImageEx (gdk-pixbuf) -> DataMatrixDecodeBitmap
-// for pictures small enough to search quickly -> DataMatrixDeleteBitmap.
+// for pictures of at most 256 x 256 pixels -> DataMatrixDeleteBitmap. The
+// decode call has a negative time limit: it converts the loaded bitmap and
+// frees the picture but searches nothing (the search is the picture
+// fuzzer's), so the run does not depend on the machine's speed.
 //
 // Files whose header announces more than 16 Mi pixels are skipped: gdk-pixbuf
 // would allocate them in full, past the fuzzer's memory limit (the library
@@ -14,7 +17,7 @@
 
 namespace {
 
-constexpr int32_t kTimeLimitMs = 10;
+constexpr int32_t kNoSearch = -1;
 constexpr long kMaxDecodedPixels = 256L * 256L;
 constexpr long kMaxLoadedPixels = 4096L * 4096L;
 
@@ -40,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (static_cast<long>(width) * height <= kMaxDecodedPixels) {
         unsigned char output[ECC200_MAX_MESSAGE];
         int length = -1;
-        const int result = DataMatrixDecodeBitmap(bitmap, output, &length, kTimeLimitMs);
-        if (result == 1 && (length < 0 || length > ECC200_MAX_MESSAGE)) __builtin_trap();
+        if (DataMatrixDecodeBitmap(bitmap, output, &length, kNoSearch) != 0 || length != -1)
+            __builtin_trap();
     }
     if (DataMatrixDeleteBitmap(bitmap) != 1) __builtin_trap();
     return 0;

@@ -1,16 +1,17 @@
-// A small picture made from the input -> the time-limited decode loop.
+// A small picture made from the input -> the decode loop, its time limit
+// counted in region attempts so that the run does not depend on the machine.
 //
 // Input: width byte, height byte (each taken as 1 + value % 96), a mode byte,
 // then the pixels top row first. Mode bit 0 clear: three bytes a pixel (blue,
 // green, red). Set: two colours of three bytes follow, then one bit a pixel
 // (most significant bit first) choosing between them, so that a mutated
 // symbol drawing stays a drawing. Pixels past the input's end are white.
-// Mode bits 1-2 pick the time limit: 10, 30, 0 or -1 ms.
+// Mode bits 1-2 pick the limit: 64, 512, 0 or -1 attempts.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#include "api/decode_driver.h"
+#include "counted_decode_loop.h"
 #include "ecc200.h"
 #include "fuzz_support.h"
 #include "image/pixel_image.h"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr int kMaxSide = 96;
-constexpr int32_t kTimeLimitsMs[] = {10, 30, 0, -1};
+constexpr int32_t kAttemptLimits[] = {64, 512, 0, -1};
 
 }  // namespace
 
@@ -28,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int height = 1 + input.byte() % kMaxSide;
     const uint8_t mode = input.byte();
     const bool twoColours = (mode & 1) != 0;
-    const int32_t timeLimitMs = kTimeLimitsMs[(mode >> 1) & 3];
+    const int32_t attemptLimit = kAttemptLimits[(mode >> 1) & 3];
     uint8_t colours[2][3];
     if (twoColours) {
         for (auto& colour : colours)
@@ -49,9 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     unsigned char output[ECC200_MAX_MESSAGE];
     int32_t length = -1;
-    const int result = ecc200::runDecodeLoop(image, output, &length, timeLimitMs);
+    uint32_t attempts = 0;
+    const int result =
+        ecc200::fuzz::runCountedDecodeLoop(image, output, &length, attemptLimit, &attempts);
     if (result == 1 && (length < 0 || length > ECC200_MAX_MESSAGE)) __builtin_trap();
-    // A negative limit makes no search at all.
-    if (timeLimitMs < 0 && (result != 0 || length != -1)) __builtin_trap();
+    // A negative limit makes no search at all; otherwise each pass stops one
+    // attempt past the limit, and the loop starts no pass beyond it.
+    if (attemptLimit < 0 && (result != 0 || length != -1 || attempts != 0)) __builtin_trap();
+    if (attemptLimit >= 0 && attempts > 2 * static_cast<uint32_t>(attemptLimit) + 1) __builtin_trap();
     return 0;
 }

@@ -5,9 +5,10 @@
 # first crash, leak, timeout or out-of-memory all the same.
 # New inputs go to build-fuzz/work/<target>/, crashes, leaks and timeouts to
 # build-fuzz/artifacts/, the logs to build-fuzz/logs/<target>.log.
+# FUZZ_BUILD=DIR takes the targets, seeds and folders from another build tree.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build-fuzz
+build=${FUZZ_BUILD:-$root/build-fuzz}
 seconds=${1:-180}
 shift || true
 targets=("$@")
@@ -30,11 +31,23 @@ for t in "${targets[@]}"; do
     >"$build/logs/$t.log" 2>&1 &
   pids+=($!)
 done
+# Executions of a finished run: libFuzzer's final statistics, or in fork mode
+# (which prints none) its last status line "#N ...". The banner lines of
+# '#' signs carry no number.
+executions() {
+  local log=$1 runs rate
+  runs=$(sed -n 's/^stat::number_of_executed_units: *\([0-9][0-9]*\).*/\1/p' "$log" | tail -1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *\([0-9][0-9]*\).*/\1/p' "$log" | tail -1)
+  if [ -z "$runs" ]; then
+    runs=$(sed -n 's/^#\([0-9][0-9]*\)[:[:space:]].*/\1/p' "$log" | tail -1)
+    [ -n "$runs" ] && rate=$((runs / seconds))
+  fi
+  echo "${runs:-no} executions, ${rate:-?}/s"
+}
 status=0
 for i in "${!pids[@]}"; do
   if wait "${pids[$i]}"; then
-    runs=$(grep -o '^#[0-9]*' "$build/logs/${targets[$i]}.log" | tail -1 | tr -d '#')
-    echo "${targets[$i]}: ok (${runs:-0} runs)"
+    echo "${targets[$i]}: ok ($(executions "$build/logs/${targets[$i]}.log"))"
   else
     echo "${targets[$i]}: FAILED, see $build/logs/${targets[$i]}.log"
     status=1

@@ -180,7 +180,7 @@ typedef struct ecc200_point {
 /* An ECI designator: the data from byte position on is in that ECI. */
 typedef struct ecc200_eci {
     int position;
-    int eci;
+    int eci; /* 0 ... 999999; -1 when the designator codewords name no ECI */
 } ecc200_eci;
 
 typedef struct ecc200_symbol {
@@ -191,9 +191,13 @@ typedef struct ecc200_symbol {
      * zero bytes). */
     const unsigned char* data;
     int length;
-    /* The data as UTF-8 text (NUL-terminated), converted by the ECIs in force
-     * (ISO/IEC 8859-1 where none is); null when a part cannot be converted. */
+    /* The data as UTF-8 text, converted by the ECIs in force (ISO/IEC 8859-1
+     * where none is); null when a part cannot be converted. A zero byte
+     * follows it, but the text may hold zero bytes of its own (a NUL in the
+     * data): text_length counts its bytes, the terminating zero not included,
+     * and is 0 when text is null. */
     const char* text;
+    int text_length;
     const ecc200_eci* ecis;
     int eci_count;
     int gs1;                 /* FNC1 in the first position */
@@ -202,7 +206,7 @@ typedef struct ecc200_symbol {
     int mirrored;            /* read from the mirror image */
     int structured_append;   /* 1 when part of a Structured Append sequence */
     int sa_position;         /* 1 ... 16 */
-    int sa_count;            /* 2 ... 16 */
+    int sa_count;            /* 2 ... 16; 0 when the symbol names no count */
     int sa_file_id;          /* the two file-identification codewords, high first */
     char symbology_identifier[4]; /* "]d1" ... "]d6" */
     int rows;

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine, builds every target and runs every test:
 # the Linux tests under the sanitizers (the threaded ones under
-# ThreadSanitizer too), and the Windows tests under Wine.
+# ThreadSanitizer too), and the 32- and 64-bit Windows tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-for preset in default asan tsan win32; do
+for preset in default asan tsan win32 win64; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
@@ -13,6 +13,7 @@ ctest --preset default -L golden
 ctest --preset asan
 ctest --preset tsan
 ctest --preset win32
+ctest --preset win64
 # The Python package: installed offline into a virtual environment that sees
 # Debian's numpy, PIL, pytest and pybind11, then its tests.
 rm -rf build-python

@@ -197,6 +197,15 @@ def _as_buffer(image):
                          % type(image).__name__) from None
 
 
+def _native_path(path):
+    """The path as the bytes the C library opens: the file system's own
+    bytes on POSIX (any name, not only UTF-8 ones), the ANSI code page on
+    Windows."""
+    if os.name == "nt":
+        return path.encode("mbcs")
+    return os.fsencode(path)
+
+
 def _raise_for(status, path=None):
     if status in (_ecc200.STATUS_DECODED, _ecc200.STATUS_NO_SYMBOL, _ecc200.STATUS_TIME_LIMIT):
         return
@@ -221,8 +230,8 @@ def _read(image, timeout_ms, max_symbols, threads, sizes, strategies, exact, bgr
         path = os.fsdecode(image)
         if not os.path.exists(path):
             raise FileNotFoundError(2, "No such file or directory", path)
-        status, symbols = _ecc200.read_file(path, timeout_ms, max_symbols, threads, size_mask,
-                                            strategy_mask, exact)
+        status, symbols = _ecc200.read_file(_native_path(path), timeout_ms, max_symbols, threads,
+                                            size_mask, strategy_mask, exact)
         _raise_for(status, path)
     else:
         buffer = _as_buffer(image)
@@ -263,7 +272,7 @@ def read_exact(image, *, timeout_ms=5000, threshold=None, bgr=False):
     path = os.fsdecode(image)
     if not os.path.exists(path):
         raise FileNotFoundError(2, "No such file or directory", path)
-    decoded, data = _ecc200.decode_bmp_file(path, int(threshold), timeout_ms)
+    decoded, data = _ecc200.decode_bmp_file(_native_path(path), int(threshold), timeout_ms)
     if not decoded:
         return []
     return [Symbol(data=data, text=None, gs1=False, eci=[], structured_append=None,

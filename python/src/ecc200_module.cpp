@@ -36,12 +36,15 @@ py::dict symbolDict(const ecc200_symbol& symbol) {
     py::dict out;
     out["data"] = py::bytes(reinterpret_cast<const char*>(symbol.data),
                             static_cast<size_t>(symbol.length > 0 ? symbol.length : 0));
-    if (symbol.text != nullptr)
-        out["text"] = py::reinterpret_steal<py::object>(
-            PyUnicode_DecodeUTF8(symbol.text, static_cast<Py_ssize_t>(std::strlen(symbol.text)),
-                                 "replace"));
-    else
+    if (symbol.text != nullptr) {
+        // text_length bytes: the text may hold zero bytes of its own.
+        PyObject* text = PyUnicode_DecodeUTF8(
+            symbol.text, static_cast<Py_ssize_t>(symbol.text_length > 0 ? symbol.text_length : 0), "replace");
+        if (text == nullptr) throw py::error_already_set();
+        out["text"] = py::reinterpret_steal<py::object>(text);
+    } else {
         out["text"] = py::none();
+    }
     py::list ecis;
     for (int k = 0; k < symbol.eci_count; ++k)
         ecis.append(py::make_tuple(symbol.ecis[k].position, symbol.ecis[k].eci));

@@ -162,6 +162,38 @@ def test_gs1_separators_in_read_and_not_in_read_exact(tmp_path):
     assert exact.data == b"10ABC12321XYZ17261231"
 
 
+@needs_zint
+def test_text_keeps_a_nul(tmp_path):
+    # US-ASCII (ECI 27) data with a NUL: the text runs past it, as the data does.
+    data_path = tmp_path / "nul.data"
+    data_path.write_bytes(b"NUL\x00inside")
+    path = str(tmp_path / "nul.png")
+    subprocess.run([ZINT, "-b", "71", "--quietzones", "--scale=4", "--filetype=png", "-o", path,
+                    "--eci=27", "--input=" + str(data_path)], check=True, capture_output=True)
+    [symbol] = ecc200.read(path)
+    assert symbol.data == b"NUL\x00inside"
+    assert symbol.text == "NUL\x00inside"
+    assert symbol.eci == [(0, 27)]
+
+
+def test_file_names_that_are_not_utf8(tmp_path):
+    # Any bytes but "/" and NUL make a file name on Linux; such a name reads
+    # as bytes and as the str that os.fsdecode makes of it.
+    if os.name != "posix":
+        pytest.skip("file names are bytes on POSIX systems only")
+    name = os.path.join(os.fsencode(str(tmp_path)), b"caf\xe9.png")
+    shutil.copyfile(SAMPLE_PNG, name)
+    for path in (name, os.fsdecode(name)):
+        [symbol] = ecc200.read(path)
+        assert symbol.text == SAMPLE_TEXT
+        [exact] = ecc200.read_exact(path)
+        assert exact.data == SAMPLE_TEXT.encode()
+    bmp = os.path.join(os.fsencode(str(tmp_path)), b"\xff.bmp")
+    shutil.copyfile(SAMPLE_BMP, bmp)
+    [fixed] = ecc200.read_exact(os.fsdecode(bmp), threshold=128)
+    assert fixed.data == SAMPLE_TEXT.encode()
+
+
 def test_read_exact_with_the_bmp_reader():
     [fixed] = ecc200.read_exact(SAMPLE_BMP, threshold=128)
     [adaptive] = ecc200.read_exact(SAMPLE_BMP, threshold=0)

@@ -18,7 +18,8 @@ SymbolRegion searchPass(ScanContext& context, const TimeBudget& budget, void*) {
 
 DecodedMessage* decodeCandidate(const PixelImage& image, const SymbolRegion& region, int fixLimit,
                                 void*) {
-    return decodeRegion(image, region, fixLimit);
+    // The exports' documented diagnostic when a message cannot be allocated.
+    return decodeRegion(image, region, fixLimit, MessageAllocationReport::onStandardError);
 }
 
 void freeMessage(DecodedMessage*& message, void*) { destroyMessage(message); }

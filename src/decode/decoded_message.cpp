@@ -21,7 +21,7 @@ void freeBuffers(DecodedMessage& message) {
 
 }  // namespace
 
-DecodedMessage* createMessage(int sizeIdx) {
+DecodedMessage* createMessage(int sizeIdx, MessageAllocationReport report) {
     const int rows = symbolAttribute(attrMappingRows, sizeIdx);
     const int cols = symbolAttribute(attrMappingCols, sizeIdx);
     const int dataWords = symbolAttribute(attrDataWords, sizeIdx);
@@ -38,7 +38,7 @@ DecodedMessage* createMessage(int sizeIdx) {
     message->code = static_cast<uint8_t*>(std::calloc(message->codeSize, 1));
     message->output = static_cast<uint8_t*>(std::calloc(message->outputSize, 1));
     if (message->array == nullptr || message->code == nullptr || message->output == nullptr) {
-        std::perror("Calloc failed");
+        if (report == MessageAllocationReport::onStandardError) std::perror("Calloc failed");
         freeBuffers(*message);
         std::free(message);
         return nullptr;

@@ -16,8 +16,13 @@ struct DecodedMessage {
     int32_t correctedCount;  // codewords the error correction changed
 };
 
+// What createMessage does when one of the three buffers cannot be allocated:
+// the decode exports print "Calloc failed" with perror, their documented
+// diagnostic; the full reader writes nothing.
+enum class MessageAllocationReport { silent, onStandardError };
+
 // A zero-filled message for the size, or null (an unknown size, or no memory).
-DecodedMessage* createMessage(int sizeIdx);
+DecodedMessage* createMessage(int sizeIdx, MessageAllocationReport report = MessageAllocationReport::silent);
 void destroyMessage(DecodedMessage*& message);
 // Decodes the data codewords of code into output. 1 when decoded; 0 when the codewords
 // cannot be a message (a Base 256 field that runs past the data codewords).

@@ -13,8 +13,9 @@ constexpr int kAnyOnBit = 7;
 
 }  // namespace
 
-DecodedMessage* decodeRegion(const PixelImage& image, const SymbolRegion& region, int fixLimit) {
-    DecodedMessage* message = createMessage(region.sizeIdx);
+DecodedMessage* decodeRegion(const PixelImage& image, const SymbolRegion& region, int fixLimit,
+                             MessageAllocationReport report) {
+    DecodedMessage* message = createMessage(region.sizeIdx, report);
     if (message == nullptr) return nullptr;
     sampleModules(*message, image, region);
     return decodeSampledMessage(message, region.sizeIdx, fixLimit);

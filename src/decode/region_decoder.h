@@ -8,7 +8,10 @@
 namespace ecc200 {
 
 // The decoded message, or null. fixLimit < 0: no limit on corrected codewords.
-DecodedMessage* decodeRegion(const PixelImage& image, const SymbolRegion& region, int fixLimit);
+// report: whether a message that cannot be allocated is reported on standard
+// error (see createMessage).
+DecodedMessage* decodeRegion(const PixelImage& image, const SymbolRegion& region, int fixLimit,
+                             MessageAllocationReport report = MessageAllocationReport::silent);
 
 // What decodeRegion does once the modules are sampled into message->array:
 // codewords, correction and data. Answers the message, or destroys it and

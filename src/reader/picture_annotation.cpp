@@ -31,12 +31,20 @@ void paint(PixelImage& picture, int x, int y, Bgr colour) {
     p[2] = colour.r;
 }
 
+// The first and last pixel index of a side of size pixels that [low, high]
+// can touch. The finite bounds are clamped to the side before they are
+// converted, so that a bound far outside the picture converts too.
+int firstPixel(double low) { return static_cast<int>(std::floor(std::clamp(low, 0.0, 2147483647.0))); }
+int lastPixel(double high, int size) {
+    return static_cast<int>(std::ceil(std::clamp(high, -1.0, static_cast<double>(size - 1))));
+}
+
 // Pixel (x, y) covers [x, x + 1] x [y, y + 1]; its centre is tested.
 void fillRect(PixelImage& picture, double x0, double y0, double x1, double y1, Bgr colour) {
-    const int left = std::max(0, static_cast<int>(std::floor(x0)));
-    const int top = std::max(0, static_cast<int>(std::floor(y0)));
-    const int right = std::min(picture.width - 1, static_cast<int>(std::ceil(x1)));
-    const int bottom = std::min(picture.height - 1, static_cast<int>(std::ceil(y1)));
+    const int left = firstPixel(x0);
+    const int top = firstPixel(y0);
+    const int right = lastPixel(x1, picture.width);
+    const int bottom = lastPixel(y1, picture.height);
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x)
             if (x + 0.5 >= x0 && x + 0.5 <= x1 && y + 0.5 >= y0 && y + 0.5 <= y1) paint(picture, x, y, colour);
@@ -48,10 +56,10 @@ void drawSegment(PixelImage& picture, ecc200_point a, ecc200_point b, double wid
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
     const double lengthSquared = dx * dx + dy * dy;
-    const int left = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - half)));
-    const int right = std::min(picture.width - 1, static_cast<int>(std::ceil(std::max(a.x, b.x) + half)));
-    const int top = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - half)));
-    const int bottom = std::min(picture.height - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + half)));
+    const int left = firstPixel(std::min(a.x, b.x) - half);
+    const int right = lastPixel(std::max(a.x, b.x) + half, picture.width);
+    const int top = firstPixel(std::min(a.y, b.y) - half);
+    const int bottom = lastPixel(std::max(a.y, b.y) + half, picture.height);
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) {
             const double px = x + 0.5 - a.x;
@@ -92,12 +100,20 @@ void drawNumber(PixelImage& picture, int number, double cx, double cy, double sc
 
 double side(const ecc200_point& a, const ecc200_point& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
+bool cornersFinite(const ecc200_point* c) {
+    for (int k = 0; k < 4; ++k)
+        if (!std::isfinite(c[k].x) || !std::isfinite(c[k].y)) return false;
+    return true;
+}
+
 }  // namespace
 
 void annotateSymbols(PixelImage& picture, const ecc200_result& result) {
     for (int i = 0; i < result.symbol_count; ++i) {
         const ecc200_symbol& s = result.symbols[i];
         const ecc200_point* c = s.corners;
+        // A caller's result may hold anything; a corner that is no number outlines nothing.
+        if (!cornersFinite(c)) continue;
         const double shortest = std::min({side(c[0], c[1]), side(c[1], c[2]), side(c[2], c[3]), side(c[3], c[0])});
         if (!std::isfinite(shortest)) continue;
         const double line = std::clamp(shortest / 40, 2.0, 8.0);

@@ -16,6 +16,7 @@ void freeSymbolBuffers(ecc200_symbol& symbol) {
     std::free(const_cast<ecc200_eci*>(symbol.ecis));
     symbol.data = nullptr;
     symbol.text = nullptr;
+    symbol.text_length = 0;
     symbol.ecis = nullptr;
 }
 
@@ -65,6 +66,7 @@ bool fillSymbol(ecc200_symbol& out, const FoundSymbol& in, int32_t height) {
     if (in.hasText) {
         out.text = copyWithZero<char>(in.text.data(), in.text.size());
         if (out.text == nullptr) return false;
+        out.text_length = static_cast<int>(in.text.size());
     }
     if (in.hasContent && !fillContent(out, in.content)) return false;
     out.mirrored = in.mirrored ? 1 : 0;

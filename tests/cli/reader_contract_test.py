@@ -502,6 +502,17 @@ class FullReader(unittest.TestCase):
         self.assertEqual(record["hex"], GS1_PLAIN.hex())
         self.assertIsNone(record["symbols"][0]["rows"])
 
+    def test_json_text_keeps_a_nul(self):
+        # US-ASCII (ECI 27) data with a NUL: the symbol's text runs past it.
+        picture = zint_picture("nul-text", b"NUL\x00inside", ["--eci=27"])
+        status, out, _ = run(["--json", picture])
+        self.assertEqual(status, 0)
+        [record] = json_lines(out)
+        [symbol] = record["symbols"]
+        self.assertEqual(symbol["hex"], b"NUL\x00inside".hex())
+        self.assertEqual(symbol["text"], "NUL\x00inside")
+        self.assertEqual(symbol["eci"], [{"position": 0, "eci": 27}])
+
     def test_threads_do_not_change_what_is_read(self):
         single = run(["--threads", "1", "--all", "--position", self.pair])
         self.assertEqual(single[0], 0)

@@ -4,8 +4,9 @@ import os
 import sys
 
 if sys.platform == "win32":
-    # The exports use the Windows API calling convention (__stdcall);
-    # ecc200.dll is a 32-bit DLL, so this needs a 32-bit Python.
+    # Take the ecc200.dll of the Python's width: the 32-bit one for a 32-bit
+    # Python (its exports are __stdcall, hence WinDLL), the 64-bit one for a
+    # 64-bit Python (one calling convention; WinDLL and CDLL are the same).
     ecc200 = ctypes.WinDLL("ecc200.dll")
     path = sys.argv[1].encode("mbcs")  # paths are in the ANSI code page
 else:

@@ -71,6 +71,40 @@ TEST(Annotation, OutlinesAndNumbersEverySymbolAndKeepsTheRest) {
     EXPECT_LT(changed, bytes / 4);
 }
 
+// A caller's result may hold any corners. A side that runs far beyond the
+// picture is drawn up to the picture's edge; a symbol with a corner that is
+// not a number is left out.
+TEST(Annotation, CornersFarOutsideOrNotFinite) {
+    OwnedImage blank(createPixelImage(200, 100));
+    ASSERT_TRUE(blank);
+    std::memset(blank->pixels, 255, static_cast<size_t>(200) * 100 * 3);
+    const std::string source = scratchFor("white.png");
+    const std::string annotated = scratchFor("marked.png");
+    ASSERT_TRUE(savePngFile(*blank, source.c_str()));
+    const double far = 1e10;
+    const double nan = std::nan("");
+    ecc200_symbol symbols[2] = {};
+    // Top side along y = 20 from x = 30 to far beyond the right edge.
+    const ecc200_point reaching[4] = {{30, 20}, {far, 20}, {far, 60}, {30, 60}};
+    const ecc200_point broken[4] = {{30, 70}, {nan, 70}, {120, 90}, {30, 90}};
+    std::memcpy(symbols[0].corners, reaching, sizeof reaching);
+    std::memcpy(symbols[1].corners, broken, sizeof broken);
+    const ecc200_result result{ECC200_STATUS_DECODED, 2, symbols};
+    ASSERT_EQ(ecc200_annotate_file(source.c_str(), &result, annotated.c_str()), ECC200_STATUS_DECODED);
+
+    HBITMAP bitmap = LoadImageEx(annotated.c_str());
+    ASSERT_NE(bitmap, nullptr);
+    OwnedImage marked(captureBitmap(bitmap));
+    DataMatrixDeleteBitmap(bitmap);
+    ASSERT_TRUE(marked);
+    const auto pixel = [&](int x, int y) { return marked->pixels + (static_cast<size_t>(y) * 200 + x) * 3; };
+    for (int x : {40, 120, 199}) EXPECT_TRUE(isOutlineRed(pixel(x, 20))) << "top side at x " << x;
+    EXPECT_TRUE(isOutlineRed(pixel(30, 40))) << "left side";
+    // Nothing of the second symbol: its rows are as they were.
+    for (int y = 66; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) ASSERT_EQ(pixel(x, y)[0], 255) << x << "," << y;
+}
+
 TEST(Annotation, FailureStatuses) {
     ecc200_result empty{};
     const std::string out = scratchFor("out.png");

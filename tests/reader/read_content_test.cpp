@@ -50,6 +50,11 @@ const ContentCase kContent[] = {
      "\xd0\x9f\xd1\x80\xd0\xb8", {{0, 7}}, 0, 0, 0, "]d4"},
     {"Latin-1 without ECI", "caf\xc3\xa9", {}, "caf\xe9", "caf\xc3\xa9", {}, 0, 0, 0, "]d1"},
     {"reader programming", "SETUP", {"--init"}, "SETUP", "", {}, 0, 0, 1, "]d1"},
+    // A NUL in the data is part of the text too: text_length tells where it ends.
+    {"ECI 27 with a NUL", std::string("NUL\0inside", 10), {"--eci=27"}, std::string("NUL\0inside", 10), "",
+     {{0, 27}}, 0, 0, 0, "]d4"},
+    {"Latin-1 with NULs", std::string("\0caf\xc3\xa9\0", 7), {}, std::string("\0caf\xe9\0", 6),
+     std::string("\0caf\xc3\xa9\0", 7), {}, 0, 0, 0, "]d1"},
 };
 
 TEST(ReadContent, TransmittedDataAndItsFlags) {
@@ -63,7 +68,9 @@ TEST(ReadContent, TransmittedDataAndItsFlags) {
         const ecc200_symbol& s = result->symbols[0];
         EXPECT_EQ(dataOf(s), c.data);
         ASSERT_NE(s.text, nullptr);
-        EXPECT_EQ(std::string(s.text), c.text.empty() ? c.data : c.text);
+        ASSERT_GE(s.text_length, 0);
+        EXPECT_EQ(std::string(s.text, static_cast<size_t>(s.text_length)), c.text.empty() ? c.data : c.text);
+        EXPECT_EQ(s.text[s.text_length], '\0');
         ASSERT_EQ(s.eci_count, static_cast<int>(c.ecis.size()));
         for (int i = 0; i < s.eci_count; ++i) {
             EXPECT_EQ(s.ecis[i].position, c.ecis[i].position);
@@ -75,6 +82,20 @@ TEST(ReadContent, TransmittedDataAndItsFlags) {
         EXPECT_EQ(s.structured_append, 0);
         EXPECT_STREQ(s.symbology_identifier, c.symbologyId);
     }
+}
+
+TEST(ReadContent, DataWithoutACharacterSetHasNoText) {
+    READER_REQUIRE_ZINT();
+    // ECI 899 (8-bit binary) names no character set.
+    OwnedResult result = readRendered("raw", {"--eci=899", "--binary"});
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->symbol_count, 1);
+    const ecc200_symbol& s = result->symbols[0];
+    EXPECT_EQ(dataOf(s), "raw");
+    EXPECT_EQ(s.text, nullptr);
+    EXPECT_EQ(s.text_length, 0);
+    ASSERT_EQ(s.eci_count, 1);
+    EXPECT_EQ(s.ecis[0].eci, 899);
 }
 
 TEST(ReadContent, StructuredAppend) {
@@ -104,6 +125,14 @@ TEST(ReadContent, ExactModeGivesThePlainBytes) {
     ASSERT_EQ(macro->symbol_count, 1);
     EXPECT_EQ(dataOf(macro->symbols[0]), "HELLO 05");
     EXPECT_EQ(macro->symbols[0].macro, 0);
+    const std::string withNul("NUL\0inside", 10);
+    OwnedResult nul = readRendered(withNul, {"--eci=27"}, true);
+    ASSERT_NE(nul, nullptr);
+    ASSERT_EQ(nul->symbol_count, 1);
+    const ecc200_symbol& s = nul->symbols[0];
+    EXPECT_EQ(dataOf(s), withNul);
+    ASSERT_NE(s.text, nullptr);
+    EXPECT_EQ(std::string(s.text, static_cast<size_t>(s.text_length)), withNul);
 }
 
 TEST(ReadContent, CorrectedCodewordsAreCounted) {

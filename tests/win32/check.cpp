@@ -19,6 +19,11 @@ bool check(bool ok, const std::string& what) {
     return ok;
 }
 
+void skip(const std::string& what, const std::string& why) {
+    std::printf("skip %s: %s\n", what.c_str(), why.c_str());
+    std::fflush(stdout);
+}
+
 int finishChecks() {
     std::printf("%d passed, %d failed\n", passedCount, failedCount);
     std::fflush(stdout);

@@ -68,6 +68,7 @@ void checkExportTable(HMODULE dll) {
     check(procAddress(dll, MAKEINTRESOURCEA(14)) == nullptr, "no export at ordinal 14");
 }
 
+#if defined(ECC200_HAVE_STACK_PROBE)
 extern "C" int __cdecl probeCdecl(int a, int b) { return a + b; }
 extern "C" int __stdcall probeStdcall(int a, int b) { return a + b; }
 
@@ -94,6 +95,29 @@ void checkCallingConvention(HMODULE dll) {
         check(allStdcall, std::string(e.name) + " is __stdcall (callee removes " +
                               std::to_string(e.argumentBytes) + " bytes) at every stack alignment");
     }
+}
+#else
+void checkStackProbe() {}
+
+void checkCallingConvention(HMODULE) {
+    skip("calling convention of the exports",
+         "x64 has one calling convention (arguments in registers, the caller removes its own "
+         "stack space), so there are no argument bytes for the callee to remove");
+}
+#endif
+
+// The loaded image is of this program's width: PE32 in a 32-bit process,
+// PE32+ in a 64-bit one (LoadLibrary refuses the other kind).
+void checkImageKind(HMODULE dll) {
+    const auto* base = reinterpret_cast<const unsigned char*>(dll);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const bool wide = sizeof(void*) == 8;
+    check(dos->e_magic == IMAGE_DOS_SIGNATURE && nt->Signature == IMAGE_NT_SIGNATURE &&
+              nt->OptionalHeader.Magic == (wide ? 0x20b : 0x10b) &&
+              nt->FileHeader.Machine == (wide ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386),
+          std::string("ecc200.dll is a ") + (wide ? "PE32+ x86-64" : "PE32 i386") +
+              " image, like this program");
 }
 
 void checkFixedError(HMODULE dll) {
@@ -251,6 +275,7 @@ void checkDecodes(HMODULE dll) {
 void runDllExportChecks() {
     HMODULE dll = LoadLibraryA("ecc200.dll");
     if (!check(dll != nullptr, "LoadLibrary(\"ecc200.dll\")")) return;
+    checkImageKind(dll);
     checkExportTable(dll);
     checkStackProbe();
     checkCallingConvention(dll);

@@ -1,8 +1,15 @@
 // Windows test program, run under Wine: "ecc200_win32_tests [GROUP...]" runs the
 // named groups of checks (all of them without arguments) and ends with the line
-// "N passed, M failed".
+// "N passed, M failed". "ecc200_win32_tests --hold FILE SECONDS" checks
+// nothing: it writes FILE.ready once it runs, then waits until FILE is gone
+// or SECONDS have passed, which keeps Wine's services running between the
+// tests (cmake/wine-keeper.cmake).
+#include <windows.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "check.h"
 #include "check_groups.h"
@@ -24,9 +31,22 @@ const Group kGroups[] = {
     {"threads", ecc200::wintest::runThreadChecks},
 };
 
+int holdWhileFileExists(const char* path, int seconds) {
+    const DWORD start = GetTickCount();
+    const std::string ready = std::string(path) + ".ready";
+    if (std::FILE* file = std::fopen(ready.c_str(), "w")) std::fclose(file);
+    while (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES &&
+           GetTickCount() - start < static_cast<DWORD>(seconds) * 1000) {
+        Sleep(100);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--hold") == 0)
+        return holdWhileFileExists(argv[2], std::atoi(argv[3]));
     if (argc < 2) {
         for (const Group& group : kGroups) group.run();
         return ecc200::wintest::finishChecks();

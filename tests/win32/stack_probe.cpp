@@ -1,5 +1,7 @@
 #include "stack_probe.h"
 
+#if defined(ECC200_HAVE_STACK_PROBE)
+
 // ecc200_probeCall(fn, argCount, padDwords): pushes padDwords and argCount zero
 // dwords, calls fn, and returns the stack pointer's rise over the call. The
 // stack pointer is restored from the saved registers afterwards, whatever the
@@ -47,3 +49,5 @@ int stackBytesRemovedByCallee(const void* fn, int argCount, int padDwords) {
 }
 
 }  // namespace ecc200::wintest
+
+#endif  // ECC200_HAVE_STACK_PROBE

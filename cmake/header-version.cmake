@@ -1,0 +1,22 @@
+# ecc200_header_version(HEADER OUT): "MAJOR.MINOR.PATCH" from the
+# ECC200_VERSION_MAJOR, _MINOR and _PATCH macros of ecc200.h; empty when one
+# of them is missing.
+function(ecc200_header_version header out)
+  file(STRINGS "${header}" lines REGEX "^#define ECC200_VERSION_(MAJOR|MINOR|PATCH) ")
+  set(parts "")
+  foreach(part MAJOR MINOR PATCH)
+    set(value "")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^#define ECC200_VERSION_${part} +([0-9]+)[ \t]*$")
+        set(value ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    if(value STREQUAL "")
+      set(${out} "" PARENT_SCOPE)
+      return()
+    endif()
+    list(APPEND parts ${value})
+  endforeach()
+  list(JOIN parts "." version)
+  set(${out} "${version}" PARENT_SCOPE)
+endfunction()
