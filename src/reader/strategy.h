@@ -41,9 +41,8 @@ struct Strategy {
     // itself is searched (with other tuning).
     bool (*derive)(const PixelImage& source, DerivedPicture& out);
     StrategyTuning tuning;
-    // Run inside the exact pass: its decode hook tries this tuning on every
-    // candidate that the exact decoder does not read and keeps what it reads
-    // for after that pass, so that no second search of the source is needed.
+    // Needs no search of its own: once the exact pass is over, this tuning's
+    // decoder tries the candidates that pass found and could not read.
     bool duringExactPass = false;
     // The finest step of the search grid on the derived picture (1: every
     // step, as the exact search): coarser where the strategy's symbols are

@@ -36,7 +36,8 @@ constexpr int32_t kUpscaledGridStep = 3;
 // and the wide angle search the whole picture again for rarer cases; the
 // inverse with a margin adds little once the margin and smoothing have run;
 // the timing grid costs only decodes of the exact pass's failed candidates
-// (it runs inside that pass, and what it reads comes right after it);
+// (it needs no search of its own, and what it reads comes right after that
+// pass);
 // upscaling searches four times the pixels, on a coarser grid.
 constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <tuple>
 
 #include "decode/region_decoder.h"
 #include "decode/symbol_size.h"
@@ -94,53 +95,52 @@ struct KnownSymbols {
     }
 };
 
-// What a strategy run inside the exact pass reads there: candidates the exact
-// decoder passes over, kept (with their messages) until that pass ends.
-// Filled from the seed search's threads.
-class ExactPassFinds {
+// The candidates that the exact pass found and its decoder did not read, kept
+// for a strategy that decodes candidates otherwise (its decoding waits until
+// that pass is over, so that a picture the exact pass reads costs nothing
+// more). Filled from the seed search's threads.
+class FailedCandidates {
 public:
-    explicit ExactPassFinds(const Strategy* strategy) : strategy_(strategy) {}
-    ExactPassFinds(const ExactPassFinds&) = delete;
-    ExactPassFinds& operator=(const ExactPassFinds&) = delete;
-    ~ExactPassFinds() {
-        for (Hit& h : hits_) destroyMessage(h.message);
-    }
+    explicit FailedCandidates(const Strategy* strategy) : strategy_(strategy) {}
+    FailedCandidates(const FailedCandidates&) = delete;
+    FailedCandidates& operator=(const FailedCandidates&) = delete;
 
+    // The strategy that decodes them; null: none is kept.
     const Strategy* strategy() const { return strategy_; }
 
-    // Takes message; a find that cannot be kept (out of memory) is dropped.
-    void keep(const SymbolRegion& region, DecodedMessage* message) {
+    // A candidate that cannot be kept (out of memory) is dropped.
+    void keep(const SymbolRegion& region) {
         while (lock_.test_and_set(std::memory_order_acquire)) {
         }
         try {
-            hits_.push_back(Hit{region, message});
+            regions_.push_back(region);
         } catch (...) {
-            destroyMessage(message);
         }
         lock_.clear(std::memory_order_release);
     }
 
-    struct Hit {
-        SymbolRegion region;
-        DecodedMessage* message;
-    };
-    // The finds from the top of the picture down, then left to right, so that
-    // the order does not depend on the threads' timing. Called once the
+    // From the top of the picture down, then left to right, so that the order
+    // does not depend on the threads' timing; a candidate that a speculative
+    // thread and the search both attempted appears once. Called once the
     // search is over.
-    std::vector<Hit>& sorted() {
-        std::sort(hits_.begin(), hits_.end(), [](const Hit& a, const Hit& b) {
-            const double ay = a.region.bottomLeft.y + a.region.topRight.y;
-            const double by = b.region.bottomLeft.y + b.region.topRight.y;
-            if (ay != by) return ay > by;
-            return a.region.bottomLeft.x + a.region.topRight.x < b.region.bottomLeft.x + b.region.topRight.x;
-        });
-        return hits_;
+    std::vector<SymbolRegion>& sorted() {
+        auto key = [](const SymbolRegion& r) {
+            return std::make_tuple(-(r.bottomLeft.y + r.topRight.y), r.bottomLeft.x + r.topRight.x, r.bottomLeft.x,
+                                   r.bottomLeft.y, r.bottomRight.x, r.bottomRight.y, r.topRight.x, r.topRight.y,
+                                   r.topLeft.x, r.topLeft.y, r.sizeIdx);
+        };
+        std::sort(regions_.begin(), regions_.end(),
+                  [&](const SymbolRegion& a, const SymbolRegion& b) { return key(a) < key(b); });
+        regions_.erase(std::unique(regions_.begin(), regions_.end(),
+                                   [&](const SymbolRegion& a, const SymbolRegion& b) { return key(a) == key(b); }),
+                       regions_.end());
+        return regions_;
     }
 
 private:
     const Strategy* strategy_;
     std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
-    std::vector<Hit> hits_;
+    std::vector<SymbolRegion> regions_;
 };
 
 // One search over one picture: the source, or a strategy's derived picture.
@@ -149,7 +149,7 @@ struct PictureSearch {
     const PixelImage* source;
     const DerivedPicture* derived;  // null: the source itself
     const StrategyTuning* tuning;   // null: the exact search's decoder
-    ExactPassFinds* finds;          // the exact pass only: where other tunings' reads go; may be null
+    FailedCandidates* failed;       // the exact pass only: where its failed candidates go; may be null
     int32_t gridStepLimit;          // the finest step of the search grid
 };
 
@@ -165,15 +165,12 @@ DecodedMessage* decodeTuned(const PixelImage& image, const SymbolRegion& region,
     return decodeWithTuning(image, region, *search.tuning);
 }
 
-// The exact decoder; where it fails, the tuning run inside the exact pass,
-// whose read is kept for later: the exact pass goes on as if it had failed.
-DecodedMessage* decodeKeepingFinds(const PixelImage& image, const SymbolRegion& region, void* user) {
+// The exact decoder, keeping the candidates it does not read.
+DecodedMessage* decodeKeepingFailed(const PixelImage& image, const SymbolRegion& region, void* user) {
     const PictureSearch& search = *static_cast<const PictureSearch*>(user);
     DecodedMessage* message = decodeRegion(image, region, -1);
-    if (message != nullptr) return message;
-    DecodedMessage* other = decodeBeyondExact(image, region, search.finds->strategy()->tuning);
-    if (other != nullptr) search.finds->keep(region, other);
-    return nullptr;
+    if (message == nullptr) search.failed->keep(region);
+    return message;
 }
 
 // The exports' loop, exactly: every pass with the whole limit from its own
@@ -229,8 +226,8 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
     if (search.gridStepLimit > 1) context.grid = searchGridInit(picture, search.gridStepLimit);
     const SeedSearchHooks hooks{seedOnKnownSymbol,
                                 search.tuning != nullptr  ? decodeTuned
-                                : search.finds != nullptr ? decodeKeepingFinds
-                                                          : nullptr,
+                                : search.failed != nullptr ? decodeKeepingFailed
+                                                           : nullptr,
                                 const_cast<PictureSearch*>(&search)};
     const int threads = effectiveThreads(settings);
     bool timedOut = false;
@@ -303,18 +300,29 @@ const Strategy* strategyDuringExactPass(const ReadSettings& settings) {
     return nullptr;
 }
 
-// The symbols the exact pass's finds add, while symbols are missing.
-void addExactPassFinds(ExactPassFinds& finds, const PixelImage& source, const ReadSettings& settings,
-                       KnownSymbols& known) {
-    for (ExactPassFinds::Hit& hit : finds.sorted()) {
-        if (enough(known, settings)) return;
-        FoundSymbol symbol = placedSymbol(hit.region, nullptr, source);
+// The symbols that the strategy decoding the exact pass's failed candidates
+// adds, while symbols are missing. True when the time limit ended it.
+bool decodeFailedCandidates(FailedCandidates& failed, const PixelImage& source, const ReadSettings& settings,
+                            const TimeBudget& budget, KnownSymbols& known) {
+    for (const SymbolRegion& region : failed.sorted()) {
+        if (enough(known, settings)) return false;
+        if (budgetSpent(budget)) return true;
+        FoundSymbol symbol = placedSymbol(region, nullptr, source);
         if (known.overlaps(symbol.outline)) continue;
-        takeContent(symbol, *hit.message);
-        symbol.strategy = finds.strategy()->id;
+        DecodedMessage* message = decodeBeyondExact(source, region, failed.strategy()->tuning);
+        if (message == nullptr) continue;
+        try {
+            takeContent(symbol, *message);
+        } catch (...) {
+            destroyMessage(message);
+            throw;
+        }
+        destroyMessage(message);
+        symbol.strategy = failed.strategy()->id;
         readerAllocationPoint();
         known.found.push_back(std::move(symbol));
     }
+    return false;
 }
 
 void putInReadingOrder(std::vector<FoundSymbol>& symbols, int32_t height) {
@@ -347,11 +355,11 @@ ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
     }
     const TimeBudget budget{settings.timeLimitMs, tickCount()};
     KnownSymbols known;
-    ExactPassFinds finds(strategyDuringExactPass(settings));
-    const PictureSearch exact{&known, &source, nullptr, nullptr, finds.strategy() != nullptr ? &finds : nullptr, 1};
+    FailedCandidates failed(strategyDuringExactPass(settings));
+    const PictureSearch exact{&known, &source, nullptr, nullptr, failed.strategy() != nullptr ? &failed : nullptr, 1};
     bool timedOut = searchPicture(source, exact, 0, settings, budget, known);
-    if (!timedOut && !enough(known, settings) && finds.strategy() != nullptr)
-        addExactPassFinds(finds, source, settings, known);
+    if (!timedOut && !enough(known, settings) && failed.strategy() != nullptr)
+        timedOut = decodeFailedCandidates(failed, source, settings, budget, known);
     if (!timedOut && !enough(known, settings)) timedOut = searchWithStrategies(source, settings, budget, known);
     outcome.symbols = std::move(known.found);
     putInReadingOrder(outcome.symbols, source.height);
