@@ -36,6 +36,12 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release")
             --golden ${CMAKE_SOURCE_DIR}/bench/golden/exact.txt --verify-exports)
   set_tests_properties(golden_exact PROPERTIES
     FIXTURES_REQUIRED golden_corpus LABELS golden TIMEOUT 1200)
+  # The seed search on eight threads gives the same results.
+  add_test(NAME golden_exact_threads
+    COMMAND ecc200_golden check --corpus ${CMAKE_BINARY_DIR}/bench-corpus
+            --golden ${CMAKE_SOURCE_DIR}/bench/golden/exact.txt --threads 8)
+  set_tests_properties(golden_exact_threads PROPERTIES
+    FIXTURES_REQUIRED golden_corpus LABELS golden TIMEOUT 1200)
 endif()
 
 find_package(GTest REQUIRED)

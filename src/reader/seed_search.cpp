@@ -1,6 +1,7 @@
 #include "reader/seed_search.h"
 
 #include <atomic>
+#include <exception>
 #include <new>
 
 #include "decode/region_decoder.h"
@@ -17,14 +18,17 @@ struct AttemptFilter {
     const SeedSearchHooks* hooks;
 };
 
-SymbolRegion filteredAttempt(ScanContext& context, int32_t x, int32_t y, void* user) {
-    const SeedSearchHooks& hooks = *static_cast<AttemptFilter*>(user)->hooks;
+SymbolRegion attemptUnlessSkipped(ScanContext& context, int32_t x, int32_t y, const SeedSearchHooks& hooks) {
     if (hooks.skipSeed != nullptr && hooks.skipSeed(x, y, hooks.user)) {
         SymbolRegion skipped{};
         skipped.status = regionOutside;
         return skipped;
     }
     return tryRegionAt(context, x, y);
+}
+
+SymbolRegion filteredAttempt(ScanContext& context, int32_t x, int32_t y, void* user) {
+    return attemptUnlessSkipped(context, x, y, *static_cast<AttemptFilter*>(user)->hooks);
 }
 
 uint32_t systemTick(void*) { return tickCount(); }
@@ -61,6 +65,67 @@ SeedSearchHit searchSequentially(ScanContext& context, const TimeBudget* budget,
     }
 }
 
+bool budgetExpired(const TimeBudget& budget, uint32_t now) {
+    return now - budget.startTick > static_cast<uint32_t>(budget.limitMs);
+}
+
+// ---- The calling thread alone ------------------------------------------------
+//
+// The sequential search with one more reason to stop: once soloMs have
+// passed, its next failed attempt hands the search over to the threads. The
+// region search sees a budget that its tick declares spent for either reason.
+
+struct SoloRun {
+    const SeedSearchHooks* hooks;
+    const TimeBudget* budget;  // the caller's; may be null
+    uint32_t start;
+    uint32_t soloMs;
+    uint32_t failedAttempts;
+    bool over;  // the time alone is up (and the caller's budget is not spent)
+};
+
+// Without a budget of the caller's, the clock is read after every so many
+// failed attempts only: reading it costs as much as a cheap attempt.
+constexpr uint32_t kSoloClockEvery = 32;
+
+SymbolRegion soloAttempt(ScanContext& context, int32_t x, int32_t y, void* user) {
+    return attemptUnlessSkipped(context, x, y, *static_cast<SoloRun*>(user)->hooks);
+}
+
+// 1 (spent, against a budget of 0 ms from tick 0) or 0 (not spent).
+uint32_t soloTick(void* user) {
+    SoloRun& run = *static_cast<SoloRun*>(user);
+    if (run.budget == nullptr && ++run.failedAttempts % kSoloClockEvery != 0) return 0;
+    const uint32_t now = tickCount();
+    if (run.budget != nullptr && budgetExpired(*run.budget, now)) return 1;
+    if (now - run.start >= run.soloMs) {
+        run.over = true;
+        return 1;
+    }
+    return 0;
+}
+
+// Answers true with the hit filled in when the search ended alone; false
+// when the threads are to go on from the grid's place.
+bool searchAlone(ScanContext& context, const TimeBudget* budget, const SeedSearchHooks& hooks, int32_t soloMs,
+                 SeedSearchHit& hit) {
+    SoloRun run{&hooks, budget, tickCount(), static_cast<uint32_t>(soloMs), 0, false};
+    const TimeBudget soloBudget{0, 0};
+    const RegionSearchHooks searchHooks{soloAttempt, soloTick, &run};
+    for (;;) {
+        hit = SeedSearchHit{};
+        hit.region = findNextRegionWith(context, &soloBudget, searchHooks);
+        hit.status = hit.region.status;
+        if (hit.status == regionBudgetSpent && run.over) return false;
+        if (hit.status != regionFound) return true;
+        DecodedMessage* message = decodeCandidate(*context.image, hit.region, hooks);
+        if (message != nullptr) {
+            hit.message = message;
+            return true;
+        }
+    }
+}
+
 // ---- The speculative search --------------------------------------------------
 //
 // The calling thread walks the grid to lay out a batch of seeds in search
@@ -68,9 +133,8 @@ SeedSearchHit searchSequentially(ScanContext& context, const TimeBudget* budget,
 // chunk in order (and decode the found candidates), and the calling thread
 // then takes the first seed in order whose candidate decoded. An attempt
 // depends only on the pixels and its seed, so the answer is the sequential
-// one. The first batch runs on the calling thread alone, so that a symbol met
-// among the first seeds costs what the sequential search costs; later batches
-// grow, so that starting the threads costs little against the work.
+// one. Batches grow, so that starting the threads costs little against the
+// work.
 
 constexpr int kMaxThreads = 64;
 constexpr int32_t kMaxBatch = 1 << 20;
@@ -106,11 +170,13 @@ struct Batch {
     std::atomic<int32_t> nextChunk;
     std::atomic<int32_t> firstHit;  // lowest seed index that decoded; count while none
     std::atomic<bool> budgetSpent;
+    // A hook that threw stops every worker; the first exception is passed on
+    // by the calling thread once all have stopped.
+    std::atomic<bool> failed;
+    std::atomic<bool> errorTaken;
+    std::exception_ptr error;
 };
 
-bool budgetExpired(const TimeBudget& budget) {
-    return tickCount() - budget.startTick > static_cast<uint32_t>(budget.limitMs);
-}
 
 void lowerFirstHit(std::atomic<int32_t>& firstHit, int32_t index) {
     int32_t seen = firstHit.load();
@@ -147,11 +213,11 @@ void attemptChunk(Batch& batch, ScanContext& context, int32_t chunk) {
             }
             // A found candidate is not a failed attempt: no budget test, as
             // in the sequential search.
-        } else if (batch.budget != nullptr && budgetExpired(*batch.budget)) {
+        } else if (batch.budget != nullptr && budgetExpired(*batch.budget, tickCount())) {
             batch.budgetSpent.store(true);
         }
         // Seeds after a decoded one cannot be the answer.
-        if (i + 1 >= end || i + 1 > batch.firstHit.load() || batch.budgetSpent.load()) {
+        if (i + 1 >= end || i + 1 > batch.firstHit.load() || batch.budgetSpent.load() || batch.failed.load()) {
             result.lastRegion = region;
             return;
         }
@@ -164,11 +230,16 @@ void batchWorker(int, void* user) {
     // the two thresholds only.
     ScanContext context = *batch.context;
     const int32_t chunks = (batch.count + batch.chunkSize - 1) / batch.chunkSize;
-    for (;;) {
-        if (batch.budgetSpent.load()) return;
-        const int32_t chunk = batch.nextChunk.fetch_add(1);
-        if (chunk >= chunks || chunk * batch.chunkSize > batch.firstHit.load()) return;
-        attemptChunk(batch, context, chunk);
+    try {
+        for (;;) {
+            if (batch.budgetSpent.load() || batch.failed.load()) return;
+            const int32_t chunk = batch.nextChunk.fetch_add(1);
+            if (chunk >= chunks || chunk * batch.chunkSize > batch.firstHit.load()) return;
+            attemptChunk(batch, context, chunk);
+        }
+    } catch (...) {
+        if (!batch.errorTaken.exchange(true)) batch.error = std::current_exception();
+        batch.failed.store(true);
     }
 }
 
@@ -248,8 +319,12 @@ BatchEnd runBatch(ScanContext& context, const TimeBudget* budget, const SeedSear
         chunks[c].message = nullptr;
         chunks[c].lastRegion = SymbolRegion{};
     }
-    Batch batch{&context, budget, &hooks, seeds, chunks, count, chunkSize, {0}, {count}, {false}};
+    Batch batch{&context, budget, &hooks, seeds, chunks, count, chunkSize, {0}, {count}, {false}, {false}, {false}, {}};
     runWorkers(workers < chunkCount ? workers : chunkCount, batchWorker, &batch);
+    if (batch.error) {
+        for (int32_t c = 0; c < chunkCount; ++c) destroyMessage(chunks[c].message);
+        std::rethrow_exception(batch.error);
+    }
 
     // The attempted seeds form a prefix of the batch up to the answer,
     // except when the budget stopped the workers.
@@ -289,35 +364,22 @@ BatchEnd runBatch(ScanContext& context, const TimeBudget* budget, const SeedSear
 SeedSearchHit searchSpeculatively(ScanContext& context, const TimeBudget* budget, int threads,
                                   const SeedSearchHooks& hooks, const SeedBatching& batching) {
     SeedSearchHit hit{};
+    if (batching.soloMs > 0 && searchAlone(context, budget, hooks, batching.soloMs, hit)) return hit;
     if (searchGridCurrent(context.grid).status == 2) {
+        hit = SeedSearchHit{};
         hit.status = hit.region.status = regionGridExhausted;
         return hit;
     }
     BatchStorage storage;
-    // The calling thread alone first, in batches of soloSeeds seeds until
-    // soloMs have passed; then batches shared by all threads.
-    const uint32_t start = tickCount();
-    bool solo = batching.soloSeeds > 0;
-    int32_t capacity = solo ? clampBatch(batching.soloSeeds) : clampBatch(batching.firstBatch);
-    for (;;) {
-        const int workers = solo ? 1 : threads;
-        const int32_t chunkTarget = workers * kChunksPerThread;
+    const int32_t largest = clampBatch(batching.largestBatch);
+    for (int32_t capacity = clampBatch(batching.firstBatch);;
+         capacity = capacity < largest / 2 ? 2 * capacity : capacity > largest ? capacity : largest) {
+        const int32_t chunkTarget = threads * kChunksPerThread;
         if (!storage.reserve(capacity, chunkTarget < capacity ? chunkTarget : capacity)) {
             // Out of memory: the grid still stands at the next seed.
             return searchSequentially(context, budget, hooks);
         }
-        if (runBatch(context, budget, hooks, storage, capacity, workers, hit) != BatchEnd::goOn) return hit;
-        const bool stillSolo = solo && batching.soloMs > 0 &&
-                               tickCount() - start < static_cast<uint32_t>(batching.soloMs);
-        // Solo batches keep their size: seeds laid out beyond the answer are
-        // work lost. Shared batches double.
-        if (solo && !stillSolo) {
-            capacity = clampBatch(batching.firstBatch);
-        } else if (!solo) {
-            const int32_t largest = clampBatch(batching.largestBatch);
-            capacity = capacity < largest / 2 ? 2 * capacity : capacity > largest ? capacity : largest;
-        }
-        solo = stillSolo;
+        if (runBatch(context, budget, hooks, storage, capacity, threads, hit) != BatchEnd::goOn) return hit;
     }
 }
 

@@ -27,15 +27,13 @@ struct SeedSearchHit {
     DecodedMessage* message;  // its message, the caller's to destroy; null otherwise
 };
 
-// How a search on several threads lays out its seeds. The calling thread
-// first attempts seeds alone, in batches of soloSeeds, until soloMs
-// milliseconds have passed since the call began (at least one batch), so that
-// a symbol met early costs what it costs on one thread. Then batches of
-// firstBatch seeds, doubling up to largestBatch, are shared by all threads.
-// Any values give the same answers (within the budget); they change only the
-// speed.
+// How a search on several threads shares its seeds. The calling thread first
+// searches alone, exactly as the sequential search, until soloMs milliseconds
+// have passed (0: not at all), so that a symbol met early costs what it costs
+// on one thread. Then batches of firstBatch seeds, doubling up to
+// largestBatch, are shared by all threads. Any values give the same answers
+// (within the budget); they change only the speed.
 struct SeedBatching {
-    int32_t soloSeeds = 256;
     int32_t soloMs = 2;
     int32_t firstBatch = 4096;
     int32_t largestBatch = 65536;
@@ -53,7 +51,9 @@ struct SeedBatching {
 // for seeds beyond the answer: skipSeed on the calling thread in grid order,
 // decode on any thread. The budget is consulted by the threads
 // after their failed attempts; when it is spent, the grid stands after the
-// last seed of the attempted prefix, so that no seed is lost.
+// last seed of the attempted prefix, so that no seed is lost. An exception
+// from a hook ends the search and reaches the caller once every thread has
+// stopped; the grid's place is then unspecified.
 SeedSearchHit searchNextDecoded(ScanContext& context, const TimeBudget* budget, int threads,
                                 const SeedSearchHooks& hooks, const SeedBatching& batching = SeedBatching{});
 

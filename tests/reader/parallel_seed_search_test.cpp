@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +43,7 @@ struct NamedBatching {
     const char* name;
     SeedBatching batching;
 };
-const NamedBatching kBatchings[] = {{"default batches", SeedBatching{}}, {"small batches", {0, 0, 64, 256}}};
+const NamedBatching kBatchings[] = {{"default batches", SeedBatching{}}, {"small batches", {0, 64, 256}}};
 
 // Every thread count with every batching.
 template <typename Check>
@@ -417,6 +418,58 @@ TEST(ParallelSeedSearch, ASpentBudgetLosesNoSeed) {
         check(1, {});
     }
     forEachParallelSetting(check);
+}
+
+// A hook that throws: the exception reaches the caller, on one thread as on
+// several, and every message decoded meanwhile is freed (the asan preset
+// checks for leaks).
+struct ThrowingDecode {
+    std::atomic<int> calls{0};
+    int throwAt = 0;
+};
+
+DecodedMessage* decodeOrThrow(const PixelImage& image, const SymbolRegion& region, void* user) {
+    auto& hook = *static_cast<ThrowingDecode*>(user);
+    if (++hook.calls == hook.throwAt) throw std::runtime_error("decode hook failed");
+    return decodeRegion(image, region, -1);
+}
+
+bool skipOrThrow(int32_t x, int32_t, void*) {
+    // A seed of the first row met before the first symbol.
+    if (x == 20) throw std::runtime_error("skip hook failed");
+    return false;
+}
+
+TEST(ParallelSeedSearch, AnExceptionFromAHookReachesTheCaller) {
+    REQUIRE_ZINT();
+    ThreeSymbols picture;
+    ASSERT_TRUE(picture.image);
+    for (int threads : {1, 2, 8}) {
+        for (int throwAt : {1, 3}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, exception at decode " + std::to_string(throwAt));
+            ThrowingDecode hook;
+            hook.throwAt = throwAt;
+            const SeedSearchHooks hooks{nullptr, decodeOrThrow, &hook};
+            ScanContext context = scanContextInit(*picture.image);
+            const SeedBatching small{0, 64, 256};
+            std::string what;
+            try {
+                for (int k = 0; k < 40; ++k) {
+                    SeedSearchHit hit = searchNextDecoded(context, nullptr, threads, hooks, small);
+                    destroyMessage(hit.message);
+                    if (hit.status != regionFound) break;
+                }
+            } catch (const std::runtime_error& e) {
+                what = e.what();
+            }
+            EXPECT_EQ(what, "decode hook failed");
+            scanContextClear(context);
+        }
+        ScanContext context = scanContextInit(*picture.image);
+        const SeedSearchHooks hooks{skipOrThrow, nullptr, nullptr};
+        EXPECT_THROW(searchNextDecoded(context, nullptr, threads, hooks), std::runtime_error) << threads;
+        scanContextClear(context);
+    }
 }
 
 // A budget spent before the search begins: the calling thread's first seeds

@@ -92,7 +92,7 @@ void checkSameAnswers(const char* name, PixelImage* image, int32_t lastStatus, i
     const std::vector<Step> sequential = searchStream(*image, 1, SeedBatching{}, maxSteps);
     check(!sequential.empty() && sequential.back().status == lastStatus,
           std::string("threads: ") + name + " searched to its expected end on one thread");
-    const SeedBatching small{0, 0, 64, 256};
+    const SeedBatching small{0, 64, 256};
     for (int threads : {2, 4, 8}) {
         check(sameStreams(sequential, searchStream(*image, threads, SeedBatching{}, maxSteps)),
               std::string("threads: ") + name + ", " + std::to_string(threads) + " threads, default batches");
