@@ -6,7 +6,8 @@
 // exact calls DataMatrixDecodeImageFile; full calls the full reader
 // (ecc200_read_file) and exits 3 when the library that is loaded has none.
 // Each line: name, decoded (0/1), correct (the first symbol's bytes are the
-// expected ones), milliseconds.
+// expected ones), milliseconds, and for full the strategy that read the first
+// symbol (0: the exact search; -1: none).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +32,9 @@ bool fullReaderPresent() {
            &ecc200_result_free != nullptr;
 }
 
-// 1 when decoded; bytes of the first symbol.
-int readFull(const std::string& path, int threads, int limitMs, std::vector<uint8_t>& bytes) {
+// 1 when decoded; bytes of the first symbol and the strategy that read it.
+int readFull(const std::string& path, int threads, int limitMs, std::vector<uint8_t>& bytes,
+             int& strategy) {
     ecc200_options options;
     ecc200_options_init(&options);
     options.size = sizeof options;
@@ -41,8 +43,11 @@ int readFull(const std::string& path, int threads, int limitMs, std::vector<uint
     ecc200_result* result = nullptr;
     const int status = ecc200_read_file(path.c_str(), &options, &result);
     bytes.clear();
-    if (status == ECC200_STATUS_DECODED && result != nullptr && result->symbol_count > 0)
+    strategy = -1;
+    if (status == ECC200_STATUS_DECODED && result != nullptr && result->symbol_count > 0) {
         bytes.assign(result->symbols[0].data, result->symbols[0].data + result->symbols[0].length);
+        strategy = static_cast<int>(result->symbols[0].strategy);
+    }
     ecc200_result_free(result);
     return status == ECC200_STATUS_DECODED ? 1 : 0;
 }
@@ -91,12 +96,15 @@ int main(int argc, char** argv) {
         const std::string path = joinPath(corpus, e.pictureFile);
         const auto t0 = std::chrono::steady_clock::now();
         std::vector<uint8_t> bytes;
-        const int decoded = mode == "full" ? readFull(path, threads, limitMs, bytes)
+        int strategy = -1;
+        const int decoded = mode == "full" ? readFull(path, threads, limitMs, bytes, strategy)
                                            : readExact(path, limitMs, bytes);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        std::fprintf(out, "%s\t%d\t%d\t%.3f\n", e.name.c_str(), decoded,
+        std::fprintf(out, "%s\t%d\t%d\t%.3f", e.name.c_str(), decoded,
                      decoded && e.hasSymbol && bytes == e.expected ? 1 : 0, ms);
+        if (mode == "full") std::fprintf(out, "\t%d", strategy);
+        std::fputc('\n', out);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -41,13 +41,27 @@ struct Strategy {
     // itself is searched (with other tuning).
     bool (*derive)(const PixelImage& source, DerivedPicture& out);
     StrategyTuning tuning;
+    // Needs no search of its own: once the exact pass is over, this tuning's
+    // decoder tries the candidates that pass found and could not read.
+    bool duringExactPass = false;
+    // The finest step of the search grid on the derived picture (1: every
+    // step, as the exact search): coarser where the strategy's symbols are
+    // necessarily large in its picture.
+    int32_t gridStepLimit = 1;
 };
 
 // The strategies in the order they are tried.
 const Strategy* strategyList(int& count);
 
-// Decodes a candidate found under a strategy's tuning; null when it does not
-// decode. Safe to call from several threads at once.
+// What the tuning's decoder adds to the exact one for a candidate that the
+// exact decoder does not read: null when it adds nothing or does not read it
+// either. Safe to call from several threads at once.
+DecodedMessage* decodeBeyondExact(const PixelImage& image, const SymbolRegion& region,
+                                  const StrategyTuning& tuning);
+
+// Decodes a candidate found under a strategy's tuning (the exact decoder,
+// then decodeBeyondExact); null when it does not decode. Safe to call from
+// several threads at once.
 DecodedMessage* decodeWithTuning(const PixelImage& image, const SymbolRegion& region,
                                  const StrategyTuning& tuning);
 

@@ -22,6 +22,11 @@ constexpr double kWideCos = 0.5;
 
 constexpr StrategyTuning kPlain{kSquareCos, 0};
 
+// The upscaled picture's finest grid step: lines 4 pixels apart there, 2 in
+// the source, as densely as the exact search's finest step covers the
+// source, for about half the seeds of the full grid.
+constexpr int32_t kUpscaledGridStep = 3;
+
 // By pictures recovered per millisecond, each after those before it, over
 // the rendered corpus of the strategies benchmark and the benchmark corpus
 // together: the contrast stretch skips all but low-contrast pictures and
@@ -30,8 +35,10 @@ constexpr StrategyTuning kPlain{kSquareCos, 0};
 // picture's edge and is skipped where nothing dark lies near it; the mirror
 // and the wide angle search the whole picture again for rarer cases; the
 // inverse with a margin adds little once the margin and smoothing have run;
-// the timing grid searches again for drifting pitch; upscaling searches four
-// times the pixels.
+// the timing grid costs only decodes of the exact pass's failed candidates
+// (it needs no search of its own, and what it reads comes right after that
+// pass);
+// upscaling searches four times the pixels, on a coarser grid.
 constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain},
     {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain},
@@ -39,8 +46,8 @@ constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_MIRROR, "mirror", deriveMirrored, kPlain},
     {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}},
     {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain},
-    {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}},
-    {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain},
+    {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}, true},
+    {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain, false, kUpscaledGridStep},
 };
 
 }  // namespace
@@ -50,14 +57,18 @@ const Strategy* strategyList(int& count) {
     return kStrategies;
 }
 
+DecodedMessage* decodeBeyondExact(const PixelImage& image, const SymbolRegion& region,
+                                  const StrategyTuning& tuning) {
+    if (tuning.moduleSampling != 1) return nullptr;
+    return decodeRegionOnTimingGrid(image, region, -1);
+}
+
 DecodedMessage* decodeWithTuning(const PixelImage& image, const SymbolRegion& region,
                                  const StrategyTuning& tuning) {
+    // The even grid goes first, so every tuning reads everything the exact
+    // decoder reads, with the same message.
     DecodedMessage* message = decodeRegion(image, region, -1);
-    if (message != nullptr || tuning.moduleSampling != 1) return message;
-    // A candidate that the even grid does not read: the centres measured on
-    // its timing pattern. The even grid goes first, so this tuning reads
-    // everything the exact decoder reads, with the same message.
-    return decodeRegionOnTimingGrid(image, region, -1);
+    return message != nullptr ? message : decodeBeyondExact(image, region, tuning);
 }
 
 }  // namespace ecc200

@@ -1,12 +1,15 @@
 #include "reader/symbol_reading.h"
 
 #include <algorithm>
+#include <atomic>
+#include <tuple>
 
 #include "decode/region_decoder.h"
 #include "decode/symbol_size.h"
 #include "ecc200.h"
 #include "locate/region_search.h"
 #include "locate/scan_context.h"
+#include "locate/search_grid.h"
 #include "platform/platform.h"
 #include "reader/reader_memory.h"
 #include "reader/seed_search.h"
@@ -92,12 +95,62 @@ struct KnownSymbols {
     }
 };
 
+// The candidates that the exact pass found and its decoder did not read, kept
+// for a strategy that decodes candidates otherwise (its decoding waits until
+// that pass is over, so that a picture the exact pass reads costs nothing
+// more). Filled from the seed search's threads.
+class FailedCandidates {
+public:
+    explicit FailedCandidates(const Strategy* strategy) : strategy_(strategy) {}
+    FailedCandidates(const FailedCandidates&) = delete;
+    FailedCandidates& operator=(const FailedCandidates&) = delete;
+
+    // The strategy that decodes them; null: none is kept.
+    const Strategy* strategy() const { return strategy_; }
+
+    // A candidate that cannot be kept (out of memory) is dropped.
+    void keep(const SymbolRegion& region) {
+        while (lock_.test_and_set(std::memory_order_acquire)) {
+        }
+        try {
+            regions_.push_back(region);
+        } catch (...) {
+        }
+        lock_.clear(std::memory_order_release);
+    }
+
+    // From the top of the picture down, then left to right, so that the order
+    // does not depend on the threads' timing; a candidate that a speculative
+    // thread and the search both attempted appears once. Called once the
+    // search is over.
+    std::vector<SymbolRegion>& sorted() {
+        auto key = [](const SymbolRegion& r) {
+            return std::make_tuple(-(r.bottomLeft.y + r.topRight.y), r.bottomLeft.x + r.topRight.x, r.bottomLeft.x,
+                                   r.bottomLeft.y, r.bottomRight.x, r.bottomRight.y, r.topRight.x, r.topRight.y,
+                                   r.topLeft.x, r.topLeft.y, r.sizeIdx);
+        };
+        std::sort(regions_.begin(), regions_.end(),
+                  [&](const SymbolRegion& a, const SymbolRegion& b) { return key(a) < key(b); });
+        regions_.erase(std::unique(regions_.begin(), regions_.end(),
+                                   [&](const SymbolRegion& a, const SymbolRegion& b) { return key(a) == key(b); }),
+                       regions_.end());
+        return regions_;
+    }
+
+private:
+    const Strategy* strategy_;
+    std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
+    std::vector<SymbolRegion> regions_;
+};
+
 // One search over one picture: the source, or a strategy's derived picture.
 struct PictureSearch {
     const KnownSymbols* known;
     const PixelImage* source;
     const DerivedPicture* derived;  // null: the source itself
     const StrategyTuning* tuning;   // null: the exact search's decoder
+    FailedCandidates* failed;       // the exact pass only: where its failed candidates go; may be null
+    int32_t gridStepLimit;          // the finest step of the search grid
 };
 
 bool seedOnKnownSymbol(int32_t x, int32_t y, void* user) {
@@ -110,6 +163,14 @@ bool seedOnKnownSymbol(int32_t x, int32_t y, void* user) {
 DecodedMessage* decodeTuned(const PixelImage& image, const SymbolRegion& region, void* user) {
     const PictureSearch& search = *static_cast<const PictureSearch*>(user);
     return decodeWithTuning(image, region, *search.tuning);
+}
+
+// The exact decoder, keeping the candidates it does not read.
+DecodedMessage* decodeKeepingFailed(const PixelImage& image, const SymbolRegion& region, void* user) {
+    const PictureSearch& search = *static_cast<const PictureSearch*>(user);
+    DecodedMessage* message = decodeRegion(image, region, -1);
+    if (message == nullptr) search.failed->keep(region);
+    return message;
 }
 
 // The exports' loop, exactly: every pass with the whole limit from its own
@@ -162,7 +223,11 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
     ScanContext context = scanContextInit(picture);
     context.sizeFamilies = settings.sizes;
     if (search.tuning != nullptr) context.squareDevnCos = search.tuning->squareDevnCos;
-    const SeedSearchHooks hooks{seedOnKnownSymbol, search.tuning != nullptr ? decodeTuned : nullptr,
+    if (search.gridStepLimit > 1) context.grid = searchGridInit(picture, search.gridStepLimit);
+    const SeedSearchHooks hooks{seedOnKnownSymbol,
+                                search.tuning != nullptr  ? decodeTuned
+                                : search.failed != nullptr ? decodeKeepingFailed
+                                                           : nullptr,
                                 const_cast<PictureSearch*>(&search)};
     const int threads = effectiveThreads(settings);
     bool timedOut = false;
@@ -203,7 +268,7 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
     const Strategy* strategies = strategyList(count);
     for (int i = 0; i < count && !enough(known, settings); ++i) {
         const Strategy& strategy = strategies[i];
-        if ((strategy.id & settings.strategies) == 0) continue;
+        if ((strategy.id & settings.strategies) == 0 || strategy.duringExactPass) continue;
         if (budgetSpent(budget)) return true;
         DerivedPicture derived{};
         if (strategy.derive != nullptr) {
@@ -212,7 +277,7 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
         }
         PixelImage& picture = strategy.derive != nullptr ? *derived.image : source;
         const PictureSearch search{&known, &source, strategy.derive != nullptr ? &derived : nullptr,
-                                   &strategy.tuning};
+                                   &strategy.tuning, nullptr, strategy.gridStepLimit};
         bool timedOut = false;
         try {
             timedOut = searchPicture(picture, search, strategy.id, settings, budget, known);
@@ -222,6 +287,40 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
         }
         destroyPixelImage(derived.image);
         if (timedOut) return true;
+    }
+    return false;
+}
+
+// The first strategy the settings allow that runs inside the exact pass.
+const Strategy* strategyDuringExactPass(const ReadSettings& settings) {
+    int count = 0;
+    const Strategy* strategies = strategyList(count);
+    for (int i = 0; i < count; ++i)
+        if (strategies[i].duringExactPass && (strategies[i].id & settings.strategies) != 0) return &strategies[i];
+    return nullptr;
+}
+
+// The symbols that the strategy decoding the exact pass's failed candidates
+// adds, while symbols are missing. True when the time limit ended it.
+bool decodeFailedCandidates(FailedCandidates& failed, const PixelImage& source, const ReadSettings& settings,
+                            const TimeBudget& budget, KnownSymbols& known) {
+    for (const SymbolRegion& region : failed.sorted()) {
+        if (enough(known, settings)) return false;
+        if (budgetSpent(budget)) return true;
+        FoundSymbol symbol = placedSymbol(region, nullptr, source);
+        if (known.overlaps(symbol.outline)) continue;
+        DecodedMessage* message = decodeBeyondExact(source, region, failed.strategy()->tuning);
+        if (message == nullptr) continue;
+        try {
+            takeContent(symbol, *message);
+        } catch (...) {
+            destroyMessage(message);
+            throw;
+        }
+        destroyMessage(message);
+        symbol.strategy = failed.strategy()->id;
+        readerAllocationPoint();
+        known.found.push_back(std::move(symbol));
     }
     return false;
 }
@@ -256,8 +355,11 @@ ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
     }
     const TimeBudget budget{settings.timeLimitMs, tickCount()};
     KnownSymbols known;
-    const PictureSearch exact{&known, &source, nullptr, nullptr};
+    FailedCandidates failed(strategyDuringExactPass(settings));
+    const PictureSearch exact{&known, &source, nullptr, nullptr, failed.strategy() != nullptr ? &failed : nullptr, 1};
     bool timedOut = searchPicture(source, exact, 0, settings, budget, known);
+    if (!timedOut && !enough(known, settings) && failed.strategy() != nullptr)
+        timedOut = decodeFailedCandidates(failed, source, settings, budget, known);
     if (!timedOut && !enough(known, settings)) timedOut = searchWithStrategies(source, settings, budget, known);
     outcome.symbols = std::move(known.found);
     putInReadingOrder(outcome.symbols, source.height);

@@ -14,6 +14,7 @@ struct StrategyCase {
     unsigned strategy;
     void (*setup)(RenderOptions& options);
     double cornerTolerance;  // pixels
+    const char* text = "Strategy 42";
 };
 
 const StrategyCase kStrategyCases[] = {
@@ -25,14 +26,18 @@ const StrategyCase kStrategyCases[] = {
      [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 0.25; }, 1.5},
     {"inverted, narrow dark margin", ECC200_STRATEGY_INVERT,
      [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 0.3; o.invert = true; }, 1.5},
+    // Read inside the exact pass, reported after it.
+    {"column drift 0.6 module", ECC200_STRATEGY_TIMING_GRID,
+     [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 4; o.columnDrift = 0.6; o.rowDrift = 0.3; }, 1.5,
+     "Thermal printer drift 0123456789"},
 };
 
 TEST(ReadStrategies, EachIsReportedWithItsCornersAndCanBeLeftOut) {
     READER_REQUIRE_ZINT();
-    const std::string text = "Strategy 42";
-    const ModuleMatrix matrix = encoded(text);
     for (const StrategyCase& c : kStrategyCases) {
         SCOPED_TRACE(c.name);
+        const std::string text = c.text;
+        const ModuleMatrix matrix = encoded(text);
         RenderOptions render;
         c.setup(render);
         const testing::RenderedSymbol symbol = testing::renderSymbol(matrix, render);

@@ -6,16 +6,18 @@
 #include "decode/region_decoder.h"
 #include "locate/region_search.h"
 #include "locate/scan_context.h"
+#include "locate/search_grid.h"
 
 namespace ecc200::testing {
 
 namespace {
 
-SearchOutcome searchPicture(PixelImage& picture, const StrategyTuning& tuning) {
+SearchOutcome searchPicture(PixelImage& picture, const StrategyTuning& tuning, int32_t gridStepLimit = 1) {
     SearchOutcome outcome;
     outcome.applied = true;
     ScanContext context = scanContextInit(picture);
     context.squareDevnCos = tuning.squareDevnCos;
+    if (gridStepLimit > 1) context.grid = searchGridInit(picture, gridStepLimit);
     for (;;) {
         const SymbolRegion region = findNextRegion(context, nullptr);
         if (region.status != regionFound) break;
@@ -71,7 +73,7 @@ SearchOutcome strategySearch(const PixelImage& source, const Strategy& strategy)
     }
     DerivedPicture derived{};
     if (!strategy.derive(source, derived)) return {};
-    SearchOutcome outcome = searchPicture(*derived.image, strategy.tuning);
+    SearchOutcome outcome = searchPicture(*derived.image, strategy.tuning, strategy.gridStepLimit);
     setCorners(outcome, &derived, source);
     destroyPixelImage(derived.image);
     return outcome;
