@@ -104,7 +104,7 @@ def main():
     w("# ecc200 benchmark report\n")
     w(f"Corpus: {len(manifest)} pictures in {len(cats)} categories "
       "(bench/corpus, seed 1). Exact path: the five exports' search, driven per export path "
-      "through the same loaders and decode loop, one picture at a time, one thread per decode, "
+      "through the same loaders and decode loop (or the seed search on the threads the Run line names), one picture at a time, "
       "an unreachable time limit.\n")
     machine = os.path.join(results_dir, "machine.txt")
     if os.path.exists(machine):
@@ -162,7 +162,7 @@ def main():
             w(f"| {n} | {', '.join(p for p in PATHS if p in paths_of[n])} |")
         w("")
 
-    w("## Time per picture (exact path, search only, one thread)\n")
+    w("## Time per picture (exact path, search only)\n")
     w("Median and 90th percentile of the search time per picture (ms) and per megapixel "
       "(ms/MP); loading is excluded (shown separately below).\n")
     w("| category | " + " | ".join(f"{p} median / p90 ms" for p in PATHS) + " | "
@@ -196,6 +196,12 @@ def main():
       "edge, 7 no right edge, 8 no top edge, 9 no size); candidates = attempts that passed "
       "every stage (handed to the decoder). Per picture and path: `exact.tsv`.\n")
     statuses = ["s1", "s4", "s5", "s6", "s7", "s8", "s9"]
+    # The seed search (--threads N) counts attempts only; stages are counted
+    # through the decode loop (the default).
+    counted = any(int(r[s]) for c in cats for r in by[(c, "picture")] for s in statuses)
+    if not counted:
+        w("Stage rejections and candidates are counted on the decode loop only (the report's "
+          "default, no --threads); this run shows attempts alone.\n")
     w("| category | attempts (median) | candidates (mean) | " + " | ".join(statuses) + " |")
     w("|---|---|---|" + "---|" * len(statuses))
     for c in cats:
@@ -206,9 +212,10 @@ def main():
         share = []
         for s in statuses:
             vals = [int(r[s]) / max(1, int(r["attempts"])) for r in rows]
-            share.append(f"{100 * statistics.mean(vals):.1f} %")
+            share.append(f"{100 * statistics.mean(vals):.1f} %" if counted else "–")
         cand = statistics.mean(int(r["candidates"]) for r in rows)
-        w(f"| {c} | {statistics.median(attempts):.0f} | {cand:.1f} | " + " | ".join(share) + " |")
+        cand_text = f"{cand:.1f}" if counted else "–"
+        w(f"| {c} | {statistics.median(attempts):.0f} | {cand_text} | " + " | ".join(share) + " |")
     w("")
 
     if memory:
@@ -316,7 +323,7 @@ def plot_times(exact, path):
         ax.grid(alpha=0.3, which="both")
     axes[0].set_ylabel("search time (ms)")
     axes[0].legend(fontsize=8)
-    fig.suptitle("Exact search time per picture against picture size (one thread)")
+    fig.suptitle("Exact search time per picture against picture size")
     fig.tight_layout()
     fig.savefig(path, dpi=100)
     plt.close(fig)
