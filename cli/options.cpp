@@ -38,6 +38,28 @@ int takeValue(int argc, const char* const* argv, int& i, const char* shortName,
     return 0;
 }
 
+// An integer option of at least minimum: 0 when arg is not this option, 1
+// when its value went to out, -1 with the reason in error.
+int takeIntOption(int argc, const char* const* argv, int& i, const char* shortName,
+                  const char* longName, const char* what, int minimum, int& out,
+                  std::string& error) {
+    const char* arg = argv[i];
+    const char* value = nullptr;
+    const int taken = takeValue(argc, argv, i, shortName, longName, value);
+    if (taken == 0) return 0;
+    if (taken < 0) {
+        error = std::string("option ") + arg + " needs a value";
+        return -1;
+    }
+    int parsed = 0;
+    if (!parseInt(value, parsed) || parsed < minimum) {
+        error = std::string("invalid ") + what + " '" + value + "'";
+        return -1;
+    }
+    out = parsed;
+    return 1;
+}
+
 }  // namespace
 
 const char* usageText() {
@@ -100,56 +122,26 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             continue;
         }
         const char* value = nullptr;
-        int taken = takeValue(argc, argv, i, "-t", "--timeout", value);
-        if (taken != 0) {
-            if (taken < 0) {
-                error = std::string("option ") + arg + " needs a value";
-                return false;
-            }
-            if (!parseInt(value, options.timeoutMs)) {
-                error = std::string("invalid time limit '") + value + "'";
-                return false;
-            }
-            continue;
-        }
-        taken = takeValue(argc, argv, i, "-T", "--threshold", value);
-        if (taken != 0) {
-            if (taken < 0) {
-                error = std::string("option ") + arg + " needs a value";
-                return false;
-            }
-            if (!parseInt(value, options.threshold)) {
-                error = std::string("invalid threshold '") + value + "'";
-                return false;
-            }
+        int taken = takeIntOption(argc, argv, i, "-t", "--timeout", "time limit", INT_MIN,
+                                  options.timeoutMs, error);
+        if (taken < 0) return false;
+        if (taken > 0) continue;
+        taken = takeIntOption(argc, argv, i, "-T", "--threshold", "threshold", INT_MIN,
+                              options.threshold, error);
+        if (taken < 0) return false;
+        if (taken > 0) {
             options.useBmpReader = true;
             options.exact = true;
             continue;
         }
-        taken = takeValue(argc, argv, i, "-n", "--max", value);
-        if (taken != 0) {
-            if (taken < 0) {
-                error = std::string("option ") + arg + " needs a value";
-                return false;
-            }
-            if (!parseInt(value, options.maxSymbols) || options.maxSymbols < 0) {
-                error = std::string("invalid symbol count '") + value + "'";
-                return false;
-            }
-            continue;
-        }
-        taken = takeValue(argc, argv, i, "--threads", "--threads", value);
-        if (taken != 0) {
-            if (taken < 0) {
-                error = std::string("option ") + arg + " needs a value";
-                return false;
-            }
-            if (!parseInt(value, options.threads) || options.threads < 0) {
-                error = std::string("invalid thread count '") + value + "'";
-                return false;
-            }
-            continue;
-        }
+        taken = takeIntOption(argc, argv, i, "-n", "--max", "symbol count", 0, options.maxSymbols,
+                              error);
+        if (taken < 0) return false;
+        if (taken > 0) continue;
+        taken = takeIntOption(argc, argv, i, "--threads", "--threads", "thread count", 0,
+                              options.threads, error);
+        if (taken < 0) return false;
+        if (taken > 0) continue;
         taken = takeValue(argc, argv, i, "--annotate", "--annotate", value);
         if (taken != 0) {
             if (taken < 0 || *value == '\0') {
