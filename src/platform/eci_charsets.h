@@ -1,4 +1,4 @@
-// The character sets of the ECI assignments (AIM ECI specification) by name for iconv and by
+// The character sets of the ECI assignments (the AIM ECI assignments) by name for iconv and by
 // Windows code page: data for convertToUtf8, no character tables.
 #pragma once
 

@@ -72,19 +72,25 @@ def zint_picture(name, data, extra=(), filetype="png"):
     return out
 
 
-def blank_bmp(name, width=120, height=90):
-    """An all-white 24-bit bottom-up BMP file: a readable picture without a symbol."""
-    row = b"\xff" * (width * 3) + b"\x00" * ((4 - width * 3 % 4) % 4)
-    pixels = row * height
-    header = (b"BM" + (54 + len(pixels)).to_bytes(4, "little") + b"\0\0\0\0" +
+def bmp24_file(name, grey_rows, width):
+    """Writes a 24-bit bottom-up BMP file of grey levels (rows top first); returns the path."""
+    pad = b"\x00" * ((4 - width * 3 % 4) % 4)
+    body = b"".join(bytes(v for v in row for _ in range(3)) + pad for row in reversed(grey_rows))
+    height = len(grey_rows)
+    header = (b"BM" + (54 + len(body)).to_bytes(4, "little") + b"\0\0\0\0" +
               (54).to_bytes(4, "little") + (40).to_bytes(4, "little") +
               width.to_bytes(4, "little") + height.to_bytes(4, "little") +
               (1).to_bytes(2, "little") + (24).to_bytes(2, "little") + b"\0" * 4 +
-              len(pixels).to_bytes(4, "little") + (2835).to_bytes(4, "little") * 2 + b"\0" * 8)
+              len(body).to_bytes(4, "little") + (2835).to_bytes(4, "little") * 2 + b"\0" * 8)
     path = Scratch.path(name)
     with open(path, "wb") as f:
-        f.write(header + pixels)
+        f.write(header + body)
     return path
+
+
+def blank_bmp(name, width=120, height=90):
+    """An all-white 24-bit bottom-up BMP file: a readable picture without a symbol."""
+    return bmp24_file(name, [[255] * width for _ in range(height)], width)
 
 
 def text_file(name):
@@ -120,17 +126,7 @@ def symbols_bmp(name, placements, width, height, module=4):
                     for y in range(top + r * module, top + (r + 1) * module):
                         for x in range(left + c * module, left + (c + 1) * module):
                             pixels[y][x] = 0
-    pad = b"\x00" * ((4 - width * 3 % 4) % 4)
-    body = b"".join(bytes(v for v in row for _ in range(3)) + pad for row in reversed(pixels))
-    header = (b"BM" + (54 + len(body)).to_bytes(4, "little") + b"\0\0\0\0" +
-              (54).to_bytes(4, "little") + (40).to_bytes(4, "little") +
-              width.to_bytes(4, "little") + height.to_bytes(4, "little") +
-              (1).to_bytes(2, "little") + (24).to_bytes(2, "little") + b"\0" * 4 +
-              len(body).to_bytes(4, "little") + (2835).to_bytes(4, "little") * 2 + b"\0" * 8)
-    path = Scratch.path(name)
-    with open(path, "wb") as f:
-        f.write(header + body)
-    return path
+    return bmp24_file(name, pixels, width)
 
 
 def missing_file(name):
