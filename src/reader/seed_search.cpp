@@ -24,7 +24,9 @@ SymbolRegion attemptUnlessSkipped(ScanContext& context, int32_t x, int32_t y, co
         skipped.status = regionOutside;
         return skipped;
     }
-    return tryRegionAt(context, x, y);
+    const SymbolRegion region = tryRegionAt(context, x, y);
+    if (hooks.noteAttempt != nullptr) hooks.noteAttempt(x, y, region, hooks.user);
+    return region;
 }
 
 SymbolRegion filteredAttempt(ScanContext& context, int32_t x, int32_t y, void* user) {
@@ -201,6 +203,8 @@ void attemptChunk(Batch& batch, ScanContext& context, int32_t chunk) {
     for (int32_t i = first;; ++i) {
         Seed& seed = batch.seeds[i];
         const SymbolRegion region = seed.skipped ? skippedSeedRegion() : tryRegionAt(context, seed.x, seed.y);
+        if (!seed.skipped && batch.hooks->noteAttempt != nullptr)
+            batch.hooks->noteAttempt(seed.x, seed.y, region, batch.hooks->user);
         seed.done = true;
         if (region.status == regionFound) {
             DecodedMessage* message = decodeCandidate(*context.image, region, *batch.hooks);

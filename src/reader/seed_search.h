@@ -19,6 +19,10 @@ struct SeedSearchHooks {
     // correction limit. Called from several threads at once when threads > 1.
     DecodedMessage* (*decode)(const PixelImage& image, const SymbolRegion& region, void* user);
     void* user;
+    // Told the outcome of every attempt at a seed that was not passed over,
+    // before any decoding. May be null. Called from several threads at once
+    // when threads > 1, for seeds beyond the answer too.
+    void (*noteAttempt)(int32_t x, int32_t y, const SymbolRegion& region, void* user) = nullptr;
 };
 
 struct SeedSearchHit {

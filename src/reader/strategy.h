@@ -33,6 +33,22 @@ struct StrategyTuning {
     int moduleSampling;    // 0: the uniform module grid; 1: centres from the timing pattern
 };
 
+// Where a strategy's seeds go, in source coordinates. The exact pass has
+// already tried every seed of the source; a strategy whose picture keeps the
+// source's edges changes what an attempt finds mostly where the exact
+// attempts got far, or (a margin) where they met the picture's edge.
+struct SeedGate {
+    // Only near places where an exact attempt got at least this far
+    // (placeNothing: anywhere); the search is not run at all when no place did.
+    uint8_t placeStage = 0;
+    // Only near texture: at least this share of the seeds around lay on an
+    // edge (PlaceMap::edgeShareNear; 0: anywhere).
+    double edgeShare = 0;
+    // Only within this many pixels of the source's border, the margin around
+    // it included (0: anywhere).
+    int32_t borderBand = 0;
+};
+
 struct Strategy {
     uint32_t id;  // one ECC200_STRATEGY_* bit
     const char* name;
@@ -48,6 +64,7 @@ struct Strategy {
     // step, as the exact search): coarser where the strategy's symbols are
     // necessarily large in its picture.
     int32_t gridStepLimit = 1;
+    SeedGate gate{};
 };
 
 // The strategies in the order they are tried.

@@ -5,6 +5,7 @@
 #include "decode/region_decoder.h"
 #include "decode/timing_grid_sampling.h"
 #include "ecc200.h"
+#include "reader/place_map.h"
 #include "reader/strategy.h"
 #include "reader/strategy_pictures.h"
 
@@ -27,6 +28,38 @@ constexpr StrategyTuning kPlain{kSquareCos, 0};
 // source, for about half the seeds of the full grid.
 constexpr int32_t kUpscaledGridStep = 3;
 
+// The finest grid step of the searches over pictures of the source's size:
+// lines 4 pixels apart still cross every side of a symbol of 2-pixel modules
+// several times, for half the seeds of the full grid (the exact pass has
+// already tried every pixel).
+constexpr int32_t kStrategyGridStep = 4;
+
+// Seeds within this many pixels of the source's border: a symbol cut tight
+// by the picture's edge has its solid sides or its timing there.
+constexpr int32_t kMarginBand = 8;
+
+// Shares of seeds on an edge around a seed: the modules of a symbol put an
+// edge at one pixel in seven or more, even modules of 6 pixels; modules of
+// one pixel at nearly every pixel.
+constexpr double kTexture = 0.15;
+constexpr double kFineTexture = 0.3;
+
+// The gates, by where the exact pass's attempts stand near the symbols each
+// strategy reads (the rendered cases of each strategy and the benchmark
+// corpus) against where they stand in clutter. Smoothing and upscaling
+// create no edge where the source has none, so they need an edge somewhere;
+// the mirror image and the wide corner tolerance change what a candidate
+// becomes once its outline stands (a mirrored symbol is located as a
+// transposed one; a sheared one still gets its four sides, then no size);
+// the inverse with a margin reads symbols whose light ground ends at the
+// picture's edge, located up to the right edge; the margin alone acts within
+// a few pixels of the picture's edge.
+constexpr SeedGate kNearRightEdges{placeRightEdge, kTexture, 0};
+constexpr SeedGate kNearOutlines{placeOutline, kTexture, 0};
+constexpr SeedGate kNearFineOutlines{placeOutline, kFineTexture, 0};
+constexpr SeedGate kFirstSidesAtTheBorder{placeFirstSide, 0, kMarginBand};
+constexpr SeedGate kRightEdgesAtTheBorder{placeRightEdge, kTexture, kMarginBand};
+
 // By pictures recovered per millisecond, each after those before it, over
 // the rendered corpus of the strategies benchmark and the benchmark corpus
 // together: the contrast stretch skips all but low-contrast pictures and
@@ -40,14 +73,14 @@ constexpr int32_t kUpscaledGridStep = 3;
 // pass);
 // upscaling searches four times the pixels, on a coarser grid.
 constexpr Strategy kStrategies[] = {
-    {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain},
-    {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain},
-    {ECC200_STRATEGY_MARGIN, "margin", deriveWithMargin, kPlain},
-    {ECC200_STRATEGY_MIRROR, "mirror", deriveMirrored, kPlain},
-    {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}},
-    {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain},
+    {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain, false, kStrategyGridStep},
+    {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain, false, kStrategyGridStep, kNearRightEdges},
+    {ECC200_STRATEGY_MARGIN, "margin", deriveWithMargin, kPlain, false, kStrategyGridStep, kFirstSidesAtTheBorder},
+    {ECC200_STRATEGY_MIRROR, "mirror", deriveMirrored, kPlain, false, kStrategyGridStep, kNearOutlines},
+    {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}, false, kStrategyGridStep, kNearOutlines},
+    {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain, false, kStrategyGridStep, kRightEdgesAtTheBorder},
     {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}, true},
-    {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain, false, kUpscaledGridStep},
+    {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain, false, kUpscaledGridStep, kNearFineOutlines},
 };
 
 }  // namespace

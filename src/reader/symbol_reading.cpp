@@ -13,7 +13,9 @@
 #include "platform/platform.h"
 #include "reader/reader_memory.h"
 #include "reader/seed_search.h"
+#include "reader/place_map.h"
 #include "reader/strategy.h"
+#include "reader/strategy_gate.h"
 #include "reader/symbol_text.h"
 
 namespace ecc200 {
@@ -151,13 +153,26 @@ struct PictureSearch {
     const StrategyTuning* tuning;   // null: the exact search's decoder
     FailedCandidates* failed;       // the exact pass only: where its failed candidates go; may be null
     int32_t gridStepLimit;          // the finest step of the search grid
+    // The exact pass fills it; a strategy's gate reads it.
+    PlaceMap* places;
+    const SeedGate* gate;  // null: every seed
+    int64_t* seedsTried;   // counts the seeds attempted; may be null
 };
 
-bool seedOnKnownSymbol(int32_t x, int32_t y, void* user) {
+// Seeds on a known symbol, and those the strategy's gate keeps out. Called on
+// the searching thread only.
+bool seedPassedOver(int32_t x, int32_t y, void* user) {
     const PictureSearch& search = *static_cast<const PictureSearch*>(user);
     Vec2 p{static_cast<double>(x), static_cast<double>(y)};
     if (search.derived != nullptr) p = derivedPointToSource(*search.derived, *search.source, p);
-    return search.known->covers(p);
+    if (search.gate != nullptr && !gateLetsSeed(*search.gate, *search.places, *search.source, p)) return true;
+    if (search.known->covers(p)) return true;
+    if (search.seedsTried != nullptr) ++*search.seedsTried;
+    return false;
+}
+
+void notePlace(int32_t x, int32_t y, const SymbolRegion& region, void* user) {
+    static_cast<const PictureSearch*>(user)->places->note(x, y, placeStageOf(region.status));
 }
 
 DecodedMessage* decodeTuned(const PixelImage& image, const SymbolRegion& region, void* user) {
@@ -224,11 +239,13 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
     context.sizeFamilies = settings.sizes;
     if (search.tuning != nullptr) context.squareDevnCos = search.tuning->squareDevnCos;
     if (search.gridStepLimit > 1) context.grid = searchGridInit(picture, search.gridStepLimit);
-    const SeedSearchHooks hooks{seedOnKnownSymbol,
-                                search.tuning != nullptr  ? decodeTuned
+    const bool exactPass = search.tuning == nullptr;
+    const SeedSearchHooks hooks{seedPassedOver,
+                                !exactPass                 ? decodeTuned
                                 : search.failed != nullptr ? decodeKeepingFailed
                                                            : nullptr,
-                                const_cast<PictureSearch*>(&search)};
+                                const_cast<PictureSearch*>(&search),
+                                exactPass && search.places != nullptr ? notePlace : nullptr};
     const int threads = effectiveThreads(settings);
     bool timedOut = false;
     try {
@@ -263,23 +280,27 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
 // The strategies the settings allow, in list order, each on its picture,
 // while time lasts and symbols are missing. True when the time limit ended it.
 bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, const TimeBudget& budget,
-                          KnownSymbols& known) {
+                          PlaceMap& places, KnownSymbols& known, std::vector<StrategyRun>& runs) {
     int count = 0;
     const Strategy* strategies = strategyList(count);
     for (int i = 0; i < count && !enough(known, settings); ++i) {
         const Strategy& strategy = strategies[i];
         if ((strategy.id & settings.strategies) == 0 || strategy.duringExactPass) continue;
         if (budgetSpent(budget)) return true;
+        if (!gateOpens(strategy.gate, places)) continue;
         DerivedPicture derived{};
         if (strategy.derive != nullptr) {
             readerAllocationPoint();
             if (!strategy.derive(source, derived)) continue;
         }
         PixelImage& picture = strategy.derive != nullptr ? *derived.image : source;
-        const PictureSearch search{&known, &source, strategy.derive != nullptr ? &derived : nullptr,
-                                   &strategy.tuning, nullptr, strategy.gridStepLimit};
         bool timedOut = false;
         try {
+            readerAllocationPoint();
+            runs.push_back(StrategyRun{strategy.id, 0});
+            const PictureSearch search{&known, &source, strategy.derive != nullptr ? &derived : nullptr,
+                                       &strategy.tuning, nullptr, strategy.gridStepLimit,
+                                       &places, &strategy.gate, &runs.back().seedsTried};
             timedOut = searchPicture(picture, search, strategy.id, settings, budget, known);
         } catch (...) {
             destroyPixelImage(derived.image);
@@ -356,11 +377,15 @@ ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
     const TimeBudget budget{settings.timeLimitMs, tickCount()};
     KnownSymbols known;
     FailedCandidates failed(strategyDuringExactPass(settings));
-    const PictureSearch exact{&known, &source, nullptr, nullptr, failed.strategy() != nullptr ? &failed : nullptr, 1};
+    readerAllocationPoint();
+    PlaceMap places(source.width, source.height);
+    const PictureSearch exact{&known, &source, nullptr, nullptr, failed.strategy() != nullptr ? &failed : nullptr, 1,
+                              &places, nullptr, nullptr};
     bool timedOut = searchPicture(source, exact, 0, settings, budget, known);
     if (!timedOut && !enough(known, settings) && failed.strategy() != nullptr)
         timedOut = decodeFailedCandidates(failed, source, settings, budget, known);
-    if (!timedOut && !enough(known, settings)) timedOut = searchWithStrategies(source, settings, budget, known);
+    if (!timedOut && !enough(known, settings))
+        timedOut = searchWithStrategies(source, settings, budget, places, known, outcome.strategyRuns);
     outcome.symbols = std::move(known.found);
     putInReadingOrder(outcome.symbols, source.height);
     outcome.status = !outcome.symbols.empty() ? ECC200_STATUS_DECODED

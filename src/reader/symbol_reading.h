@@ -2,6 +2,7 @@
 // each symbol it finds, then the strategies while time lasts.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "image/pixel_image.h"
@@ -10,9 +11,17 @@
 
 namespace ecc200 {
 
+// A strategy whose search ran, and how many of its seeds it attempted (those
+// its gate and the symbols already found did not pass over).
+struct StrategyRun {
+    uint32_t strategy;  // one ECC200_STRATEGY_* bit
+    int64_t seedsTried;
+};
+
 struct ReadOutcome {
     int status = 0;                    // ECC200_STATUS_*
     std::vector<FoundSymbol> symbols;  // in reading order
+    std::vector<StrategyRun> strategyRuns;  // in the order they ran
 };
 
 // Searches source (its bounds and edge cache are reset) within the settings'
