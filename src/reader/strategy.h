@@ -44,8 +44,8 @@ struct SeedGate {
     // Only near texture: at least this share of the seeds around lay on an
     // edge (PlaceMap::edgeShareNear; 0: anywhere).
     double edgeShare = 0;
-    // Only within this many pixels of the source's border, the margin around
-    // it included (0: anywhere).
+    // Only within this many pixels of the source's border, inside or outside
+    // it (0: anywhere).
     int32_t borderBand = 0;
 };
 

@@ -12,7 +12,9 @@ bool gateLetsSeed(const SeedGate& gate, const PlaceMap& places, const PixelImage
     if (gate.borderBand > 0) {
         const double fromBorder = std::min(std::min(sourcePoint.x, source.width - 1 - sourcePoint.x),
                                            std::min(sourcePoint.y, source.height - 1 - sourcePoint.y));
-        if (!(fromBorder < gate.borderBand)) return false;
+        // Inside or outside the source: the margin's light ground far from
+        // the source holds no edge.
+        if (!(fromBorder < gate.borderBand && fromBorder > -gate.borderBand)) return false;
     }
     if (gate.placeStage != placeNothing && !places.reachedNear(sourcePoint, static_cast<PlaceStage>(gate.placeStage)))
         return false;

@@ -45,20 +45,23 @@ constexpr double kTexture = 0.15;
 constexpr double kFineTexture = 0.3;
 
 // The gates, by where the exact pass's attempts stand near the symbols each
-// strategy reads (the rendered cases of each strategy and the benchmark
-// corpus) against where they stand in clutter. Smoothing and upscaling
-// create no edge where the source has none, so they need an edge somewhere;
-// the mirror image and the wide corner tolerance change what a candidate
+// strategy reads (rendered cases of each strategy, harder ones than it needs
+// to read, and the benchmark corpus) against where they stand in clutter and
+// on blank ground. Smoothing and upscaling create no edge where the source
+// has none, so they need one somewhere; a noisy symbol and one of one-pixel
+// modules may still stop the exact attempts at once, but they are textured,
+// one-pixel modules densely. The mirror image changes what a candidate
 // becomes once its outline stands (a mirrored symbol is located as a
-// transposed one; a sheared one still gets its four sides, then no size);
-// the inverse with a margin reads symbols whose light ground ends at the
-// picture's edge, located up to the right edge; the margin alone acts within
-// a few pixels of the picture's edge.
-constexpr SeedGate kNearRightEdges{placeRightEdge, kTexture, 0};
+// transposed one); the wide corner tolerance once a right edge is sought
+// (a strongly sheared symbol fails there first). The inverse with a margin
+// and the margin alone read symbols whose ground ends at the picture's edge,
+// and those give the exact pass a first side there.
+constexpr SeedGate kTextured{placeEdge, kTexture, 0};
+constexpr SeedGate kFinelyTextured{placeEdge, kFineTexture, 0};
+constexpr SeedGate kNearRightEdges{placeSecondSide, kTexture, 0};
 constexpr SeedGate kNearOutlines{placeOutline, kTexture, 0};
-constexpr SeedGate kNearFineOutlines{placeOutline, kFineTexture, 0};
 constexpr SeedGate kFirstSidesAtTheBorder{placeFirstSide, 0, kMarginBand};
-constexpr SeedGate kRightEdgesAtTheBorder{placeRightEdge, kTexture, kMarginBand};
+constexpr SeedGate kTexturedFirstSidesAtTheBorder{placeFirstSide, kTexture, kMarginBand};
 
 // By pictures recovered per millisecond, each after those before it, over
 // the rendered corpus of the strategies benchmark and the benchmark corpus
@@ -74,13 +77,13 @@ constexpr SeedGate kRightEdgesAtTheBorder{placeRightEdge, kTexture, kMarginBand}
 // upscaling searches four times the pixels, on a coarser grid.
 constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain, false, kStrategyGridStep},
-    {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain, false, kStrategyGridStep, kNearRightEdges},
+    {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain, false, kStrategyGridStep, kTextured},
     {ECC200_STRATEGY_MARGIN, "margin", deriveWithMargin, kPlain, false, kStrategyGridStep, kFirstSidesAtTheBorder},
     {ECC200_STRATEGY_MIRROR, "mirror", deriveMirrored, kPlain, false, kStrategyGridStep, kNearOutlines},
-    {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}, false, kStrategyGridStep, kNearOutlines},
-    {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain, false, kStrategyGridStep, kRightEdgesAtTheBorder},
+    {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}, false, kStrategyGridStep, kNearRightEdges},
+    {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain, false, kStrategyGridStep, kTexturedFirstSidesAtTheBorder},
     {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}, true},
-    {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain, false, kUpscaledGridStep, kNearFineOutlines},
+    {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain, false, kUpscaledGridStep, kFinelyTextured},
 };
 
 }  // namespace
