@@ -178,19 +178,6 @@ struct Batch {
 };
 
 
-// Most failed attempts end at once (no edge at the seed, or a skipped seed),
-// and reading the clock costs as much as one of them: after those the clock
-// is read at the first and then every kQuickAttemptsPerClock-th only, so the
-// budget is overshot by microseconds at most. Other failures always read it.
-constexpr int32_t kQuickAttemptsPerClock = 64;
-
-bool clockDue(int32_t status, int32_t& quickSinceTick) {
-    if (status != regionNoEdge && status != regionOutside) return true;
-    const bool due = quickSinceTick == 0;
-    if (++quickSinceTick == kQuickAttemptsPerClock) quickSinceTick = 0;
-    return due;
-}
-
 void lowerFirstHit(std::atomic<int32_t>& firstHit, int32_t index) {
     int32_t seen = firstHit.load();
     while (index < seen && !firstHit.compare_exchange_weak(seen, index)) {
@@ -227,7 +214,7 @@ void attemptChunk(Batch& batch, ScanContext& context, int32_t chunk) {
             }
             // A found candidate is not a failed attempt: no budget test, as
             // in the sequential search.
-        } else if (batch.budget != nullptr && clockDue(region.status, quickSinceTick) &&
+        } else if (batch.budget != nullptr && budgetTestDue(region.status, quickSinceTick) &&
                    budgetExpired(*batch.budget, tickCount())) {
             batch.budgetSpent.store(true);
         }
