@@ -51,6 +51,17 @@ void PlaceMap::cellOf(const Vec2& point, int32_t& column, int32_t& row) const {
     row = clamped(point.y, rows_);
 }
 
+int32_t PlaceMap::cellIndex(const Vec2& point) const {
+    int32_t column = 0;
+    int32_t row = 0;
+    cellOf(point, column, row);
+    return row * columns_ + column;
+}
+
+Vec2 PlaceMap::cellCentre(int32_t index) const {
+    return Vec2{(index % columns_ + 0.5) * kCellSize, (index / columns_ + 0.5) * kCellSize};
+}
+
 bool PlaceMap::reachedNear(const Vec2& point, PlaceStage stage) const {
     int32_t column = 0;
     int32_t row = 0;

@@ -50,6 +50,12 @@ public:
     // that lay on an edge (outside points as above).
     double edgeShareNear(const Vec2& point) const;
 
+    // The cells by index, row after row: the count, the cell of a point (as
+    // above), the centre of a cell.
+    int32_t cellCount() const { return columns_ * rows_; }
+    int32_t cellIndex(const Vec2& point) const;
+    Vec2 cellCentre(int32_t index) const;
+
 private:
     int32_t columns_;
     int32_t rows_;

@@ -4,21 +4,32 @@
 
 namespace ecc200 {
 
-bool gateOpens(const SeedGate& gate, const PlaceMap& places) {
-    return gate.placeStage == placeNothing || places.reachedAnywhere(static_cast<PlaceStage>(gate.placeStage));
+GateMap::GateMap(const SeedGate& gate, const PlaceMap& places, const PixelImage& source)
+    : places_(places), borderBand_(gate.borderBand), width_(source.width), height_(source.height) {
+    if (gate.placeStage == placeNothing && gate.edgeShare <= 0) {
+        opens_ = true;
+        return;
+    }
+    open_.resize(static_cast<size_t>(places.cellCount()));
+    for (int32_t i = 0; i < places.cellCount(); ++i) {
+        const Vec2 centre = places.cellCentre(i);
+        const bool open =
+            (gate.placeStage == placeNothing || places.reachedNear(centre, static_cast<PlaceStage>(gate.placeStage))) &&
+            (gate.edgeShare <= 0 || places.edgeShareNear(centre) >= gate.edgeShare);
+        open_[static_cast<size_t>(i)] = open;
+        opens_ = opens_ || open;
+    }
 }
 
-bool gateLetsSeed(const SeedGate& gate, const PlaceMap& places, const PixelImage& source, const Vec2& sourcePoint) {
-    if (gate.borderBand > 0) {
-        const double fromBorder = std::min(std::min(sourcePoint.x, source.width - 1 - sourcePoint.x),
-                                           std::min(sourcePoint.y, source.height - 1 - sourcePoint.y));
+bool GateMap::lets(const Vec2& sourcePoint) const {
+    if (borderBand_ > 0) {
+        const double fromBorder = std::min(std::min(sourcePoint.x, width_ - 1 - sourcePoint.x),
+                                           std::min(sourcePoint.y, height_ - 1 - sourcePoint.y));
         // Inside or outside the source: the margin's light ground far from
         // the source holds no edge.
-        if (!(fromBorder < gate.borderBand && fromBorder > -gate.borderBand)) return false;
+        if (!(fromBorder < borderBand_ && fromBorder > -borderBand_)) return false;
     }
-    if (gate.placeStage != placeNothing && !places.reachedNear(sourcePoint, static_cast<PlaceStage>(gate.placeStage)))
-        return false;
-    return gate.edgeShare <= 0 || places.edgeShareNear(sourcePoint) >= gate.edgeShare;
+    return open_.empty() || open_[static_cast<size_t>(places_.cellIndex(sourcePoint))] != 0;
 }
 
 }  // namespace ecc200

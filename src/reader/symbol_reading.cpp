@@ -153,9 +153,8 @@ struct PictureSearch {
     const StrategyTuning* tuning;   // null: the exact search's decoder
     FailedCandidates* failed;       // the exact pass only: where its failed candidates go; may be null
     int32_t gridStepLimit;          // the finest step of the search grid
-    // The exact pass fills it; a strategy's gate reads it.
-    PlaceMap* places;
-    const SeedGate* gate;  // null: every seed
+    PlaceMap* places;      // the exact pass fills it; may be null
+    const GateMap* gate;   // a strategy's seeds; null: every seed
     int64_t* seedsTried;   // counts the seeds attempted; may be null
 };
 
@@ -165,7 +164,7 @@ bool seedPassedOver(int32_t x, int32_t y, void* user) {
     const PictureSearch& search = *static_cast<const PictureSearch*>(user);
     Vec2 p{static_cast<double>(x), static_cast<double>(y)};
     if (search.derived != nullptr) p = derivedPointToSource(*search.derived, *search.source, p);
-    if (search.gate != nullptr && !gateLetsSeed(*search.gate, *search.places, *search.source, p)) return true;
+    if (search.gate != nullptr && !search.gate->lets(p)) return true;
     if (search.known->covers(p)) return true;
     if (search.seedsTried != nullptr) ++*search.seedsTried;
     return false;
@@ -287,7 +286,9 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
         const Strategy& strategy = strategies[i];
         if ((strategy.id & settings.strategies) == 0 || strategy.duringExactPass) continue;
         if (budgetSpent(budget)) return true;
-        if (!gateOpens(strategy.gate, places)) continue;
+        readerAllocationPoint();
+        const GateMap gate(strategy.gate, places, source);
+        if (!gate.opens()) continue;
         DerivedPicture derived{};
         if (strategy.derive != nullptr) {
             readerAllocationPoint();
@@ -300,7 +301,7 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
             runs.push_back(StrategyRun{strategy.id, 0});
             const PictureSearch search{&known, &source, strategy.derive != nullptr ? &derived : nullptr,
                                        &strategy.tuning, nullptr, strategy.gridStepLimit,
-                                       &places, &strategy.gate, &runs.back().seedsTried};
+                                       nullptr, &gate, &runs.back().seedsTried};
             timedOut = searchPicture(picture, search, strategy.id, settings, budget, known);
         } catch (...) {
             destroyPixelImage(derived.image);
