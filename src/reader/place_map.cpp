@@ -35,10 +35,7 @@ void PlaceMap::note(int32_t x, int32_t y, PlaceStage stage) {
     uint8_t seen = furthest.load(std::memory_order_relaxed);
     while (seen < stage && !furthest.compare_exchange_weak(seen, stage, std::memory_order_relaxed)) {
     }
-    std::atomic<uint8_t>& edges = edgeSeeds_[index];
-    uint8_t count = edges.load(std::memory_order_relaxed);
-    while (count < 255 && !edges.compare_exchange_weak(count, static_cast<uint8_t>(count + 1), std::memory_order_relaxed)) {
-    }
+    edgeSeeds_[index].fetch_add(1, std::memory_order_relaxed);
 }
 
 void PlaceMap::cellOf(const Vec2& point, int32_t& column, int32_t& row) const {
@@ -82,7 +79,7 @@ double PlaceMap::edgeShareNear(const Vec2& point) const {
     int32_t column = 0;
     int32_t row = 0;
     cellOf(point, column, row);
-    int32_t edges = 0;
+    int64_t edges = 0;
     int32_t cells = 0;
     for (int32_t r = std::max(0, row - 1); r <= std::min(rows_ - 1, row + 1); ++r)
         for (int32_t c = std::max(0, column - 1); c <= std::min(columns_ - 1, column + 1); ++c) {

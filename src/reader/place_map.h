@@ -60,9 +60,9 @@ private:
     int32_t columns_;
     int32_t rows_;
     std::vector<std::atomic<uint8_t>> stages_;
-    // Seeds with an edge, saturating at 255 (a seed the speculative search
-    // attempted twice counts twice).
-    std::vector<std::atomic<uint8_t>> edgeSeeds_;
+    // Seeds with an edge (a seed that the speculative search attempted
+    // again after a symbol counts again).
+    std::vector<std::atomic<uint32_t>> edgeSeeds_;
 
     // The cell of a point, clamped into the grid.
     void cellOf(const Vec2& point, int32_t& column, int32_t& row) const;
