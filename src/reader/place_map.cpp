@@ -69,12 +69,6 @@ bool PlaceMap::reachedNear(const Vec2& point, PlaceStage stage) const {
     return false;
 }
 
-bool PlaceMap::reachedAnywhere(PlaceStage stage) const {
-    for (const std::atomic<uint8_t>& furthest : stages_)
-        if (furthest.load(std::memory_order_relaxed) >= stage) return true;
-    return false;
-}
-
 double PlaceMap::edgeShareNear(const Vec2& point) const {
     int32_t column = 0;
     int32_t row = 0;

@@ -43,9 +43,6 @@ public:
     // lying in its nearest cell.
     bool reachedNear(const Vec2& point, PlaceStage stage) const;
 
-    // True when an attempt anywhere got at least to stage.
-    bool reachedAnywhere(PlaceStage stage) const;
-
     // The share of the seeds in the point's cell and its eight neighbours
     // that lay on an edge (outside points as above).
     double edgeShareNear(const Vec2& point) const;
