@@ -7,6 +7,7 @@
 #include "decode/decoded_message.h"
 #include "geometry/vec2.h"
 #include "image/pixel_image.h"
+#include "locate/scan_context.h"
 #include "locate/symbol_region.h"
 
 namespace ecc200 {
@@ -33,6 +34,22 @@ struct StrategyTuning {
     int moduleSampling;    // 0: the uniform module grid; 1: centres from the timing pattern
 };
 
+// Where a strategy with a search of its own reports what it reads.
+struct CandidateSink {
+    // Whether a seed of the source lies on a symbol found already.
+    bool (*covered)(int32_t x, int32_t y, void* user);
+    // Takes a candidate that decoded (source coordinates) with its message,
+    // which it destroys; false when no more symbols are wanted. May throw
+    // (out of memory), after destroying the message.
+    bool (*take)(const SymbolRegion& region, DecodedMessage* message, void* user);
+    void* user;
+};
+
+// A search of its own over the source, for the size families given; true
+// when the time limit ended it.
+using OwnSearch = bool (*)(PixelImage& source, uint32_t sizeFamilies, const TimeBudget& budget,
+                           const CandidateSink& sink);
+
 struct Strategy {
     uint32_t id;  // one ECC200_STRATEGY_* bit
     const char* name;
@@ -48,6 +65,9 @@ struct Strategy {
     // step, as the exact search): coarser where the strategy's symbols are
     // necessarily large in its picture.
     int32_t gridStepLimit = 1;
+    // Replaces the seed search on a derived picture (derive and tuning are
+    // then unused). May be null.
+    OwnSearch ownSearch = nullptr;
 };
 
 // The strategies in the order they are tried.

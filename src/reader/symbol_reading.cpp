@@ -260,6 +260,35 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
     return timedOut;
 }
 
+// What a strategy's own search reports goes where the seed search's symbols go.
+struct OwnSearchSink {
+    const PixelImage& source;
+    const ReadSettings& settings;
+    KnownSymbols& known;
+    uint32_t strategy;
+
+    static bool covered(int32_t x, int32_t y, void* user) {
+        return static_cast<OwnSearchSink*>(user)->known.covers(Vec2{static_cast<double>(x), static_cast<double>(y)});
+    }
+    static bool take(const SymbolRegion& region, DecodedMessage* message, void* user) {
+        OwnSearchSink& sink = *static_cast<OwnSearchSink*>(user);
+        try {
+            FoundSymbol symbol = placedSymbol(region, nullptr, sink.source);
+            if (!sink.known.overlaps(symbol.outline)) {
+                takeContent(symbol, *message);
+                symbol.strategy = sink.strategy;
+                readerAllocationPoint();
+                sink.known.found.push_back(std::move(symbol));
+            }
+        } catch (...) {
+            destroyMessage(message);
+            throw;
+        }
+        destroyMessage(message);
+        return !enough(sink.known, sink.settings);
+    }
+};
+
 // The strategies the settings allow, in list order, each on its picture,
 // while time lasts and symbols are missing. True when the time limit ended it.
 bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, const TimeBudget& budget,
@@ -270,6 +299,13 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
         const Strategy& strategy = strategies[i];
         if ((strategy.id & settings.strategies) == 0 || strategy.duringExactPass) continue;
         if (budgetSpent(budget)) return true;
+        if (strategy.ownSearch != nullptr) {
+            OwnSearchSink sink{source, settings, known, strategy.id};
+            if (strategy.ownSearch(source, settings.sizes, budget,
+                                   CandidateSink{OwnSearchSink::covered, OwnSearchSink::take, &sink}))
+                return true;
+            continue;
+        }
         DerivedPicture derived{};
         if (strategy.derive != nullptr) {
             readerAllocationPoint();

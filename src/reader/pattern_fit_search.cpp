@@ -1,0 +1,163 @@
+#include "reader/pattern_fit_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "decode/fixed_pattern_fit.h"
+#include "decode/region_decoder.h"
+#include "decode/symbol_size.h"
+#include "decode/timing_period.h"
+#include "decode/timing_grid_sampling.h"
+#include "locate/region_search.h"
+#include "locate/search_grid.h"
+#include "platform/platform.h"
+
+namespace ecc200 {
+
+namespace {
+
+// Module pitch, in source pixels, of the sizes a candidate is fitted for:
+// larger modules the exact search and the other strategies read.
+constexpr double kMinPitch = 0.8;
+constexpr double kMaxPitch = 2.6;
+// Rows and columns may differ in pitch by this factor at most.
+constexpr double kMaxPitchRatio = 1.25;
+// A fit is decoded when its agreement reaches this; the fixed modules of a
+// symbol under a good fit agree above 0.95, clutter rarely above 0.8.
+constexpr double kMinAgreement = 0.9;
+// Sizes decoded per candidate, the best fits first.
+constexpr int kDecodedSizes = 2;
+// Corner moves of the fit: a quarter module, halved three times.
+constexpr double kFirstMove = 0.25;
+constexpr int kHalvings = 3;
+// A size is fitted when its period along both alternating sides is at least
+// this strong (1: a clean square wave of that period).
+constexpr double kMinPeriodStrength = 0.3;
+// A candidate whose corners all lie this close (pixels) to those of one
+// fitted before is passed over.
+constexpr double kSameOutline = 0.7;
+// Candidates fitted per picture: a symbol's own outline comes among the first
+// few in grid order (the coarse grid crosses it early); the many small
+// outlines inside a large symbol's data come later.
+constexpr size_t kMaxFittedCandidates = 32;
+// Attempts between two readings of the clock.
+constexpr int kAttemptsPerTick = 16;
+
+double distance(const Vec2& a, const Vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+bool sameOutline(const SymbolRegion& a, const SymbolRegion& b) {
+    return distance(a.bottomLeft, b.bottomLeft) < kSameOutline && distance(a.bottomRight, b.bottomRight) < kSameOutline &&
+           distance(a.topRight, b.topRight) < kSameOutline && distance(a.topLeft, b.topLeft) < kSameOutline;
+}
+
+bool budgetSpent(const TimeBudget& budget) {
+    return tickCount() - budget.startTick > static_cast<uint32_t>(budget.limitMs);
+}
+
+struct Fit {
+    double strength;
+    int sizeIdx;
+};
+
+// The sizes of the families whose pitch along both sides of the outline is
+// that of small modules, by the strength of their period along the two
+// alternating sides, the strongest first; at most kDecodedSizes.
+int sizesToFit(const PixelImage& image, const SymbolRegion& candidate, uint32_t families, TimingProfiles& profiles,
+               Fit (&best)[kDecodedSizes]) {
+    if (timingProfilesOf(image, candidate, profiles) != 1) return 0;
+    const double bottom = distance(candidate.bottomLeft, candidate.bottomRight);
+    const double left = distance(candidate.bottomLeft, candidate.topLeft);
+    int count = 0;
+    for (int i = 0; i < kAllSymbolSizeCount; ++i) {
+        if ((symbolSizeFamily(i) & families) == 0) continue;
+        const int rows = symbolAttribute(attrSymbolRows, i);
+        const int cols = symbolAttribute(attrSymbolCols, i);
+        const double pitchX = bottom / cols;
+        const double pitchY = left / rows;
+        if (pitchX < kMinPitch || pitchX > kMaxPitch || pitchY < kMinPitch || pitchY > kMaxPitch ||
+            pitchX > kMaxPitchRatio * pitchY || pitchY > kMaxPitchRatio * pitchX)
+            continue;
+        const Fit fit{std::min(timingPeriodStrength(profiles, 0, 0.5 * cols),
+                               timingPeriodStrength(profiles, 1, 0.5 * rows)),
+                      i};
+        if (fit.strength < kMinPeriodStrength) continue;
+        // Insertion into the short list, strongest first.
+        int k = count < kDecodedSizes ? count++ : kDecodedSizes;
+        while (k > 0 && best[k - 1].strength < fit.strength) {
+            if (k < kDecodedSizes) best[k] = best[k - 1];
+            --k;
+        }
+        if (k < kDecodedSizes) best[k] = fit;
+    }
+    return count;
+}
+
+// The message of the first of the sizes whose fit agrees well and decodes,
+// or null; decoded is then that fit.
+DecodedMessage* decodeFitted(const ScanContext& context, const SymbolRegion& candidate, const Fit* fits,
+                             int count, SymbolRegion& decoded) {
+    const PixelImage& image = *context.image;
+    for (int k = 0; k < count; ++k) {
+        SymbolRegion region = candidate;
+        ColorAxis axis;
+        const int sizeIdx = fits[k].sizeIdx;
+        if (finderColorAxis(image, region, sizeIdx, axis) <= 0.0) continue;
+        const double agreement = fitCornersToFixedPattern(context, region, sizeIdx, axis, kFirstMove, kHalvings);
+        if (agreement < kMinAgreement || regionTakeSize(image, region, sizeIdx) != 1) continue;
+        DecodedMessage* message = decodeRegion(image, region, -1);
+        if (message == nullptr) message = decodeRegionOnTimingGrid(image, region, -1);
+        decoded = region;
+        if (message != nullptr) return message;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool searchWithPatternFit(PixelImage& source, uint32_t sizeFamilies, const TimeBudget& budget,
+                          const CandidateSink& sink) {
+    if (static_cast<int64_t>(source.width) * source.height > kPatternFitMaxSourcePixels) return false;
+    ScanContext context = scanContextInit(source);
+    context.sizeFamilies = sizeFamilies;
+    std::vector<SymbolRegion> seen;
+    std::unique_ptr<TimingProfiles> profiles(new TimingProfiles);
+    bool timedOut = false;
+    try {
+        int attempts = 0;
+        size_t fitted = 0;
+        for (GridPosition pos = searchGridCurrent(context.grid); pos.status != 2;
+             pos = searchGridAdvance(context.grid)) {
+            if (++attempts % kAttemptsPerTick == 0 && budgetSpent(budget)) {
+                timedOut = true;
+                break;
+            }
+            if (pos.status != 0 || sink.covered(pos.x, pos.y, sink.user)) continue;
+            const SymbolRegion candidate = tryRegionAt(context, pos.x, pos.y);
+            if (candidate.status != regionFound && candidate.status != regionNoSize) continue;
+            if (std::any_of(seen.begin(), seen.end(), [&](const SymbolRegion& r) { return sameOutline(r, candidate); }))
+                continue;
+            if (fitted == kMaxFittedCandidates) break;
+            ++fitted;
+            seen.push_back(candidate);
+            Fit fits[kDecodedSizes];
+            const int count = sizesToFit(source, candidate, sizeFamilies, *profiles, fits);
+            SymbolRegion decoded = candidate;
+            DecodedMessage* message = decodeFitted(context, candidate, fits, count, decoded);
+            if (message == nullptr) {
+                seen.push_back(decoded);
+                continue;
+            }
+            decoded.status = regionFound;
+            if (!sink.take(decoded, message, sink.user)) break;
+        }
+    } catch (...) {
+        scanContextClear(context);
+        throw;
+    }
+    scanContextClear(context);
+    return timedOut;
+}
+
+}  // namespace ecc200
