@@ -7,6 +7,7 @@
 
 #include "decode/fixed_pattern_fit.h"
 #include "decode/region_decoder.h"
+#include "decode/sharpened_sampling.h"
 #include "decode/symbol_size.h"
 #include "decode/timing_period.h"
 #include "decode/timing_grid_sampling.h"
@@ -24,10 +25,10 @@ constexpr double kMinPitch = 0.8;
 constexpr double kMaxPitch = 2.6;
 // Rows and columns may differ in pitch by this factor at most.
 constexpr double kMaxPitchRatio = 1.25;
-// A fit is decoded when its agreement reaches this; the fixed modules of a
-// symbol under a good fit agree above 0.95, clutter rarely above 0.8.
+// A fit is decoded when its agreement reaches this: the fitted symbols of
+// one or two pixel modules agree from about 0.92 up.
 constexpr double kMinAgreement = 0.9;
-// Sizes decoded per candidate, the best fits first.
+// Sizes fitted and decoded per candidate, the strongest periods first.
 constexpr int kDecodedSizes = 2;
 // Corner moves of the fit: a quarter module, halved three times.
 constexpr double kFirstMove = 0.25;
@@ -38,6 +39,9 @@ constexpr double kMinPeriodStrength = 0.3;
 // A candidate whose corners all lie this close (pixels) to those of one
 // fitted before is passed over.
 constexpr double kSameOutline = 0.7;
+// Sharpening of the module colours against their neighbours, tried in turn
+// once the even and the timing grid fail.
+constexpr double kSharpening[] = {0.0, 0.6, 1.2};
 // Candidates fitted per picture: a symbol's own outline comes among the first
 // few in grid order (the coarse grid crosses it early); the many small
 // outlines inside a large symbol's data come later.
@@ -108,6 +112,8 @@ DecodedMessage* decodeFitted(const ScanContext& context, const SymbolRegion& can
         if (agreement < kMinAgreement || regionTakeSize(image, region, sizeIdx) != 1) continue;
         DecodedMessage* message = decodeRegion(image, region, -1);
         if (message == nullptr) message = decodeRegionOnTimingGrid(image, region, -1);
+        for (double sharpen : kSharpening)
+            if (message == nullptr) message = decodeRegionSharpened(image, region, sharpen, -1);
         decoded = region;
         if (message != nullptr) return message;
     }
