@@ -46,6 +46,8 @@ constexpr double kSharpening[] = {0.0, 0.6, 1.2};
 // few in grid order (the coarse grid crosses it early); the many small
 // outlines inside a large symbol's data come later.
 constexpr size_t kMaxFittedCandidates = 32;
+// The finest step of the seed grid.
+constexpr int32_t kGridStepLimit = 2;
 // Attempts between two readings of the clock.
 constexpr int kAttemptsPerTick = 16;
 
@@ -127,6 +129,7 @@ bool searchWithPatternFit(PixelImage& source, uint32_t sizeFamilies, const TimeB
     if (static_cast<int64_t>(source.width) * source.height > kPatternFitMaxSourcePixels) return false;
     ScanContext context = scanContextInit(source);
     context.sizeFamilies = sizeFamilies;
+    context.grid = searchGridInit(source, kGridStepLimit);
     std::vector<SymbolRegion> seen;
     std::unique_ptr<TimingProfiles> profiles(new TimingProfiles);
     bool timedOut = false;
