@@ -184,22 +184,9 @@ double fitCornersToFixedPattern(const ScanContext& context, SymbolRegion& region
 }
 
 int regionTakeSize(const PixelImage& image, SymbolRegion& region, int sizeIdx) {
-    const int rows = symbolAttribute(attrSymbolRows, sizeIdx);
-    const int cols = symbolAttribute(attrSymbolCols, sizeIdx);
-    if (rows < 1 || cols < 1) return 0;
-    ColorVec even{0, 0, 0};
-    ColorVec odd{0, 0, 0};
-    ColorVec sample;
-    for (int c = 0; c < cols; ++c)
-        colorAdd(c % 2 == 0 ? even : odd, sampleModuleColor(sample, image, region, rows - 1, c, sizeIdx));
-    for (int r = 0; r < rows; ++r)
-        colorAdd(r % 2 == 0 ? even : odd, sampleModuleColor(sample, image, region, r, cols - 1, sizeIdx));
-    const double toMean = 2.0 / (rows + cols);
-    colorScale(even, toMean);
-    colorScale(odd, toMean);
+    ColorVec odd;
     ColorVec diff;
-    colorDifference(diff, even, odd);
-    const double contrast = colorLength(diff);
+    const double contrast = timingColors(image, region, sizeIdx, odd, diff);
     if (!(contrast >= kMinContrast)) return 0;
     colorNormalize(diff);
     region.sizeIdx = sizeIdx;
@@ -207,8 +194,8 @@ int regionTakeSize(const PixelImage& image, SymbolRegion& region, int sizeIdx) {
     region.colorAxis.origin = odd;
     region.onColor = contrast;
     region.offColor = 0.0;
-    region.symbolRows = rows;
-    region.symbolCols = cols;
+    region.symbolRows = symbolAttribute(attrSymbolRows, sizeIdx);
+    region.symbolCols = symbolAttribute(attrSymbolCols, sizeIdx);
     return 1;
 }
 

@@ -69,6 +69,27 @@ int countTransitions(const PixelImage& image, const SymbolRegion& region, int co
     return count;
 }
 
+double timingColors(const PixelImage& image, const SymbolRegion& region, int sizeIdx, ColorVec& odd,
+                    ColorVec& diff) {
+    odd = diff = ColorVec{0, 0, 0};
+    const int rows = symbolAttribute(attrSymbolRows, sizeIdx);
+    const int cols = symbolAttribute(attrSymbolCols, sizeIdx);
+    if (rows < 1 || cols < 1) return -1.0;
+    ColorVec even{0, 0, 0};
+    ColorVec sample;
+    // Top timing row, indexed from the solid column.
+    for (int c = 0; c < cols; ++c)
+        colorAdd(c % 2 == 0 ? even : odd, sampleModuleColor(sample, image, region, rows - 1, c, sizeIdx));
+    // Right timing column, indexed from the solid row; the shared corner is odd in both.
+    for (int r = 0; r < rows; ++r)
+        colorAdd(r % 2 == 0 ? even : odd, sampleModuleColor(sample, image, region, r, cols - 1, sizeIdx));
+    const double toMean = 2.0 / (rows + cols);
+    colorScale(even, toMean);
+    colorScale(odd, toMean);
+    colorDifference(diff, even, odd);
+    return colorLength(diff);
+}
+
 int detectSymbolSize(const PixelImage& image, SymbolRegion& region, uint32_t families) {
     double best = 0.0;
     int bestIdx = -1;
@@ -81,24 +102,9 @@ int detectSymbolSize(const PixelImage& image, SymbolRegion& region, uint32_t fam
     // thirty keep their order among themselves.
     for (int i = 0; i < kAllSymbolSizeCount; ++i) {
         if ((symbolSizeFamily(i) & families) == 0) continue;
-        const int rows = symbolAttribute(attrSymbolRows, i);
-        const int cols = symbolAttribute(attrSymbolCols, i);
-        if (rows < 1 || cols < 1) continue;
-        ColorVec even{0, 0, 0};
-        ColorVec odd{0, 0, 0};
-        ColorVec sample;
-        // Top timing row, indexed from the solid column.
-        for (int c = 0; c < cols; ++c)
-            colorAdd(c % 2 == 0 ? even : odd, sampleModuleColor(sample, image, region, rows - 1, c, i));
-        // Right timing column, indexed from the solid row; the shared corner is odd in both.
-        for (int r = 0; r < rows; ++r)
-            colorAdd(r % 2 == 0 ? even : odd, sampleModuleColor(sample, image, region, r, cols - 1, i));
-        const double toMean = 2.0 / (rows + cols);
-        colorScale(even, toMean);
-        colorScale(odd, toMean);
+        ColorVec odd;
         ColorVec diff;
-        colorDifference(diff, even, odd);
-        const double contrast = colorLength(diff);
+        const double contrast = timingColors(image, region, i, odd, diff);
         if (contrast >= kMinContrast && contrast > best) {
             best = contrast;
             bestIdx = i;

@@ -38,6 +38,20 @@ int sizeIndexOf(int rows, int cols) {
     return -1;
 }
 
+// The symbol drawn as the case says, and its corners moved by the case's moves.
+testing::RenderedSymbol renderedRoughly(const testing::ModuleMatrix& matrix, const RoughOutline& c, Vec2 rough[4]) {
+    testing::RenderOptions options;
+    options.moduleSize = c.moduleSize;
+    options.supersampling = c.supersampling;
+    options.rotationDegrees = c.rotationDegrees;
+    options.quietZone = 4;
+    const testing::RenderedSymbol symbol = testing::renderSymbol(matrix, options);
+    for (int k = 0; k < 4; ++k)
+        rough[k] = Vec2{symbol.corners[k].x + c.moves[k][0] * c.moduleSize,
+                        symbol.corners[k].y + c.moves[k][1] * c.moduleSize};
+    return symbol;
+}
+
 Vec2 drawnCorner(const testing::RenderedSymbol& symbol, int k) { return symbol.corners[k]; }
 
 SymbolRegion outlineAt(const Vec2 corners[4]) {
@@ -66,18 +80,10 @@ TEST(FixedPatternFit, RoughCornersComeBackToTheDrawnOnesAndDecode) {
     ASSERT_GE(sizeIdx, 0);
     for (const RoughOutline& c : kOutlines) {
         SCOPED_TRACE(c.name);
-        testing::RenderOptions options;
-        options.moduleSize = c.moduleSize;
-        options.supersampling = c.supersampling;
-        options.rotationDegrees = c.rotationDegrees;
-        options.quietZone = 4;
-        const testing::RenderedSymbol symbol = testing::renderSymbol(matrix, options);
+        Vec2 rough[4];
+        const testing::RenderedSymbol symbol = renderedRoughly(matrix, c, rough);
         testing::OwnedImage image(symbol.image);
         ASSERT_TRUE(image);
-        Vec2 rough[4];
-        for (int k = 0; k < 4; ++k)
-            rough[k] = Vec2{symbol.corners[k].x + c.moves[k][0] * c.moduleSize,
-                            symbol.corners[k].y + c.moves[k][1] * c.moduleSize};
         ScanContext context = scanContextInit(*image);
         SymbolRegion region = outlineAt(rough);
         ASSERT_EQ(regionBuildTransforms(context, region), 1);
@@ -130,18 +136,10 @@ TEST(TimingPeriod, TheDrawnModuleCountRepeatsMostStrongly) {
     ASSERT_TRUE(testing::zintEncode("Period 0123456789", {"--vers=28"}, matrix));  // 12 x 36
     for (const RoughOutline& c : kOutlines) {
         SCOPED_TRACE(c.name);
-        testing::RenderOptions options;
-        options.moduleSize = c.moduleSize;
-        options.supersampling = c.supersampling;
-        options.rotationDegrees = c.rotationDegrees;
-        options.quietZone = 4;
-        const testing::RenderedSymbol symbol = testing::renderSymbol(matrix, options);
+        Vec2 rough[4];
+        const testing::RenderedSymbol symbol = renderedRoughly(matrix, c, rough);
         testing::OwnedImage image(symbol.image);
         ASSERT_TRUE(image);
-        Vec2 rough[4];
-        for (int k = 0; k < 4; ++k)
-            rough[k] = Vec2{symbol.corners[k].x + c.moves[k][0] * c.moduleSize,
-                            symbol.corners[k].y + c.moves[k][1] * c.moduleSize};
         const SymbolRegion region = outlineAt(rough);
         TimingProfiles profiles;
         ASSERT_EQ(timingProfilesOf(*image, region, profiles), 1);
