@@ -88,6 +88,13 @@ Vec2& cornerOf(SymbolRegion& region, int k) {
 
 }  // namespace
 
+int fixedModuleState(int sizeIdx, int row, int col) {
+    FixedModules fixed;
+    if (!fixedModulesOf(sizeIdx, fixed)) return -1;
+    const Fixed f = fixed.at(row, col);
+    return f == Fixed::on ? 1 : f == Fixed::off ? 0 : -1;
+}
+
 double fixedPatternAgreement(const PixelImage& image, const SymbolRegion& region, int sizeIdx,
                              const ColorAxis& axis) {
     FixedModules fixed;

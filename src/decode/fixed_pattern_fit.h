@@ -11,6 +11,11 @@
 
 namespace ecc200 {
 
+// The state that module (row, col) of size sizeIdx has in every symbol: 1
+// on, 0 off (the quiet-zone ring, rows and columns -1 and rows / cols,
+// included), -1 for a data module, a module beyond the ring or an unknown size.
+int fixedModuleState(int sizeIdx, int row, int col);
+
 // How well the colours at the module centres of size sizeIdx, under the
 // region's transforms, follow that size's fixed modules: the correlation
 // (-1 to 1) between their projections onto axis and the modules' states.

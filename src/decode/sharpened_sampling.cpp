@@ -3,7 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "decode/module_placement.h"
+#include "decode/data_module_states.h"
 #include "decode/module_sampling.h"
 #include "decode/region_decoder.h"
 #include "decode/symbol_size.h"
@@ -28,13 +28,7 @@ DecodedMessage* decodeRegionSharpened(const PixelImage& image, const SymbolRegio
     const int sizeIdx = region.sizeIdx;
     const int rows = symbolAttribute(attrSymbolRows, sizeIdx);
     const int cols = symbolAttribute(attrSymbolCols, sizeIdx);
-    const int regionRows = symbolAttribute(attrRegionRows, sizeIdx);
-    const int regionCols = symbolAttribute(attrRegionCols, sizeIdx);
-    const int horizRegions = symbolAttribute(attrHorizRegions, sizeIdx);
-    const int vertRegions = symbolAttribute(attrVertRegions, sizeIdx);
-    const int mappingCols = symbolAttribute(attrMappingCols, sizeIdx);
-    if (rows < 1 || cols < 1 || regionRows < 1 || regionCols < 1 || horizRegions < 1 || vertRegions < 1)
-        return nullptr;
+    if (rows < 1 || cols < 1) return nullptr;
     CentreGrid grid{rows, cols, std::unique_ptr<double[]>(new (std::nothrow)
                                                               double[static_cast<size_t>(rows + 2) * (cols + 2)])};
     if (!grid.values) return nullptr;
@@ -45,23 +39,18 @@ DecodedMessage* decodeRegionSharpened(const PixelImage& image, const SymbolRegio
     DecodedMessage* message = createMessage(sizeIdx);
     if (message == nullptr) return nullptr;
     const double level = 0.5 * (region.onColor + region.offColor);
-    for (int v = 0; v < vertRegions; ++v)
-        for (int h = 0; h < horizRegions; ++h)
-            for (int i = 0; i < regionRows; ++i)
-                for (int j = 0; j < regionCols; ++j) {
-                    const int r = 1 + v * (regionRows + 2) + i;
-                    const int c = 1 + h * (regionCols + 2) + j;
-                    double around = 0.0;
-                    for (int dr = -1; dr <= 1; ++dr)
-                        for (int dc = -1; dc <= 1; ++dc)
-                            if (dr != 0 || dc != 0) around += grid.at(r + dr, c + dc);
-                    const double centre = grid.at(r, c);
-                    const double value = centre + sharpen * (centre - around / 8.0);
-                    // Region rows count upwards; mapping row 0 is the top of the top regions.
-                    const int mappingRow = (vertRegions - v) * regionRows - 1 - i;
-                    message->array[mappingRow * mappingCols + h * regionCols + j] =
-                        value > level ? (kModuleOnBits | kModuleAssigned) : kModuleAssigned;
-                }
+    const bool written = writeDataModuleStates(*message, sizeIdx, [&](int r, int c) {
+        double around = 0.0;
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc)
+                if (dr != 0 || dc != 0) around += grid.at(r + dr, c + dc);
+        const double centre = grid.at(r, c);
+        return centre + sharpen * (centre - around / 8.0) > level;
+    }) == 1;
+    if (!written) {
+        destroyMessage(message);
+        return nullptr;
+    }
     return decodeSampledMessage(message, sizeIdx, fixLimit);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "decode/deconvolved_sampling.h"
 #include "decode/fixed_pattern_fit.h"
 #include "decode/region_decoder.h"
 #include "decode/sharpened_sampling.h"
@@ -42,6 +43,9 @@ constexpr double kSameOutline = 0.7;
 // Sharpening of the module colours against their neighbours, tried in turn
 // once the even and the timing grid fail.
 constexpr double kSharpening[] = {0.0, 0.6, 1.2};
+// Then the picture modelled as aliased (1) and as anti-aliased (4 samples per
+// pixel side).
+constexpr int kModelSubsamples[] = {1, 4};
 // Candidates fitted per picture: a symbol's own outline comes among the first
 // few in grid order (the coarse grid crosses it early); the many small
 // outlines inside a large symbol's data come later.
@@ -116,6 +120,8 @@ DecodedMessage* decodeFitted(const ScanContext& context, const SymbolRegion& can
         if (message == nullptr) message = decodeRegionOnTimingGrid(image, region, -1);
         for (double sharpen : kSharpening)
             if (message == nullptr) message = decodeRegionSharpened(image, region, sharpen, -1);
+        for (int subsamples : kModelSubsamples)
+            if (message == nullptr) message = decodeRegionDeconvolved(image, region, subsamples, -1);
         decoded = region;
         if (message != nullptr) return message;
     }
