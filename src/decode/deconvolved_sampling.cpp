@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -29,15 +30,32 @@ struct Cover {
     float weight;
 };
 
+// A pixel of the model: its colour (0 at the off level, 1 at the on level)
+// and where its covers begin.
+struct ModelPixel {
+    double level;
+    size_t firstCover;
+};
+
+// A module of the grid: its state from 0 (off) to 1 (on), whether it is held
+// at its known state, and scratch for the solution.
+struct ModelModule {
+    double state;
+    bool fixed;
+    double coverSum;
+    double gradient;
+};
+
 // The symbol's modules and the quiet-zone ring, row by row from row -1 and
-// column -1; the model's pixels each with the modules they cover.
+// column -1; the model's pixels each with the modules they cover, the
+// covers of pixel p from pixels[p].firstCover to pixels[p + 1].firstCover.
+// (Containers of the model's own records only: the library exports no
+// container code.)
 struct Model {
     int rows;
     int cols;
-    std::vector<double> state;  // 0 off .. 1 on
-    std::vector<char> fixed;    // held at its known state
-    std::vector<double> level;  // each pixel's colour, 0 at the off level, 1 at the on level
-    std::vector<int> firstCover;
+    std::vector<ModelModule> modules;
+    std::vector<ModelPixel> pixels;
     std::vector<Cover> covers;
     int index(int row, int col) const { return (row + 1) * (cols + 2) + (col + 1); }
 };
@@ -70,7 +88,6 @@ bool buildModel(const PixelImage& image, const SymbolRegion& region, int subsamp
     const int px1 = std::min(image.width - 1, static_cast<int>(std::ceil(x1)));
     const int py1 = std::min(image.height - 1, static_cast<int>(std::ceil(y1)));
 
-    std::vector<double> raw;
     const double share = 1.0 / (subsamples * subsamples);
     for (int y = py0; y <= py1; ++y)
         for (int x = px0; x <= px1; ++x) {
@@ -98,45 +115,45 @@ bool buildModel(const PixelImage& image, const SymbolRegion& region, int subsamp
                 model.covers.resize(first);
                 continue;
             }
-            model.firstCover.push_back(static_cast<int>(first));
-            raw.push_back(projectionOf(image, region, x, y));
+            model.pixels.push_back(ModelPixel{projectionOf(image, region, x, y), first});
         }
-    model.firstCover.push_back(static_cast<int>(model.covers.size()));
-    if (raw.size() < 16) return false;
+    const size_t count = model.pixels.size();
+    if (count < 16) return false;
+    // The end of the last pixel's covers.
+    model.pixels.push_back(ModelPixel{0.0, model.covers.size()});
 
-    std::vector<double> sorted = raw;
-    const size_t cut = static_cast<size_t>(kLevelShare * sorted.size());
-    std::nth_element(sorted.begin(), sorted.begin() + cut, sorted.end());
+    std::unique_ptr<double[]> sorted(new double[count]);
+    for (size_t i = 0; i < count; ++i) sorted[i] = model.pixels[i].level;
+    const size_t cut = static_cast<size_t>(kLevelShare * count);
+    std::nth_element(sorted.get(), sorted.get() + cut, sorted.get() + count);
     const double off = sorted[cut];
-    std::nth_element(sorted.begin(), sorted.end() - 1 - cut, sorted.end());
-    const double on = sorted[sorted.size() - 1 - cut];
+    std::nth_element(sorted.get(), sorted.get() + count - 1 - cut, sorted.get() + count);
+    const double on = sorted[count - 1 - cut];
     if (!(on - off > 1e-6)) return false;
-    model.level.resize(raw.size());
-    for (size_t i = 0; i < raw.size(); ++i) model.level[i] = (raw[i] - off) / (on - off);
+    for (size_t i = 0; i < count; ++i) model.pixels[i].level = (model.pixels[i].level - off) / (on - off);
     return true;
 }
 
 void solve(Model& model) {
-    const size_t pixels = model.level.size();
+    const size_t pixels = model.pixels.size() - 1;
     // Step length: the inverse of the largest total cover of one module.
-    std::vector<double> coverSum(model.state.size(), 0.0);
-    for (const Cover& c : model.covers) coverSum[c.module] += c.weight;
-    const double largest = *std::max_element(coverSum.begin(), coverSum.end());
+    for (const Cover& c : model.covers) model.modules[c.module].coverSum += c.weight;
+    double largest = 0.0;
+    for (const ModelModule& m : model.modules) largest = std::max(largest, m.coverSum);
     if (!(largest > 1e-9)) return;
     const double step = 1.0 / largest;
-    std::vector<double> gradient(model.state.size());
     for (int iteration = 0; iteration < kIterations; ++iteration) {
-        std::fill(gradient.begin(), gradient.end(), 0.0);
+        for (ModelModule& m : model.modules) m.gradient = 0.0;
         for (size_t p = 0; p < pixels; ++p) {
+            const size_t first = model.pixels[p].firstCover;
+            const size_t end = model.pixels[p + 1].firstCover;
             double predicted = 0.0;
-            for (int k = model.firstCover[p]; k < model.firstCover[p + 1]; ++k)
-                predicted += model.covers[k].weight * model.state[model.covers[k].module];
-            const double residual = model.level[p] - predicted;
-            for (int k = model.firstCover[p]; k < model.firstCover[p + 1]; ++k)
-                gradient[model.covers[k].module] += model.covers[k].weight * residual;
+            for (size_t k = first; k < end; ++k) predicted += model.covers[k].weight * model.modules[model.covers[k].module].state;
+            const double residual = model.pixels[p].level - predicted;
+            for (size_t k = first; k < end; ++k) model.modules[model.covers[k].module].gradient += model.covers[k].weight * residual;
         }
-        for (size_t m = 0; m < model.state.size(); ++m)
-            if (!model.fixed[m]) model.state[m] = std::clamp(model.state[m] + step * gradient[m], 0.0, 1.0);
+        for (ModelModule& m : model.modules)
+            if (!m.fixed) m.state = std::clamp(m.state + step * m.gradient, 0.0, 1.0);
     }
 }
 
@@ -150,22 +167,18 @@ DecodedMessage* decodeRegionDeconvolved(const PixelImage& image, const SymbolReg
     if (rows < 1 || cols < 1 || subsamples < 1) return nullptr;
     DecodedMessage* message = nullptr;
     try {
-        Model model{rows, cols, {}, {}, {}, {}, {}};
-        const size_t modules = static_cast<size_t>(rows + 2) * (cols + 2);
-        model.state.assign(modules, 0.5);
-        model.fixed.assign(modules, 0);
+        Model model{rows, cols, {}, {}, {}};
+        model.modules.assign(static_cast<size_t>(rows + 2) * (cols + 2), ModelModule{0.5, false, 0.0, 0.0});
         for (int r = -1; r <= rows; ++r)
             for (int c = -1; c <= cols; ++c) {
                 const int known = fixedModuleState(sizeIdx, r, c);
-                if (known < 0) continue;
-                model.state[model.index(r, c)] = known;
-                model.fixed[model.index(r, c)] = 1;
+                if (known >= 0) model.modules[model.index(r, c)] = ModelModule{static_cast<double>(known), true, 0.0, 0.0};
             }
         if (!buildModel(image, region, subsamples, model)) return nullptr;
         solve(model);
         message = createMessage(sizeIdx);
         if (message == nullptr) return nullptr;
-        if (writeDataModuleStates(*message, sizeIdx, [&](int r, int c) { return model.state[model.index(r, c)] > 0.5; }) !=
+        if (writeDataModuleStates(*message, sizeIdx, [&](int r, int c) { return model.modules[model.index(r, c)].state > 0.5; }) !=
             1) {
             destroyMessage(message);
             return nullptr;
