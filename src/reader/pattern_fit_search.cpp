@@ -12,8 +12,6 @@
 #include "decode/symbol_size.h"
 #include "decode/timing_period.h"
 #include "decode/timing_grid_sampling.h"
-#include "locate/region_search.h"
-#include "locate/search_grid.h"
 #include "platform/platform.h"
 
 namespace ecc200 {
@@ -26,6 +24,10 @@ constexpr double kMinPitch = 0.8;
 constexpr double kMaxPitch = 2.6;
 // Rows and columns may differ in pitch by this factor at most.
 constexpr double kMaxPitchRatio = 1.25;
+// An outline is fitted for a size when it agrees this well already: the
+// outlines of small-module symbols, up to about half a module off, agree
+// from 0.5 up, those of clutter mostly below 0.3.
+constexpr double kMinRoughAgreement = 0.35;
 // A fit is decoded when its agreement reaches this: the fitted symbols of
 // one or two pixel modules agree from about 0.92 up.
 constexpr double kMinAgreement = 0.9;
@@ -46,14 +48,10 @@ constexpr double kSharpening[] = {0.0, 0.6, 1.2};
 // Then the picture modelled as aliased (1) and as anti-aliased (4 samples per
 // pixel side).
 constexpr int kModelSubsamples[] = {1, 4};
-// Candidates fitted per picture: a symbol's own outline comes among the first
-// few in grid order (the coarse grid crosses it early); the many small
-// outlines inside a large symbol's data come later.
+// cos 40 degrees, the exact search's corner tolerance.
+constexpr double kSquareDevnCos = 0.76604444311897801;
+// Outlines fitted per picture, the largest first.
 constexpr size_t kMaxFittedCandidates = 32;
-// The finest step of the seed grid.
-constexpr int32_t kGridStepLimit = 2;
-// Attempts between two readings of the clock.
-constexpr int kAttemptsPerTick = 16;
 
 double distance(const Vec2& a, const Vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -65,6 +63,35 @@ bool sameOutline(const SymbolRegion& a, const SymbolRegion& b) {
 bool budgetSpent(const TimeBudget& budget) {
     return tickCount() - budget.startTick > static_cast<uint32_t>(budget.limitMs);
 }
+
+// Whether the outline's sides have the pitch of small modules for size i.
+bool smallModulePitch(double bottom, double left, int i) {
+    const double pitchX = bottom / symbolAttribute(attrSymbolCols, i);
+    const double pitchY = left / symbolAttribute(attrSymbolRows, i);
+    return pitchX >= kMinPitch && pitchX <= kMaxPitch && pitchY >= kMinPitch && pitchY <= kMaxPitch &&
+           pitchX <= kMaxPitchRatio * pitchY && pitchY <= kMaxPitchRatio * pitchX;
+}
+
+bool anySmallModuleSize(const SymbolRegion& outline, uint32_t families) {
+    const double bottom = distance(outline.bottomLeft, outline.bottomRight);
+    const double left = distance(outline.bottomLeft, outline.topLeft);
+    for (int i = 0; i < kAllSymbolSizeCount; ++i)
+        if ((symbolSizeFamily(i) & families) != 0 && smallModulePitch(bottom, left, i)) return true;
+    return false;
+}
+
+// Twice the area of the outline's quadrilateral.
+double outlineArea(const SymbolRegion& o) {
+    const Vec2 c[4] = {o.bottomLeft, o.bottomRight, o.topRight, o.topLeft};
+    double twice = 0.0;
+    for (int k = 0; k < 4; ++k) twice += c[k].x * c[(k + 1) % 4].y - c[(k + 1) % 4].x * c[k].y;
+    return std::fabs(twice);
+}
+
+struct Ranked {
+    double area;
+    size_t index;
+};
 
 struct Fit {
     double strength;
@@ -82,13 +109,9 @@ int sizesToFit(const PixelImage& image, const SymbolRegion& candidate, uint32_t 
     int count = 0;
     for (int i = 0; i < kAllSymbolSizeCount; ++i) {
         if ((symbolSizeFamily(i) & families) == 0) continue;
+        if (!smallModulePitch(bottom, left, i)) continue;
         const int rows = symbolAttribute(attrSymbolRows, i);
         const int cols = symbolAttribute(attrSymbolCols, i);
-        const double pitchX = bottom / cols;
-        const double pitchY = left / rows;
-        if (pitchX < kMinPitch || pitchX > kMaxPitch || pitchY < kMinPitch || pitchY > kMaxPitch ||
-            pitchX > kMaxPitchRatio * pitchY || pitchY > kMaxPitchRatio * pitchX)
-            continue;
         const Fit fit{std::min(timingPeriodStrength(profiles, 0, 0.5 * cols),
                                timingPeriodStrength(profiles, 1, 0.5 * rows)),
                       i};
@@ -113,7 +136,9 @@ DecodedMessage* decodeFitted(const ScanContext& context, const SymbolRegion& can
         SymbolRegion region = candidate;
         ColorAxis axis;
         const int sizeIdx = fits[k].sizeIdx;
-        if (finderColorAxis(image, region, sizeIdx, axis) <= 0.0) continue;
+        if (finderColorAxis(image, region, sizeIdx, axis) <= 0.0 ||
+            fixedPatternAgreement(image, region, sizeIdx, axis) < kMinRoughAgreement)
+            continue;
         const double agreement = fitCornersToFixedPattern(context, region, sizeIdx, axis, kFirstMove, kHalvings);
         if (agreement < kMinAgreement || regionTakeSize(image, region, sizeIdx) != 1) continue;
         DecodedMessage* message = decodeRegion(image, region, -1);
@@ -130,49 +155,42 @@ DecodedMessage* decodeFitted(const ScanContext& context, const SymbolRegion& can
 
 }  // namespace
 
-bool searchWithPatternFit(PixelImage& source, uint32_t sizeFamilies, const TimeBudget& budget,
-                          const CandidateSink& sink) {
-    if (static_cast<int64_t>(source.width) * source.height > kPatternFitMaxSourcePixels) return false;
-    ScanContext context = scanContextInit(source);
+bool searchWithPatternFit(PixelImage& source, const SymbolRegion* outlines, size_t count,
+                          uint32_t sizeFamilies, const TimeBudget& budget, const CandidateSink& sink) {
+    // The outlines of small-module sizes, largest first: a symbol's own
+    // outline before the small ones inside its data.
+    std::vector<Ranked> ranked;
+    for (size_t i = 0; i < count; ++i)
+        if (anySmallModuleSize(outlines[i], sizeFamilies)) ranked.push_back(Ranked{outlineArea(outlines[i]), i});
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        return a.area != b.area ? a.area > b.area : a.index < b.index;
+    });
+    // What the fit's outline checks read of a context: the picture and the
+    // exact search's corner tolerance. (scanContextInit would wipe the
+    // picture's edge cache, which the fit does not use.)
+    ScanContext context{};
+    context.image = &source;
+    context.squareDevnCos = kSquareDevnCos;
     context.sizeFamilies = sizeFamilies;
-    context.grid = searchGridInit(source, kGridStepLimit);
     std::vector<SymbolRegion> seen;
     std::unique_ptr<TimingProfiles> profiles(new TimingProfiles);
-    bool timedOut = false;
-    try {
-        int attempts = 0;
-        size_t fitted = 0;
-        for (GridPosition pos = searchGridCurrent(context.grid); pos.status != 2;
-             pos = searchGridAdvance(context.grid)) {
-            if (++attempts % kAttemptsPerTick == 0 && budgetSpent(budget)) {
-                timedOut = true;
-                break;
-            }
-            if (pos.status != 0 || sink.covered(pos.x, pos.y, sink.user)) continue;
-            const SymbolRegion candidate = tryRegionAt(context, pos.x, pos.y);
-            if (candidate.status != regionFound && candidate.status != regionNoSize) continue;
-            if (std::any_of(seen.begin(), seen.end(), [&](const SymbolRegion& r) { return sameOutline(r, candidate); }))
-                continue;
-            if (fitted == kMaxFittedCandidates) break;
-            ++fitted;
-            seen.push_back(candidate);
-            Fit fits[kDecodedSizes];
-            const int count = sizesToFit(source, candidate, sizeFamilies, *profiles, fits);
-            SymbolRegion decoded = candidate;
-            DecodedMessage* message = decodeFitted(context, candidate, fits, count, decoded);
-            if (message == nullptr) {
-                seen.push_back(decoded);
-                continue;
-            }
-            decoded.status = regionFound;
-            if (!sink.take(decoded, message, sink.user)) break;
-        }
-    } catch (...) {
-        scanContextClear(context);
-        throw;
+    for (const Ranked& r : ranked) {
+        if (seen.size() >= kMaxFittedCandidates) break;
+        if (budgetSpent(budget)) return true;
+        const SymbolRegion& candidate = outlines[r.index];
+        if (std::any_of(seen.begin(), seen.end(), [&](const SymbolRegion& s) { return sameOutline(s, candidate); }) ||
+            sink.known(candidate, sink.user))
+            continue;
+        seen.push_back(candidate);
+        Fit fits[kDecodedSizes];
+        const int sizes = sizesToFit(source, candidate, sizeFamilies, *profiles, fits);
+        SymbolRegion decoded = candidate;
+        DecodedMessage* message = decodeFitted(context, candidate, fits, sizes, decoded);
+        if (message == nullptr) continue;
+        decoded.status = regionFound;
+        if (!sink.take(decoded, message, sink.user)) break;
     }
-    scanContextClear(context);
-    return timedOut;
+    return false;
 }
 
 }  // namespace ecc200

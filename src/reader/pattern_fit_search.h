@@ -9,14 +9,14 @@
 
 namespace ecc200 {
 
-// Largest source, in pixels, that the search runs on: its pictures are small
-// (a symbol of 144 modules of two pixels fills 300 x 300), and every
-// candidate costs a fit per size there.
+// Largest source, in pixels, whose rough outlines the exact pass keeps for
+// the search: its symbols are small (144 modules of two pixels fill
+// 300 x 300), and a large picture of clutter has thousands of outlines.
 constexpr int64_t kPatternFitMaxSourcePixels = 512 * 512;
 
-// An OwnSearch: the source's seeds in grid order, each candidate that the
-// locator outlines (sized or not) fitted and decoded on the source.
-bool searchWithPatternFit(PixelImage& source, uint32_t sizeFamilies, const TimeBudget& budget,
-                          const CandidateSink& sink);
+// A RoughOutlineSearch: the largest outlines first, each fitted for the
+// sizes whose period its sides show, and decoded on the source.
+bool searchWithPatternFit(PixelImage& source, const SymbolRegion* outlines, size_t count,
+                          uint32_t sizeFamilies, const TimeBudget& budget, const CandidateSink& sink);
 
 }  // namespace ecc200

@@ -2,6 +2,7 @@
 // picture from the source and may tune the search and the decoder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "decode/decoded_message.h"
@@ -34,10 +35,10 @@ struct StrategyTuning {
     int moduleSampling;    // 0: the uniform module grid; 1: centres from the timing pattern
 };
 
-// Where a strategy with a search of its own reports what it reads.
+// Where a strategy that works on rough outlines reports what it reads.
 struct CandidateSink {
-    // Whether a seed of the source lies on a symbol found already.
-    bool (*covered)(int32_t x, int32_t y, void* user);
+    // Whether an outline (source coordinates) overlaps a symbol found already.
+    bool (*known)(const SymbolRegion& region, void* user);
     // Takes a candidate that decoded (source coordinates) with its message,
     // which it destroys; false when no more symbols are wanted. May throw
     // (out of memory), after destroying the message.
@@ -45,10 +46,12 @@ struct CandidateSink {
     void* user;
 };
 
-// A search of its own over the source, for the size families given; true
-// when the time limit ended it.
-using OwnSearch = bool (*)(PixelImage& source, uint32_t sizeFamilies, const TimeBudget& budget,
-                           const CandidateSink& sink);
+// Works on the outlines that the exact pass located and could not read:
+// those its size detection refused and those it sized and could not decode,
+// in a fixed order (independent of the search's threads). Answers true when
+// the time limit ended it.
+using RoughOutlineSearch = bool (*)(PixelImage& source, const SymbolRegion* outlines, size_t count,
+                                    uint32_t sizeFamilies, const TimeBudget& budget, const CandidateSink& sink);
 
 struct Strategy {
     uint32_t id;  // one ECC200_STRATEGY_* bit
@@ -66,8 +69,10 @@ struct Strategy {
     // necessarily large in its picture.
     int32_t gridStepLimit = 1;
     // Replaces the seed search on a derived picture (derive and tuning are
-    // then unused). May be null.
-    OwnSearch ownSearch = nullptr;
+    // then unused): the exact pass keeps its rough outlines for it when the
+    // strategy is allowed and the source has at most maxRoughSourcePixels.
+    RoughOutlineSearch roughOutlines = nullptr;
+    int64_t maxRoughSourcePixels = 0;
 };
 
 // The strategies in the order they are tried.

@@ -40,7 +40,8 @@ constexpr int32_t kUpscaledGridStep = 3;
 // (it needs no search of its own, and what it reads comes right after that
 // pass);
 // upscaling searches four times the pixels, on a coarser grid; the pattern
-// fit, on small pictures only, fits every rough outline for several sizes.
+// fit, on small pictures only, needs no search either: it fits the largest
+// outlines that the exact pass located and could not read.
 constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain},
     {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain},
@@ -50,7 +51,8 @@ constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain},
     {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}, true},
     {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain, false, kUpscaledGridStep},
-    {ECC200_STRATEGY_PATTERN_FIT, "pattern-fit", nullptr, kPlain, false, 1, searchWithPatternFit},
+    {ECC200_STRATEGY_PATTERN_FIT, "pattern-fit", nullptr, kPlain, false, 1, searchWithPatternFit,
+     kPatternFitMaxSourcePixels},
 };
 
 }  // namespace

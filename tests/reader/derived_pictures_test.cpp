@@ -200,8 +200,8 @@ TEST(DerivedPictures, TheListNamesEachStrategyOnce) {
             EXPECT_EQ(list[i].tuning.moduleSampling, 0) << list[i].name;
             EXPECT_EQ(list[i].tuning.squareDevnCos, std::cos(0.6981317007977318)) << list[i].name;
         }
-        // A search of its own replaces the derived picture and the seed search.
-        if (list[i].ownSearch != nullptr) {
+        // Work on rough outlines replaces the derived picture and the seed search.
+        if (list[i].roughOutlines != nullptr) {
             EXPECT_EQ(list[i].derive, nullptr) << list[i].name;
             EXPECT_FALSE(list[i].duringExactPass) << list[i].name;
         }
