@@ -195,14 +195,7 @@ int regionTakeSize(const PixelImage& image, SymbolRegion& region, int sizeIdx) {
     ColorVec diff;
     const double contrast = timingColors(image, region, sizeIdx, odd, diff);
     if (!(contrast >= kMinContrast)) return 0;
-    colorNormalize(diff);
-    region.sizeIdx = sizeIdx;
-    region.colorAxis.direction = diff;
-    region.colorAxis.origin = odd;
-    region.onColor = contrast;
-    region.offColor = 0.0;
-    region.symbolRows = symbolAttribute(attrSymbolRows, sizeIdx);
-    region.symbolCols = symbolAttribute(attrSymbolCols, sizeIdx);
+    regionSetSize(region, sizeIdx, odd, diff, contrast);
     return 1;
 }
 

@@ -90,6 +90,17 @@ double timingColors(const PixelImage& image, const SymbolRegion& region, int siz
     return colorLength(diff);
 }
 
+void regionSetSize(SymbolRegion& region, int sizeIdx, const ColorVec& odd, ColorVec diff, double contrast) {
+    region.sizeIdx = sizeIdx;
+    colorNormalize(diff);
+    region.colorAxis.direction = diff;
+    region.colorAxis.origin = odd;
+    region.onColor = contrast;
+    region.offColor = 0.0;
+    region.symbolRows = symbolAttribute(attrSymbolRows, sizeIdx);
+    region.symbolCols = symbolAttribute(attrSymbolCols, sizeIdx);
+}
+
 int detectSymbolSize(const PixelImage& image, SymbolRegion& region, uint32_t families) {
     double best = 0.0;
     int bestIdx = -1;
@@ -114,14 +125,7 @@ int detectSymbolSize(const PixelImage& image, SymbolRegion& region, uint32_t fam
     }
     if (bestIdx < 0) return 0;
 
-    region.sizeIdx = bestIdx;
-    colorNormalize(bestDiff);
-    region.colorAxis.direction = bestDiff;
-    region.colorAxis.origin = bestOff;
-    region.onColor = best;
-    region.offColor = 0.0;
-    region.symbolRows = symbolAttribute(attrSymbolRows, bestIdx);
-    region.symbolCols = symbolAttribute(attrSymbolCols, bestIdx);
+    regionSetSize(region, bestIdx, bestOff, bestDiff, best);
 
     const int rows = region.symbolRows;
     const int cols = region.symbolCols;

@@ -1,6 +1,8 @@
-// The search for symbols with modules of one or two pixels that the locator
-// outlines only roughly: each candidate's corners are fitted to the fixed
-// modules of the sizes its outline allows, and the best fits are decoded.
+// Symbols with modules of one or two pixels, which the locator outlines only
+// roughly (size detection then refuses them, or their modules do not decode):
+// each such outline of the exact pass has its corners fitted to the fixed
+// modules of the sizes it allows, and the best fits are decoded, with module
+// samplers made for modules of about a pixel when the usual ones fail.
 #pragma once
 
 #include <cstdint>
