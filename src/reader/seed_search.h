@@ -19,9 +19,12 @@ struct SeedSearchHooks {
     // correction limit. Called from several threads at once when threads > 1.
     DecodedMessage* (*decode)(const PixelImage& image, const SymbolRegion& region, void* user);
     void* user;
+    // Told of each attempt that ends in size detection (status regionNoSize),
+    // with its outline. May be null. Called from several threads at once
+    // when threads > 1, also for seeds beyond the answer.
+    void (*unsized)(const SymbolRegion& region, void* user) = nullptr;
     // Told the outcome of every attempt at a seed that was not passed over,
-    // before any decoding. May be null. Called from several threads at once
-    // when threads > 1, for seeds beyond the answer too.
+    // before any decoding. May be null. Called as unsized is.
     void (*noteAttempt)(int32_t x, int32_t y, const SymbolRegion& region, void* user) = nullptr;
 };
 

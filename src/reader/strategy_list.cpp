@@ -5,6 +5,7 @@
 #include "decode/region_decoder.h"
 #include "decode/timing_grid_sampling.h"
 #include "ecc200.h"
+#include "reader/pattern_fit_search.h"
 #include "reader/place_map.h"
 #include "reader/strategy.h"
 #include "reader/strategy_pictures.h"
@@ -74,7 +75,9 @@ constexpr SeedGate kTexturedFirstSidesAtTheBorder{placeFirstSide, kTexture, kMar
 // the timing grid costs only decodes of the exact pass's failed candidates
 // (it needs no search of its own, and what it reads comes right after that
 // pass);
-// upscaling searches four times the pixels, on a coarser grid.
+// upscaling searches four times the pixels, on a coarser grid; the pattern
+// fit, on small pictures only, needs no search either: it fits the largest
+// outlines that the exact pass located and could not read.
 constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain, false, kStrategyGridStep},
     {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain, false, kStrategyGridStep, kTextured},
@@ -84,6 +87,8 @@ constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain, false, kStrategyGridStep, kTexturedFirstSidesAtTheBorder},
     {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}, true},
     {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain, false, kUpscaledGridStep, kFinelyTextured},
+    {ECC200_STRATEGY_PATTERN_FIT, "pattern-fit", nullptr, kPlain, false, 1, {}, searchWithPatternFit,
+     kPatternFitMaxSourcePixels},
 };
 
 }  // namespace

@@ -110,12 +110,13 @@ public:
     // The strategy that decodes them; null: none is kept.
     const Strategy* strategy() const { return strategy_; }
 
-    // A candidate that cannot be kept (out of memory) is dropped.
+    // A candidate that cannot be kept (out of memory, or beyond kMaxKept) is
+    // dropped.
     void keep(const SymbolRegion& region) {
         while (lock_.test_and_set(std::memory_order_acquire)) {
         }
         try {
-            regions_.push_back(region);
+            if (regions_.size() < kMaxKept) regions_.push_back(region);
         } catch (...) {
         }
         lock_.clear(std::memory_order_release);
@@ -140,6 +141,9 @@ public:
     }
 
 private:
+    // Bounds the memory a picture full of clutter takes; far above the
+    // outlines of any picture with symbols.
+    static constexpr size_t kMaxKept = 16384;
     const Strategy* strategy_;
     std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
     std::vector<SymbolRegion> regions_;
@@ -152,6 +156,7 @@ struct PictureSearch {
     const DerivedPicture* derived;  // null: the source itself
     const StrategyTuning* tuning;   // null: the exact search's decoder
     FailedCandidates* failed;       // the exact pass only: where its failed candidates go; may be null
+    FailedCandidates* rough;        // the exact pass only: where its failed and unsized outlines go; may be null
     int32_t gridStepLimit;          // the finest step of the search grid
     PlaceMap* places;      // the exact pass fills it; may be null
     const GateMap* gate;   // a strategy's seeds; null: every seed
@@ -183,8 +188,15 @@ DecodedMessage* decodeTuned(const PixelImage& image, const SymbolRegion& region,
 DecodedMessage* decodeKeepingFailed(const PixelImage& image, const SymbolRegion& region, void* user) {
     const PictureSearch& search = *static_cast<const PictureSearch*>(user);
     DecodedMessage* message = decodeRegion(image, region, -1);
-    if (message == nullptr) search.failed->keep(region);
+    if (message == nullptr) {
+        if (search.failed != nullptr) search.failed->keep(region);
+        if (search.rough != nullptr) search.rough->keep(region);
+    }
     return message;
+}
+
+void keepUnsized(const SymbolRegion& region, void* user) {
+    static_cast<const PictureSearch*>(user)->rough->keep(region);
 }
 
 // The exports' loop, exactly: every pass with the whole limit from its own
@@ -238,13 +250,12 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
     context.sizeFamilies = settings.sizes;
     if (search.tuning != nullptr) context.squareDevnCos = search.tuning->squareDevnCos;
     if (search.gridStepLimit > 1) context.grid = searchGridInit(picture, search.gridStepLimit);
-    const bool exactPass = search.tuning == nullptr;
     const SeedSearchHooks hooks{seedPassedOver,
-                                !exactPass                 ? decodeTuned
-                                : search.failed != nullptr ? decodeKeepingFailed
-                                                           : nullptr,
-                                const_cast<PictureSearch*>(&search),
-                                exactPass && search.places != nullptr ? notePlace : nullptr};
+                                search.tuning != nullptr                              ? decodeTuned
+                                : search.failed != nullptr || search.rough != nullptr ? decodeKeepingFailed
+                                                                                      : nullptr,
+                                const_cast<PictureSearch*>(&search), search.rough != nullptr ? keepUnsized : nullptr,
+                                search.places != nullptr ? notePlace : nullptr};
     const int threads = effectiveThreads(settings);
     bool timedOut = false;
     try {
@@ -276,16 +287,57 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
     return timedOut;
 }
 
+// What a strategy reads from rough outlines goes where the seed search's
+// symbols go.
+struct RoughOutlineSink {
+    const PixelImage& source;
+    const ReadSettings& settings;
+    KnownSymbols& known;
+    uint32_t strategy;
+
+    static bool overlapsKnown(const SymbolRegion& region, void* user) {
+        const SymbolOutline outline{{region.bottomLeft, region.bottomRight, region.topRight, region.topLeft}};
+        return static_cast<RoughOutlineSink*>(user)->known.overlaps(outline);
+    }
+    static bool take(const SymbolRegion& region, DecodedMessage* message, void* user) {
+        RoughOutlineSink& sink = *static_cast<RoughOutlineSink*>(user);
+        try {
+            FoundSymbol symbol = placedSymbol(region, nullptr, sink.source);
+            if (!sink.known.overlaps(symbol.outline)) {
+                takeContent(symbol, *message);
+                symbol.strategy = sink.strategy;
+                readerAllocationPoint();
+                sink.known.found.push_back(std::move(symbol));
+            }
+        } catch (...) {
+            destroyMessage(message);
+            throw;
+        }
+        destroyMessage(message);
+        return !enough(sink.known, sink.settings);
+    }
+};
+
 // The strategies the settings allow, in list order, each on its picture,
 // while time lasts and symbols are missing. True when the time limit ended it.
 bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, const TimeBudget& budget,
-                          PlaceMap& places, KnownSymbols& known, std::vector<StrategyRun>& runs) {
+                          const PlaceMap& places, KnownSymbols& known, FailedCandidates& rough,
+                          std::vector<StrategyRun>& runs) {
     int count = 0;
     const Strategy* strategies = strategyList(count);
     for (int i = 0; i < count && !enough(known, settings); ++i) {
         const Strategy& strategy = strategies[i];
         if ((strategy.id & settings.strategies) == 0 || strategy.duringExactPass) continue;
         if (budgetSpent(budget)) return true;
+        if (strategy.roughOutlines != nullptr) {
+            if (rough.strategy() != &strategy) continue;
+            RoughOutlineSink sink{source, settings, known, strategy.id};
+            std::vector<SymbolRegion>& outlines = rough.sorted();
+            if (strategy.roughOutlines(source, outlines.data(), outlines.size(), settings.sizes, budget,
+                                       CandidateSink{RoughOutlineSink::overlapsKnown, RoughOutlineSink::take, &sink}))
+                return true;
+            continue;
+        }
         readerAllocationPoint();
         const GateMap gate(strategy.gate, places, source);
         if (!gate.opens()) continue;
@@ -300,7 +352,7 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
             readerAllocationPoint();
             runs.push_back(StrategyRun{strategy.id, 0});
             const PictureSearch search{&known, &source, strategy.derive != nullptr ? &derived : nullptr,
-                                       &strategy.tuning, nullptr, strategy.gridStepLimit,
+                                       &strategy.tuning, nullptr, nullptr, strategy.gridStepLimit,
                                        nullptr, &gate, &runs.back().seedsTried};
             timedOut = searchPicture(picture, search, strategy.id, settings, budget, known);
         } catch (...) {
@@ -311,6 +363,19 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
         if (timedOut) return true;
     }
     return false;
+}
+
+// The strategy the settings allow that works on rough outlines, when the
+// source is small enough for it; null otherwise.
+const Strategy* strategyOnRoughOutlines(const ReadSettings& settings, const PixelImage& source) {
+    int count = 0;
+    const Strategy* strategies = strategyList(count);
+    const int64_t pixels = static_cast<int64_t>(source.width) * source.height;
+    for (int i = 0; i < count; ++i)
+        if (strategies[i].roughOutlines != nullptr && (strategies[i].id & settings.strategies) != 0 &&
+            pixels <= strategies[i].maxRoughSourcePixels)
+            return &strategies[i];
+    return nullptr;
 }
 
 // The first strategy the settings allow that runs inside the exact pass.
@@ -378,15 +443,24 @@ ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
     const TimeBudget budget{settings.timeLimitMs, tickCount()};
     KnownSymbols known;
     FailedCandidates failed(strategyDuringExactPass(settings));
+    FailedCandidates rough(strategyOnRoughOutlines(settings, source));
     readerAllocationPoint();
     PlaceMap places(source.width, source.height);
-    const PictureSearch exact{&known, &source, nullptr, nullptr, failed.strategy() != nullptr ? &failed : nullptr, 1,
-                              &places, nullptr, nullptr};
+    const PictureSearch exact{&known,
+                              &source,
+                              nullptr,
+                              nullptr,
+                              failed.strategy() != nullptr ? &failed : nullptr,
+                              rough.strategy() != nullptr ? &rough : nullptr,
+                              1,
+                              &places,
+                              nullptr,
+                              nullptr};
     bool timedOut = searchPicture(source, exact, 0, settings, budget, known);
     if (!timedOut && !enough(known, settings) && failed.strategy() != nullptr)
         timedOut = decodeFailedCandidates(failed, source, settings, budget, known);
     if (!timedOut && !enough(known, settings))
-        timedOut = searchWithStrategies(source, settings, budget, places, known, outcome.strategyRuns);
+        timedOut = searchWithStrategies(source, settings, budget, places, known, rough, outcome.strategyRuns);
     outcome.symbols = std::move(known.found);
     putInReadingOrder(outcome.symbols, source.height);
     outcome.status = !outcome.symbols.empty() ? ECC200_STATUS_DECODED
