@@ -10,7 +10,7 @@ GateMap::GateMap(const SeedGate& gate, const PlaceMap& places, const PixelImage&
         opens_ = true;
         return;
     }
-    open_.resize(static_cast<size_t>(places.cellCount()));
+    open_ = std::vector<uint8_t>(static_cast<size_t>(places.cellCount()), 0);
     for (int32_t i = 0; i < places.cellCount(); ++i) {
         const Vec2 centre = places.cellCentre(i);
         const bool open =
