@@ -53,13 +53,13 @@ constexpr double kFineTexture = 0.3;
 // modules may still stop the exact attempts at once, but they are textured,
 // one-pixel modules densely. The mirror image changes what a candidate
 // becomes once its outline stands (a mirrored symbol is located as a
-// transposed one); the wide corner tolerance once a right edge is sought
-// (a strongly sheared symbol fails there first). The inverse with a margin
+// transposed one); the wide corner tolerance once the top edge is sought (a
+// symbol sheared to 145 degrees still gets its right edge). The inverse with a margin
 // and the margin alone read symbols whose ground ends at the picture's edge,
 // and those give the exact pass a first side there.
 constexpr SeedGate kTextured{placeEdge, kTexture, 0};
 constexpr SeedGate kFinelyTextured{placeEdge, kFineTexture, 0};
-constexpr SeedGate kNearRightEdges{placeSecondSide, kTexture, 0};
+constexpr SeedGate kPastRightEdges{placeRightEdge, kTexture, 0};
 constexpr SeedGate kNearOutlines{placeOutline, kTexture, 0};
 constexpr SeedGate kFirstSidesAtTheBorder{placeFirstSide, 0, kMarginBand};
 constexpr SeedGate kTexturedFirstSidesAtTheBorder{placeFirstSide, kTexture, kMarginBand};
@@ -83,7 +83,7 @@ constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain, false, kStrategyGridStep, kTextured},
     {ECC200_STRATEGY_MARGIN, "margin", deriveWithMargin, kPlain, false, kStrategyGridStep, kFirstSidesAtTheBorder},
     {ECC200_STRATEGY_MIRROR, "mirror", deriveMirrored, kPlain, false, kStrategyGridStep, kNearOutlines},
-    {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}, false, kStrategyGridStep, kNearRightEdges},
+    {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}, false, kStrategyGridStep, kPastRightEdges},
     {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain, false, kStrategyGridStep, kTexturedFirstSidesAtTheBorder},
     {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}, true},
     {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain, false, kUpscaledGridStep, kFinelyTextured},

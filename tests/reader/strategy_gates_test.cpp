@@ -89,6 +89,14 @@ const GateCase kCases[] = {
      [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 5;
                             o.cornerOffsets[testing::kTopRight] = {-134, 0};
                             o.cornerOffsets[testing::kTopLeft] = {-134, 0}; }},
+    {"wide angle, corner of 135 degrees turned 60", ECC200_STRATEGY_WIDE_ANGLE, "Sheared and turned", "",
+     [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 5; o.rotationDegrees = 60;
+                            o.cornerOffsets[testing::kTopRight] = {-48, -83};
+                            o.cornerOffsets[testing::kTopLeft] = {-48, -83}; }},
+    {"wide angle, corner of 140 degrees turned 200", ECC200_STRATEGY_WIDE_ANGLE, "Sheared and turned", "",
+     [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 5; o.rotationDegrees = 200;
+                            o.cornerOffsets[testing::kTopRight] = {107, 39};
+                            o.cornerOffsets[testing::kTopLeft] = {107, 39}; }},
     {"invert, dark margin of 1.8 pixels", ECC200_STRATEGY_INVERT, "Light on dark", "",
      [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 0.3; o.invert = true; }},
     {"invert, 16x16 of 4-pixel modules", ECC200_STRATEGY_INVERT, "Light on dark, longer", "",
