@@ -117,7 +117,7 @@ const GateCase kCases[] = {
 
 void PrintTo(const GateCase& c, std::ostream* out) { *out << c.name; }
 
-ReadSettings onlyStrategy(uint32_t strategy, int threads) {
+ReadSettings readerSettings(uint32_t strategy, int threads) {
     ReadSettings settings;
     settings.timeLimitMs = 60000;
     settings.threads = threads;
@@ -147,7 +147,7 @@ TEST_P(GatedStrategy, ReadsWhatItsUngatedSearchReads) {
 
     for (int threads : {1, 4}) {
         SCOPED_TRACE(threads);
-        const ReadOutcome read = readSymbols(*image, onlyStrategy(c.strategy, threads));
+        const ReadOutcome read = readSymbols(*image, readerSettings(c.strategy, threads));
         ASSERT_EQ(read.status, ECC200_STATUS_DECODED);
         ASSERT_EQ(read.symbols.size(), 1u);
         EXPECT_EQ(read.symbols[0].strategy, c.strategy);
@@ -177,7 +177,7 @@ TEST(StrategyGates, ABlankPictureIsNotSearchedAgain) {
     ASSERT_TRUE(blank);
     std::memset(blank->pixels, 200, 3 * static_cast<size_t>(320) * 240);
     for (int threads : {1, 4}) {
-        const ReadOutcome outcome = readSymbols(*blank, onlyStrategy(ECC200_STRATEGY_ALL, threads));
+        const ReadOutcome outcome = readSymbols(*blank, readerSettings(ECC200_STRATEGY_ALL, threads));
         EXPECT_EQ(outcome.status, ECC200_STATUS_NO_SYMBOL);
         for (const StrategyRun& run : outcome.strategyRuns)
             EXPECT_EQ(run.strategy, ECC200_STRATEGY_CONTRAST) << "strategy " << run.strategy << " ran";
@@ -204,8 +204,9 @@ int64_t ungatedSeeds(const PixelImage& source, const Strategy& strategy) {
 TEST(StrategyGates, ClutterGetsFewSeeds) {
     OwnedImage clutter(testing::renderClutter(480, 360, 7));
     ASSERT_TRUE(clutter);
-    const ReadOutcome outcome = readSymbols(*clutter, onlyStrategy(ECC200_STRATEGY_ALL, 4));
+    const ReadOutcome outcome = readSymbols(*clutter, readerSettings(ECC200_STRATEGY_ALL, 4));
     ASSERT_EQ(outcome.status, ECC200_STATUS_NO_SYMBOL);
+    int searched = 0;
     for (uint32_t id : {ECC200_STRATEGY_SMOOTH, ECC200_STRATEGY_MARGIN, ECC200_STRATEGY_MIRROR,
                         ECC200_STRATEGY_WIDE_ANGLE, ECC200_STRATEGY_INVERT, ECC200_STRATEGY_UPSCALE}) {
         const Strategy* strategy = testing::strategyById(id);
@@ -213,9 +214,13 @@ TEST(StrategyGates, ClutterGetsFewSeeds) {
         SCOPED_TRACE(strategy->name);
         const StrategyRun* run = runOf(outcome, id);
         if (run == nullptr) continue;  // not run at all
+        ++searched;
         const int64_t all = ungatedSeeds(*clutter, *strategy);
+        EXPECT_GT(run->seedsTried, 0);
         EXPECT_LT(run->seedsTried * 3, all) << run->seedsTried << " of " << all;
     }
+    // The clutter has places that got far: most gated searches do run.
+    EXPECT_GE(searched, 4);
 }
 
 }  // namespace
