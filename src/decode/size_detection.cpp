@@ -69,7 +69,7 @@ int countTransitions(const PixelImage& image, const SymbolRegion& region, int co
     return count;
 }
 
-int detectSymbolSize(const PixelImage& image, SymbolRegion& region, uint32_t families) {
+int chooseSizeByContrast(const PixelImage& image, SymbolRegion& region, uint32_t families) {
     double best = 0.0;
     int bestIdx = -1;
     ColorVec bestOff{0, 0, 0};
@@ -116,6 +116,11 @@ int detectSymbolSize(const PixelImage& image, SymbolRegion& region, uint32_t fam
     region.offColor = 0.0;
     region.symbolRows = symbolAttribute(attrSymbolRows, bestIdx);
     region.symbolCols = symbolAttribute(attrSymbolCols, bestIdx);
+    return 1;
+}
+
+int detectSymbolSize(const PixelImage& image, SymbolRegion& region, uint32_t families) {
+    if (chooseSizeByContrast(image, region, families) != 1) return 0;
 
     const int rows = region.symbolRows;
     const int cols = region.symbolCols;

@@ -22,6 +22,13 @@ enum ModuleLineDirection {
 int detectSymbolSize(const PixelImage& image, SymbolRegion& region,
                      uint32_t families = kExactSizeFamilies);
 
+// The first part of detectSymbolSize: the size whose timing edges show the
+// strongest contrast between even and odd modules (at least 20), with the
+// colour axis and contrast it gives; 0 when no size reaches it. The lines
+// are not checked.
+int chooseSizeByContrast(const PixelImage& image, SymbolRegion& region,
+                         uint32_t families = kExactSizeFamilies);
+
 // Colour at the centre of module (row, col) of size sizeIdx, rows and columns
 // counted from the finder corner; rows and columns just outside the symbol
 // (-1, or the row and column count) are the quiet zone. A centre that does

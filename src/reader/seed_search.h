@@ -19,6 +19,11 @@ struct SeedSearchHooks {
     // correction limit. Called from several threads at once when threads > 1.
     DecodedMessage* (*decode)(const PixelImage& image, const SymbolRegion& region, void* user);
     void* user;
+    // Told of every attempt that located a candidate (all four corners) but
+    // found no size that fits it (status regionNoSize). May be null. Called
+    // from several threads at once when threads > 1, also for seeds beyond
+    // the answer.
+    void (*unsized)(const SymbolRegion& region, void* user) = nullptr;
 };
 
 struct SeedSearchHit {

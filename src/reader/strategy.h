@@ -33,6 +33,14 @@ struct StrategyTuning {
     int moduleSampling;    // 0: the uniform module grid; 1: centres from the timing pattern
 };
 
+// Which candidates of the exact pass a strategy without a search of its own
+// decodes, once that pass is over.
+enum class ExactPassCandidates {
+    none,       // the strategy searches a picture of its own
+    undecoded,  // located and sized, not read by the exact decoder
+    unsized,    // located, but no size passed the exact checks
+};
+
 struct Strategy {
     uint32_t id;  // one ECC200_STRATEGY_* bit
     const char* name;
@@ -41,9 +49,10 @@ struct Strategy {
     // itself is searched (with other tuning).
     bool (*derive)(const PixelImage& source, DerivedPicture& out);
     StrategyTuning tuning;
-    // Needs no search of its own: once the exact pass is over, this tuning's
-    // decoder tries the candidates that pass found and could not read.
-    bool duringExactPass = false;
+    // Not none: the strategy needs no search of its own; once the exact pass
+    // is over, it decodes these candidates of that pass
+    // (decodeExactPassCandidate).
+    ExactPassCandidates fromExactPass = ExactPassCandidates::none;
     // The finest step of the search grid on the derived picture (1: every
     // step, as the exact search): coarser where the strategy's symbols are
     // necessarily large in its picture.
@@ -58,6 +67,13 @@ const Strategy* strategyList(int& count);
 // either. Safe to call from several threads at once.
 DecodedMessage* decodeBeyondExact(const PixelImage& image, const SymbolRegion& region,
                                   const StrategyTuning& tuning);
+
+// Decodes one of the exact pass's candidates that the strategy takes
+// (fromExactPass): null when it does not read it; with a message the region
+// holds the size and corners that read it. families: the size families of
+// the search that found it.
+DecodedMessage* decodeExactPassCandidate(const PixelImage& image, SymbolRegion& region,
+                                         const Strategy& strategy, uint32_t families);
 
 // Decodes a candidate found under a strategy's tuning (the exact decoder,
 // then decodeBeyondExact); null when it does not decode. Safe to call from

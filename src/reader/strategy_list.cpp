@@ -2,6 +2,7 @@
 // follows their tuning.
 #include <cstddef>
 
+#include "decode/damaged_reading.h"
 #include "decode/region_decoder.h"
 #include "decode/timing_grid_sampling.h"
 #include "ecc200.h"
@@ -37,7 +38,8 @@ constexpr int32_t kUpscaledGridStep = 3;
 // inverse with a margin adds little once the margin and smoothing have run;
 // the timing grid costs only decodes of the exact pass's failed candidates
 // (it needs no search of its own, and what it reads comes right after that
-// pass);
+// pass), and so does the damaged reading of the candidates that pass located
+// but could not size;
 // upscaling searches four times the pixels, on a coarser grid.
 constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain},
@@ -46,8 +48,9 @@ constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_MIRROR, "mirror", deriveMirrored, kPlain},
     {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}},
     {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain},
-    {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}, true},
-    {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain, false, kUpscaledGridStep},
+    {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}, ExactPassCandidates::undecoded},
+    {ECC200_STRATEGY_DAMAGED, "damaged", nullptr, kPlain, ExactPassCandidates::unsized},
+    {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain, ExactPassCandidates::none, kUpscaledGridStep},
 };
 
 }  // namespace
@@ -61,6 +64,19 @@ DecodedMessage* decodeBeyondExact(const PixelImage& image, const SymbolRegion& r
                                   const StrategyTuning& tuning) {
     if (tuning.moduleSampling != 1) return nullptr;
     return decodeRegionOnTimingGrid(image, region, -1);
+}
+
+DecodedMessage* decodeExactPassCandidate(const PixelImage& image, SymbolRegion& region,
+                                         const Strategy& strategy, uint32_t families) {
+    switch (strategy.fromExactPass) {
+    case ExactPassCandidates::undecoded:
+        return decodeBeyondExact(image, region, strategy.tuning);
+    case ExactPassCandidates::unsized:
+        return decodeAmidDamage(image, region, families);
+    case ExactPassCandidates::none:
+        break;
+    }
+    return nullptr;
 }
 
 DecodedMessage* decodeWithTuning(const PixelImage& image, const SymbolRegion& region,

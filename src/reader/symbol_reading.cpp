@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <tuple>
 
 #include "decode/region_decoder.h"
@@ -95,25 +96,38 @@ struct KnownSymbols {
     }
 };
 
-// The candidates that the exact pass found and its decoder did not read, kept
-// for a strategy that decodes candidates otherwise (its decoding waits until
-// that pass is over, so that a picture the exact pass reads costs nothing
-// more). Filled from the seed search's threads.
-class FailedCandidates {
+// The candidates of the exact pass that a strategy without a search of its
+// own decodes (ExactPassCandidates): those the exact decoder did not read and
+// those that no size fitted, each kept only while a strategy that takes them
+// is allowed. Their decoding waits until that pass is over, so that a picture
+// the exact pass reads costs nothing more. Filled from the seed search's
+// threads.
+class ExactPassLeftovers {
 public:
-    explicit FailedCandidates(const Strategy* strategy) : strategy_(strategy) {}
-    FailedCandidates(const FailedCandidates&) = delete;
-    FailedCandidates& operator=(const FailedCandidates&) = delete;
+    explicit ExactPassLeftovers(const ReadSettings& settings) {
+        int count = 0;
+        const Strategy* strategies = strategyList(count);
+        for (int i = 0; i < count; ++i) {
+            const Strategy& s = strategies[i];
+            if ((s.id & settings.strategies) == 0) continue;
+            if (s.fromExactPass == ExactPassCandidates::undecoded) keepUndecoded_ = true;
+            if (s.fromExactPass == ExactPassCandidates::unsized) keepUnsized_ = true;
+        }
+    }
+    ExactPassLeftovers(const ExactPassLeftovers&) = delete;
+    ExactPassLeftovers& operator=(const ExactPassLeftovers&) = delete;
 
-    // The strategy that decodes them; null: none is kept.
-    const Strategy* strategy() const { return strategy_; }
+    bool keepsAny() const { return keepUndecoded_ || keepUnsized_; }
+    bool keepsUnsized() const { return keepUnsized_; }
 
     // A candidate that cannot be kept (out of memory) is dropped.
-    void keep(const SymbolRegion& region) {
+    void keep(const SymbolRegion& region, ExactPassCandidates kind) {
+        if (kind == ExactPassCandidates::undecoded ? !keepUndecoded_ : !keepUnsized_) return;
+        std::vector<SymbolRegion>& list = kind == ExactPassCandidates::undecoded ? undecoded_ : unsized_;
         while (lock_.test_and_set(std::memory_order_acquire)) {
         }
         try {
-            regions_.push_back(region);
+            list.push_back(region);
         } catch (...) {
         }
         lock_.clear(std::memory_order_release);
@@ -121,26 +135,33 @@ public:
 
     // From the top of the picture down, then left to right, so that the order
     // does not depend on the threads' timing; a candidate that a speculative
-    // thread and the search both attempted appears once. Called once the
-    // search is over.
-    std::vector<SymbolRegion>& sorted() {
-        auto key = [](const SymbolRegion& r) {
-            return std::make_tuple(-(r.bottomLeft.y + r.topRight.y), r.bottomLeft.x + r.topRight.x, r.bottomLeft.x,
-                                   r.bottomLeft.y, r.bottomRight.x, r.bottomRight.y, r.topRight.x, r.topRight.y,
-                                   r.topLeft.x, r.topLeft.y, r.sizeIdx);
+    // thread and the search both attempted appears once. Unsized candidates
+    // whose corners round to the same pixels are one: the many seeds along one
+    // symbol's edges locate it again and again. Called once the search is over.
+    std::vector<SymbolRegion>& sorted(ExactPassCandidates kind) {
+        const bool rounded = kind == ExactPassCandidates::unsized;
+        std::vector<SymbolRegion>& list = rounded ? unsized_ : undecoded_;
+        auto at = [rounded](double v) { return rounded ? std::round(v) : v; };
+        auto key = [&](const SymbolRegion& r) {
+            return std::make_tuple(-at(r.bottomLeft.y + r.topRight.y), at(r.bottomLeft.x + r.topRight.x),
+                                   at(r.bottomLeft.x), at(r.bottomLeft.y), at(r.bottomRight.x), at(r.bottomRight.y),
+                                   at(r.topRight.x), at(r.topRight.y), at(r.topLeft.x), at(r.topLeft.y),
+                                   rounded ? 0 : r.sizeIdx);
         };
-        std::sort(regions_.begin(), regions_.end(),
+        std::sort(list.begin(), list.end(),
                   [&](const SymbolRegion& a, const SymbolRegion& b) { return key(a) < key(b); });
-        regions_.erase(std::unique(regions_.begin(), regions_.end(),
-                                   [&](const SymbolRegion& a, const SymbolRegion& b) { return key(a) == key(b); }),
-                       regions_.end());
-        return regions_;
+        list.erase(std::unique(list.begin(), list.end(),
+                               [&](const SymbolRegion& a, const SymbolRegion& b) { return key(a) == key(b); }),
+                   list.end());
+        return list;
     }
 
 private:
-    const Strategy* strategy_;
+    bool keepUndecoded_ = false;
+    bool keepUnsized_ = false;
     std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
-    std::vector<SymbolRegion> regions_;
+    std::vector<SymbolRegion> undecoded_;
+    std::vector<SymbolRegion> unsized_;
 };
 
 // One search over one picture: the source, or a strategy's derived picture.
@@ -149,7 +170,7 @@ struct PictureSearch {
     const PixelImage* source;
     const DerivedPicture* derived;  // null: the source itself
     const StrategyTuning* tuning;   // null: the exact search's decoder
-    FailedCandidates* failed;       // the exact pass only: where its failed candidates go; may be null
+    ExactPassLeftovers* leftovers;  // the exact pass only: where its leftover candidates go; may be null
     int32_t gridStepLimit;          // the finest step of the search grid
 };
 
@@ -169,8 +190,12 @@ DecodedMessage* decodeTuned(const PixelImage& image, const SymbolRegion& region,
 DecodedMessage* decodeKeepingFailed(const PixelImage& image, const SymbolRegion& region, void* user) {
     const PictureSearch& search = *static_cast<const PictureSearch*>(user);
     DecodedMessage* message = decodeRegion(image, region, -1);
-    if (message == nullptr) search.failed->keep(region);
+    if (message == nullptr) search.leftovers->keep(region, ExactPassCandidates::undecoded);
     return message;
+}
+
+void keepUnsized(const SymbolRegion& region, void* user) {
+    static_cast<const PictureSearch*>(user)->leftovers->keep(region, ExactPassCandidates::unsized);
 }
 
 // The exports' loop, exactly: every pass with the whole limit from its own
@@ -224,11 +249,13 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
     context.sizeFamilies = settings.sizes;
     if (search.tuning != nullptr) context.squareDevnCos = search.tuning->squareDevnCos;
     if (search.gridStepLimit > 1) context.grid = searchGridInit(picture, search.gridStepLimit);
+    const bool keeping = search.tuning == nullptr && search.leftovers != nullptr;
     const SeedSearchHooks hooks{seedOnKnownSymbol,
-                                search.tuning != nullptr  ? decodeTuned
-                                : search.failed != nullptr ? decodeKeepingFailed
-                                                           : nullptr,
-                                const_cast<PictureSearch*>(&search)};
+                                search.tuning != nullptr ? decodeTuned
+                                : keeping               ? decodeKeepingFailed
+                                                        : nullptr,
+                                const_cast<PictureSearch*>(&search),
+                                keeping && search.leftovers->keepsUnsized() ? keepUnsized : nullptr};
     const int threads = effectiveThreads(settings);
     bool timedOut = false;
     try {
@@ -268,7 +295,8 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
     const Strategy* strategies = strategyList(count);
     for (int i = 0; i < count && !enough(known, settings); ++i) {
         const Strategy& strategy = strategies[i];
-        if ((strategy.id & settings.strategies) == 0 || strategy.duringExactPass) continue;
+        if ((strategy.id & settings.strategies) == 0 || strategy.fromExactPass != ExactPassCandidates::none)
+            continue;
         if (budgetSpent(budget)) return true;
         DerivedPicture derived{};
         if (strategy.derive != nullptr) {
@@ -291,36 +319,39 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
     return false;
 }
 
-// The first strategy the settings allow that runs inside the exact pass.
-const Strategy* strategyDuringExactPass(const ReadSettings& settings) {
+// The symbols that the strategies decoding the exact pass's leftover
+// candidates add, in list order, while symbols are missing. True when the
+// time limit ended it.
+bool decodeLeftovers(ExactPassLeftovers& leftovers, const PixelImage& source, const ReadSettings& settings,
+                     const TimeBudget& budget, KnownSymbols& known) {
     int count = 0;
     const Strategy* strategies = strategyList(count);
-    for (int i = 0; i < count; ++i)
-        if (strategies[i].duringExactPass && (strategies[i].id & settings.strategies) != 0) return &strategies[i];
-    return nullptr;
-}
-
-// The symbols that the strategy decoding the exact pass's failed candidates
-// adds, while symbols are missing. True when the time limit ended it.
-bool decodeFailedCandidates(FailedCandidates& failed, const PixelImage& source, const ReadSettings& settings,
-                            const TimeBudget& budget, KnownSymbols& known) {
-    for (const SymbolRegion& region : failed.sorted()) {
-        if (enough(known, settings)) return false;
-        if (budgetSpent(budget)) return true;
-        FoundSymbol symbol = placedSymbol(region, nullptr, source);
-        if (known.overlaps(symbol.outline)) continue;
-        DecodedMessage* message = decodeBeyondExact(source, region, failed.strategy()->tuning);
-        if (message == nullptr) continue;
-        try {
-            takeContent(symbol, *message);
-        } catch (...) {
+    for (int i = 0; i < count; ++i) {
+        const Strategy& strategy = strategies[i];
+        if ((strategy.id & settings.strategies) == 0 || strategy.fromExactPass == ExactPassCandidates::none)
+            continue;
+        for (const SymbolRegion& candidate : leftovers.sorted(strategy.fromExactPass)) {
+            if (enough(known, settings)) return false;
+            if (budgetSpent(budget)) return true;
+            if (known.overlaps(placedSymbol(candidate, nullptr, source).outline)) continue;
+            SymbolRegion region = candidate;
+            DecodedMessage* message = decodeExactPassCandidate(source, region, strategy, settings.sizes);
+            if (message == nullptr) continue;
+            // The outline it was read with may differ from the candidate's.
+            FoundSymbol symbol = placedSymbol(region, nullptr, source);
+            const bool duplicate = known.overlaps(symbol.outline);
+            try {
+                if (!duplicate) takeContent(symbol, *message);
+            } catch (...) {
+                destroyMessage(message);
+                throw;
+            }
             destroyMessage(message);
-            throw;
+            if (duplicate) continue;
+            symbol.strategy = strategy.id;
+            readerAllocationPoint();
+            known.found.push_back(std::move(symbol));
         }
-        destroyMessage(message);
-        symbol.strategy = failed.strategy()->id;
-        readerAllocationPoint();
-        known.found.push_back(std::move(symbol));
     }
     return false;
 }
@@ -355,11 +386,11 @@ ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
     }
     const TimeBudget budget{settings.timeLimitMs, tickCount()};
     KnownSymbols known;
-    FailedCandidates failed(strategyDuringExactPass(settings));
-    const PictureSearch exact{&known, &source, nullptr, nullptr, failed.strategy() != nullptr ? &failed : nullptr, 1};
+    ExactPassLeftovers leftovers(settings);
+    const PictureSearch exact{&known, &source, nullptr, nullptr, leftovers.keepsAny() ? &leftovers : nullptr, 1};
     bool timedOut = searchPicture(source, exact, 0, settings, budget, known);
-    if (!timedOut && !enough(known, settings) && failed.strategy() != nullptr)
-        timedOut = decodeFailedCandidates(failed, source, settings, budget, known);
+    if (!timedOut && !enough(known, settings) && leftovers.keepsAny())
+        timedOut = decodeLeftovers(leftovers, source, settings, budget, known);
     if (!timedOut && !enough(known, settings)) timedOut = searchWithStrategies(source, settings, budget, known);
     outcome.symbols = std::move(known.found);
     putInReadingOrder(outcome.symbols, source.height);
