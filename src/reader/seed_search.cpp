@@ -18,10 +18,11 @@ struct AttemptFilter {
     const SeedSearchHooks* hooks;
 };
 
-// One attempt, the unsized hook told of a candidate without a size.
+// One attempt, the nearMiss hook told of a candidate rejected late.
 SymbolRegion attemptSeed(ScanContext& context, int32_t x, int32_t y, const SeedSearchHooks& hooks) {
     SymbolRegion region = tryRegionAt(context, x, y);
-    if (region.status == regionNoSize && hooks.unsized != nullptr) hooks.unsized(region, hooks.user);
+    if (hooks.nearMiss != nullptr && region.status >= regionNoRightEdge && region.status <= regionNoSize)
+        hooks.nearMiss(region, hooks.user);
     return region;
 }
 

@@ -19,11 +19,12 @@ struct SeedSearchHooks {
     // correction limit. Called from several threads at once when threads > 1.
     DecodedMessage* (*decode)(const PixelImage& image, const SymbolRegion& region, void* user);
     void* user;
-    // Told of every attempt that located a candidate (all four corners) but
-    // found no size that fits it (status regionNoSize). May be null. Called
-    // from several threads at once when threads > 1, also for seeds beyond
-    // the answer.
-    void (*unsized)(const SymbolRegion& region, void* user) = nullptr;
+    // Told of every attempt that the right or top edge calibration or the
+    // size checks rejected (statuses regionNoRightEdge to regionNoSize); the
+    // region's transforms are those of its last outline that passed. May be
+    // null. Called from several threads at once when threads > 1, also for
+    // seeds beyond the answer.
+    void (*nearMiss)(const SymbolRegion& region, void* user) = nullptr;
 };
 
 struct SeedSearchHit {

@@ -38,7 +38,8 @@ struct StrategyTuning {
 enum class ExactPassCandidates {
     none,       // the strategy searches a picture of its own
     undecoded,  // located and sized, not read by the exact decoder
-    unsized,    // located, but no size passed the exact checks
+    // rejected by the right or top edge calibration or the size checks
+    nearMisses,
 };
 
 struct Strategy {
@@ -71,9 +72,11 @@ DecodedMessage* decodeBeyondExact(const PixelImage& image, const SymbolRegion& r
 // Decodes one of the exact pass's candidates that the strategy takes
 // (fromExactPass): null when it does not read it; with a message the region
 // holds the size and corners that read it. families: the size families of
-// the search that found it.
+// the search that found it; rank: the candidate's place in the order they
+// are tried (0 first): the near misses' sides are measured again for the
+// first few only, as that costs far more than a decode.
 DecodedMessage* decodeExactPassCandidate(const PixelImage& image, SymbolRegion& region,
-                                         const Strategy& strategy, uint32_t families);
+                                         const Strategy& strategy, uint32_t families, int rank);
 
 // Decodes a candidate found under a strategy's tuning (the exact decoder,
 // then decodeBeyondExact); null when it does not decode. Safe to call from

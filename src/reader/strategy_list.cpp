@@ -23,6 +23,11 @@ constexpr double kWideCos = 0.5;
 
 constexpr StrategyTuning kPlain{kSquareCos, 0};
 
+// The near misses (by seeds, most first) whose sides the damaged reading
+// measures again; the real symbol's near misses come first on all but the
+// most cluttered pictures.
+constexpr int kNearMissRefits = 16;
+
 // The upscaled picture's finest grid step: lines 4 pixels apart there, 2 in
 // the source, as densely as the exact search's finest step covers the
 // source, for about half the seeds of the full grid.
@@ -49,7 +54,7 @@ constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}},
     {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain},
     {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}, ExactPassCandidates::undecoded},
-    {ECC200_STRATEGY_DAMAGED, "damaged", nullptr, kPlain, ExactPassCandidates::unsized},
+    {ECC200_STRATEGY_DAMAGED, "damaged", nullptr, kPlain, ExactPassCandidates::nearMisses},
     {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain, ExactPassCandidates::none, kUpscaledGridStep},
 };
 
@@ -67,12 +72,12 @@ DecodedMessage* decodeBeyondExact(const PixelImage& image, const SymbolRegion& r
 }
 
 DecodedMessage* decodeExactPassCandidate(const PixelImage& image, SymbolRegion& region,
-                                         const Strategy& strategy, uint32_t families) {
+                                         const Strategy& strategy, uint32_t families, int rank) {
     switch (strategy.fromExactPass) {
     case ExactPassCandidates::undecoded:
         return decodeBeyondExact(image, region, strategy.tuning);
-    case ExactPassCandidates::unsized:
-        return decodeAmidDamage(image, region, families);
+    case ExactPassCandidates::nearMisses:
+        return decodeAmidDamage(image, region, families, rank < kNearMissRefits);
     case ExactPassCandidates::none:
         break;
     }

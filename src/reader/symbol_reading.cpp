@@ -4,10 +4,13 @@
 #include <atomic>
 #include <cmath>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "decode/region_decoder.h"
 #include "decode/symbol_size.h"
 #include "ecc200.h"
+#include "geometry/mat3.h"
 #include "locate/region_search.h"
 #include "locate/scan_context.h"
 #include "locate/search_grid.h"
@@ -98,8 +101,8 @@ struct KnownSymbols {
 
 // The candidates of the exact pass that a strategy without a search of its
 // own decodes (ExactPassCandidates): those the exact decoder did not read and
-// those that no size fitted, each kept only while a strategy that takes them
-// is allowed. Their decoding waits until that pass is over, so that a picture
+// the near misses, each kept only while a strategy that takes them is
+// allowed. Their decoding waits until that pass is over, so that a picture
 // the exact pass reads costs nothing more. Filled from the seed search's
 // threads.
 class ExactPassLeftovers {
@@ -111,19 +114,19 @@ public:
             const Strategy& s = strategies[i];
             if ((s.id & settings.strategies) == 0) continue;
             if (s.fromExactPass == ExactPassCandidates::undecoded) keepUndecoded_ = true;
-            if (s.fromExactPass == ExactPassCandidates::unsized) keepUnsized_ = true;
+            if (s.fromExactPass == ExactPassCandidates::nearMisses) keepNearMiss_ = true;
         }
     }
     ExactPassLeftovers(const ExactPassLeftovers&) = delete;
     ExactPassLeftovers& operator=(const ExactPassLeftovers&) = delete;
 
-    bool keepsAny() const { return keepUndecoded_ || keepUnsized_; }
-    bool keepsUnsized() const { return keepUnsized_; }
+    bool keepsAny() const { return keepUndecoded_ || keepNearMiss_; }
+    bool keepsNearMisses() const { return keepNearMiss_; }
 
     // A candidate that cannot be kept (out of memory) is dropped.
     void keep(const SymbolRegion& region, ExactPassCandidates kind) {
-        if (kind == ExactPassCandidates::undecoded ? !keepUndecoded_ : !keepUnsized_) return;
-        std::vector<SymbolRegion>& list = kind == ExactPassCandidates::undecoded ? undecoded_ : unsized_;
+        if (kind == ExactPassCandidates::undecoded ? !keepUndecoded_ : !keepNearMiss_) return;
+        std::vector<SymbolRegion>& list = kind == ExactPassCandidates::undecoded ? undecoded_ : nearMisses_;
         while (lock_.test_and_set(std::memory_order_acquire)) {
         }
         try {
@@ -133,35 +136,59 @@ public:
         lock_.clear(std::memory_order_release);
     }
 
-    // From the top of the picture down, then left to right, so that the order
-    // does not depend on the threads' timing; a candidate that a speculative
-    // thread and the search both attempted appears once. Unsized candidates
-    // whose corners round to the same pixels are one: the many seeds along one
-    // symbol's edges locate it again and again. Called once the search is over.
+    // The undecoded candidates from the top of the picture down, then left to
+    // right, so that the order does not depend on the threads' timing; a
+    // candidate that a speculative thread and the search both attempted
+    // appears once. The near misses as groups of those whose corners round to
+    // the same pixels (the many seeds along one symbol's edges locate it again
+    // and again), one of each, the groups of most seeds first. Called once the
+    // search is over.
     std::vector<SymbolRegion>& sorted(ExactPassCandidates kind) {
-        const bool rounded = kind == ExactPassCandidates::unsized;
-        std::vector<SymbolRegion>& list = rounded ? unsized_ : undecoded_;
-        auto at = [rounded](double v) { return rounded ? std::round(v) : v; };
-        auto key = [&](const SymbolRegion& r) {
+        auto key = [](const SymbolRegion& r, bool rounded) {
+            auto at = [rounded](double v) { return rounded ? std::round(v) : v; };
             return std::make_tuple(-at(r.bottomLeft.y + r.topRight.y), at(r.bottomLeft.x + r.topRight.x),
                                    at(r.bottomLeft.x), at(r.bottomLeft.y), at(r.bottomRight.x), at(r.bottomRight.y),
                                    at(r.topRight.x), at(r.topRight.y), at(r.topLeft.x), at(r.topLeft.y),
                                    rounded ? 0 : r.sizeIdx);
         };
-        std::sort(list.begin(), list.end(),
-                  [&](const SymbolRegion& a, const SymbolRegion& b) { return key(a) < key(b); });
-        list.erase(std::unique(list.begin(), list.end(),
-                               [&](const SymbolRegion& a, const SymbolRegion& b) { return key(a) == key(b); }),
-                   list.end());
-        return list;
+        auto inOrder = [&](std::vector<SymbolRegion>& list, bool rounded) {
+            std::sort(list.begin(), list.end(), [&](const SymbolRegion& a, const SymbolRegion& b) {
+                return std::make_pair(key(a, rounded), key(a, false)) < std::make_pair(key(b, rounded), key(b, false));
+            });
+        };
+        if (kind == ExactPassCandidates::undecoded) {
+            inOrder(undecoded_, false);
+            undecoded_.erase(std::unique(undecoded_.begin(), undecoded_.end(),
+                                         [&](const SymbolRegion& a, const SymbolRegion& b) {
+                                             return key(a, false) == key(b, false);
+                                         }),
+                             undecoded_.end());
+            return undecoded_;
+        }
+        inOrder(nearMisses_, true);
+        std::vector<std::pair<size_t, size_t>> groups;  // first index, seeds
+        for (size_t i = 0; i < nearMisses_.size(); ++i) {
+            if (i == 0 || key(nearMisses_[i], true) != key(nearMisses_[i - 1], true))
+                groups.emplace_back(i, 0);
+            ++groups.back().second;
+        }
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](const std::pair<size_t, size_t>& a, const std::pair<size_t, size_t>& b) {
+                             return a.second > b.second;
+                         });
+        std::vector<SymbolRegion> ordered;
+        ordered.reserve(groups.size());
+        for (const auto& g : groups) ordered.push_back(nearMisses_[g.first]);
+        nearMisses_.swap(ordered);
+        return nearMisses_;
     }
 
 private:
     bool keepUndecoded_ = false;
-    bool keepUnsized_ = false;
+    bool keepNearMiss_ = false;
     std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
     std::vector<SymbolRegion> undecoded_;
-    std::vector<SymbolRegion> unsized_;
+    std::vector<SymbolRegion> nearMisses_;
 };
 
 // One search over one picture: the source, or a strategy's derived picture.
@@ -194,8 +221,16 @@ DecodedMessage* decodeKeepingFailed(const PixelImage& image, const SymbolRegion&
     return message;
 }
 
-void keepUnsized(const SymbolRegion& region, void* user) {
-    static_cast<const PictureSearch*>(user)->leftovers->keep(region, ExactPassCandidates::unsized);
+// A near miss with its corners where its transforms put them (a rejected
+// calibration may have left others in the record).
+void keepNearMiss(const SymbolRegion& region, void* user) {
+    SymbolRegion kept = region;
+    if (!mat3ApplyPoint(kept.bottomLeft, Vec2{0, 0}, region.fit2raw) ||
+        !mat3ApplyPoint(kept.bottomRight, Vec2{1, 0}, region.fit2raw) ||
+        !mat3ApplyPoint(kept.topRight, Vec2{1, 1}, region.fit2raw) ||
+        !mat3ApplyPoint(kept.topLeft, Vec2{0, 1}, region.fit2raw))
+        return;
+    static_cast<const PictureSearch*>(user)->leftovers->keep(kept, ExactPassCandidates::nearMisses);
 }
 
 // The exports' loop, exactly: every pass with the whole limit from its own
@@ -255,7 +290,7 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
                                 : keeping               ? decodeKeepingFailed
                                                         : nullptr,
                                 const_cast<PictureSearch*>(&search),
-                                keeping && search.leftovers->keepsUnsized() ? keepUnsized : nullptr};
+                                keeping && search.leftovers->keepsNearMisses() ? keepNearMiss : nullptr};
     const int threads = effectiveThreads(settings);
     bool timedOut = false;
     try {
@@ -330,12 +365,13 @@ bool decodeLeftovers(ExactPassLeftovers& leftovers, const PixelImage& source, co
         const Strategy& strategy = strategies[i];
         if ((strategy.id & settings.strategies) == 0 || strategy.fromExactPass == ExactPassCandidates::none)
             continue;
+        int rank = 0;
         for (const SymbolRegion& candidate : leftovers.sorted(strategy.fromExactPass)) {
             if (enough(known, settings)) return false;
             if (budgetSpent(budget)) return true;
             if (known.overlaps(placedSymbol(candidate, nullptr, source).outline)) continue;
             SymbolRegion region = candidate;
-            DecodedMessage* message = decodeExactPassCandidate(source, region, strategy, settings.sizes);
+            DecodedMessage* message = decodeExactPassCandidate(source, region, strategy, settings.sizes, rank++);
             if (message == nullptr) continue;
             // The outline it was read with may differ from the candidate's.
             FoundSymbol symbol = placedSymbol(region, nullptr, source);
