@@ -16,7 +16,8 @@ namespace ecc200 {
 // should that not decode, on the centres measured along the timing edges.
 // A candidate that the size checks rejected is tried as it is first; with
 // refit, one whose sides refitSides measures again (a wider corner and
-// side-ratio tolerance than the search's) next. The message, or null when
+// side-ratio tolerance than the search's) next, its finder corner looked for
+// at each of the four corners of the measured outline. The message, or null when
 // nothing decodes. The region needs its transforms; with a message it holds
 // the size and corners that read it.
 DecodedMessage* decodeAmidDamage(const PixelImage& image, SymbolRegion& region, uint32_t families, bool refit);

@@ -41,7 +41,7 @@ constexpr double kMinPairSpread = 0.2;
 constexpr double kMinOnLineShare = 0.25;
 constexpr double kOnLinePixels = 1.0;
 constexpr double kOnLineSideShare = 0.004;
-constexpr int kPasses = 2;
+
 
 struct CandidateColours {
     ColorAxis axis;
@@ -264,10 +264,14 @@ bool refitOnce(const ScanContext& context, SymbolRegion& region) {
 int refitSides(const ScanContext& context, SymbolRegion& region) {
     if (context.image == nullptr) return 0;
     SymbolRegion refit = region;
-    for (int pass = 0; pass < kPasses; ++pass)
-        if (!refitOnce(context, refit)) return 0;
+    if (!refitOnce(context, refit)) return 0;
     region = refit;
     return 1;
+}
+
+double largestCornerMove(const SymbolRegion& a, const SymbolRegion& b) {
+    return std::max(std::max(pictureDistance(a.bottomLeft, b.bottomLeft), pictureDistance(a.bottomRight, b.bottomRight)),
+                    std::max(pictureDistance(a.topRight, b.topRight), pictureDistance(a.topLeft, b.topLeft)));
 }
 
 }  // namespace ecc200

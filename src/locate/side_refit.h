@@ -12,10 +12,13 @@ namespace ecc200 {
 // begins; the line through most of these points is the side (the deeper
 // points of damaged modules and of a timing edge's off modules are dropped),
 // and neighbouring sides cross at the new corners. The two colours are those
-// of the candidate's inside, the off one nearest its quiet zone. Done twice,
-// the second time on the first's result. Needs the region's transforms; 1
-// when the sides were measured and the transforms rebuilt under the
-// context's tolerances, else 0 with the region as it was.
+// of the candidate's inside, the off one nearest its quiet zone. An outline
+// far off comes closer with each pass made on the last one's result. Needs
+// the region's transforms; 1 when the sides were measured and the transforms
+// rebuilt under the context's tolerances, else 0 with the region as it was.
 int refitSides(const ScanContext& context, SymbolRegion& region);
+
+// The farthest any corner lies from the same corner of the other region.
+double largestCornerMove(const SymbolRegion& a, const SymbolRegion& b);
 
 }  // namespace ecc200
