@@ -334,6 +334,56 @@ TEST(ParallelSeedSearch, FoundCandidatesThatDoNotDecodeArePassedOver) {
     });
 }
 
+// Attempts rejected late, kept as their statuses and corners; called from
+// several threads.
+struct NearMisses {
+    std::atomic_flag lock = ATOMIC_FLAG_INIT;
+    std::vector<std::vector<double>> seen;
+};
+
+void keepNearMiss(const SymbolRegion& region, void* user) {
+    NearMisses& misses = *static_cast<NearMisses*>(user);
+    const std::vector<double> record{double(region.status), region.fit2raw.m[0][0], region.fit2raw.m[1][1],
+                                     region.fit2raw.m[2][0], region.fit2raw.m[2][1]};
+    while (misses.lock.test_and_set()) {
+    }
+    misses.seen.push_back(record);
+    misses.lock.clear();
+}
+
+// A symbol whose timing row has two flipped modules is located but never
+// sized: every seed's attempt that the calibration or the size checks reject
+// is told, on any number of threads the same ones.
+TEST(ParallelSeedSearch, NearMissesAreToldOnEveryThread) {
+    REQUIRE_ZINT();
+    const ModuleMatrix matrix = encoded("near miss", "--vers=5");
+    SymbolInPicture damaged = placed(matrix, 110, 100, 15, 5);
+    damaged.options.flippedModules = {{0, 3}, {0, 8}};
+    OwnedImage image = pictureOf({damaged}, 220, 200);
+    ASSERT_TRUE(image);
+    auto run = [&](int threads, const SeedBatching& batching) {
+        NearMisses misses;
+        SeedSearchHooks hooks{nullptr, nullptr, &misses};
+        hooks.nearMiss = keepNearMiss;
+        const std::vector<SearchStep> steps = searchStream(*image, threads, batching, hooks, 2);
+        EXPECT_EQ(steps.back().status, regionGridExhausted);
+        std::sort(misses.seen.begin(), misses.seen.end());
+        return misses.seen;
+    };
+    const std::vector<std::vector<double>> sequential = run(1, {});
+    ASSERT_FALSE(sequential.empty());
+    int sizeRejected = 0;
+    for (const std::vector<double>& m : sequential) {
+        EXPECT_GE(m[0], regionNoRightEdge);
+        EXPECT_LE(m[0], regionNoSize);
+        if (m[0] == regionNoSize) ++sizeRejected;
+    }
+    EXPECT_GT(sizeRejected, 0);
+    forEachParallelSetting([&](int threads, const SeedBatching& batching) {
+        EXPECT_TRUE(run(threads, batching) == sequential);
+    });
+}
+
 TEST(ParallelSeedSearch, PicturesWithoutSymbolsWalkTheWholePattern) {
     struct Blank {
         const char* name;
