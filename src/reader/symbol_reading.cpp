@@ -172,10 +172,10 @@ public:
                 groups.emplace_back(i, 0);
             ++groups.back().second;
         }
-        std::stable_sort(groups.begin(), groups.end(),
-                         [](const std::pair<size_t, size_t>& a, const std::pair<size_t, size_t>& b) {
-                             return a.second > b.second;
-                         });
+        std::sort(groups.begin(), groups.end(),
+                  [](const std::pair<size_t, size_t>& a, const std::pair<size_t, size_t>& b) {
+                      return a.second != b.second ? a.second > b.second : a.first < b.first;
+                  });
         std::vector<SymbolRegion> ordered;
         ordered.reserve(groups.size());
         for (const auto& g : groups) ordered.push_back(nearMisses_[g.first]);

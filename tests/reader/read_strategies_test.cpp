@@ -15,6 +15,9 @@ struct StrategyCase {
     void (*setup)(RenderOptions& options);
     double cornerTolerance;  // pixels
     const char* text = "Strategy 42";
+    // What reports it with every strategy allowed, when another reads it
+    // first; 0: the strategy itself.
+    unsigned firstOfAll = 0;
 };
 
 const StrategyCase kStrategyCases[] = {
@@ -24,8 +27,11 @@ const StrategyCase kStrategyCases[] = {
      1.5},
     {"narrow quiet zone", ECC200_STRATEGY_MARGIN,
      [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 0.25; }, 1.5},
+    // The damaged reading, on the exact pass's near misses, measures its
+    // sides against the dark margin and reads it before the inverse is made.
     {"inverted, narrow dark margin", ECC200_STRATEGY_INVERT,
-     [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 0.3; o.invert = true; }, 1.5},
+     [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 0.3; o.invert = true; }, 1.5, "Strategy 42",
+     ECC200_STRATEGY_DAMAGED},
     // Read inside the exact pass, reported after it.
     {"column drift 0.6 module", ECC200_STRATEGY_TIMING_GRID,
      [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 4; o.columnDrift = 0.6; o.rowDrift = 0.3; }, 1.5,
@@ -52,7 +58,7 @@ TEST(ReadStrategies, EachIsReportedWithItsCornersAndCanBeLeftOut) {
         ASSERT_EQ(result->symbol_count, 1);
         const ecc200_symbol& s = result->symbols[0];
         EXPECT_EQ(dataOf(s), text);
-        EXPECT_EQ(s.strategy, c.strategy);
+        EXPECT_EQ(s.strategy, c.firstOfAll != 0 ? c.firstOfAll : c.strategy);
         EXPECT_EQ(s.mirrored, c.strategy == ECC200_STRATEGY_MIRROR ? 1 : 0);
         // Corners as read: in the mirror image the finder corner is the drawn
         // outline's bottom-right one, and left and right swap throughout.
