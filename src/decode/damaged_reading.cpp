@@ -1,5 +1,8 @@
 #include "decode/damaged_reading.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "decode/damaged_size_detection.h"
 #include "decode/region_decoder.h"
 #include "decode/timing_grid_sampling.h"
@@ -18,12 +21,30 @@ constexpr double kRefitSideRatio = 3.0;
 // each time); one that moves no corner this far ends them.
 constexpr int kRefitPasses = 4;
 constexpr double kSettledPixels = 0.25;
+// The least share of on colour along the two solid edges of a turn tried.
+constexpr double kLeastSolidShare = 0.75;
+// The reach of a later refit: this many times the last one's largest corner
+// move, as a share of the shortest side, and at least kLeastReach.
+constexpr double kReachPerMove = 2.0;
+constexpr double kLeastReach = 0.08;
 
-DecodedMessage* decodeSized(const PixelImage& image, SymbolRegion& region, uint32_t families) {
+double shortestSide(const SymbolRegion& r) {
+    auto length = [](const Vec2& a, const Vec2& b) { return std::hypot(b.x - a.x, b.y - a.y); };
+    return std::min(std::min(length(r.bottomLeft, r.bottomRight), length(r.bottomRight, r.topRight)),
+                    std::min(length(r.topRight, r.topLeft), length(r.topLeft, r.bottomLeft)));
+}
+
+// The modules of a sized region, on the even grid, then on the timing grid.
+DecodedMessage* decodeModules(const PixelImage& image, const SymbolRegion& region) {
+    DecodedMessage* message = decodeRegion(image, region, -1);
+    return message != nullptr ? message : decodeRegionOnTimingGrid(image, region, -1);
+}
+
+// The region sized by detectSizeAmidDamage and decoded; it then holds that size.
+DecodedMessage* sizeAndDecode(const PixelImage& image, SymbolRegion& region, uint32_t families) {
     SymbolRegion sized = region;
     if (detectSizeAmidDamage(image, sized, families) != 1) return nullptr;
-    DecodedMessage* message = decodeRegion(image, sized, -1);
-    if (message == nullptr) message = decodeRegionOnTimingGrid(image, sized, -1);
+    DecodedMessage* message = decodeModules(image, sized);
     if (message != nullptr) region = sized;
     return message;
 }
@@ -42,7 +63,9 @@ DecodedMessage* decodeTurned(const ScanContext& context, SymbolRegion& region, u
             regionSetCorner(turned, cornerTopLeft, corners[(turn + 3) % 4]);
             if (regionBuildTransforms(context, turned) != 1) continue;
         }
-        DecodedMessage* message = decodeSized(*context.image, turned, families);
+        // The finder's two edges are solid but for a few damaged modules.
+        if (solidEdgesOnShare(*context.image, turned) < kLeastSolidShare) continue;
+        DecodedMessage* message = sizeAndDecode(*context.image, turned, families);
         if (message != nullptr) {
             region = turned;
             return message;
@@ -54,8 +77,10 @@ DecodedMessage* decodeTurned(const ScanContext& context, SymbolRegion& region, u
 }  // namespace
 
 DecodedMessage* decodeAmidDamage(const PixelImage& image, SymbolRegion& region, uint32_t families, bool refit) {
-    if (region.status == regionNoSize) {
-        DecodedMessage* message = decodeSized(image, region, families);
+    // The size search already ran for a candidate that its checks rejected:
+    // its size and colours are in the record (none when no size had contrast).
+    if (region.status == regionNoSize && region.onColor > 0 && checkSizeAmidDamage(image, region) == 1) {
+        DecodedMessage* message = decodeModules(image, region);
         if (message != nullptr || !refit) return message;
     }
     if (!refit) return nullptr;
@@ -65,15 +90,19 @@ DecodedMessage* decodeAmidDamage(const PixelImage& image, SymbolRegion& region, 
     context.squareDevnCos = kRefitCornerCos;
     context.maxSideRatio = kRefitSideRatio;
     SymbolRegion measured = region;
+    double reach = kRefitReach;
     for (int pass = 0; pass < kRefitPasses; ++pass) {
         SymbolRegion previous = measured;
-        if (refitSides(context, measured) != 1) return nullptr;
+        if (refitSides(context, measured, reach) != 1) return nullptr;
         DecodedMessage* message = decodeTurned(context, measured, families);
         if (message != nullptr) {
             region = measured;
             return message;
         }
-        if (largestCornerMove(previous, measured) < kSettledPixels) break;
+        const double moved = largestCornerMove(previous, measured);
+        if (moved < kSettledPixels) break;
+        // The next pass reaches about twice as far as the corners moved.
+        reach = std::clamp(kReachPerMove * moved / shortestSide(measured), kLeastReach, kRefitReach);
     }
     return nullptr;
 }

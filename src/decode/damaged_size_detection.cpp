@@ -41,7 +41,11 @@ int countWrongModules(const PixelImage& image, const SymbolRegion& region, int c
 }
 
 int detectSizeAmidDamage(const PixelImage& image, SymbolRegion& region, uint32_t families) {
-    if (chooseSizeByContrast(image, region, families) != 1) return 0;
+    return chooseSizeByContrast(image, region, families) == 1 ? checkSizeAmidDamage(image, region) : 0;
+}
+
+int checkSizeAmidDamage(const PixelImage& image, const SymbolRegion& region) {
+    if (region.symbolRows < 1 || region.symbolCols < 1) return 0;
     const int rows = region.symbolRows;
     const int cols = region.symbolCols;
     const ExpectedLine lines[] = {

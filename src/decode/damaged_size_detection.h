@@ -19,6 +19,11 @@ namespace ecc200 {
 int detectSizeAmidDamage(const PixelImage& image, SymbolRegion& region,
                          uint32_t families = kExactSizeFamilies);
 
+// The checks of detectSizeAmidDamage alone, for a region whose size, colour
+// axis and contrast are set (as a size detection that failed its own checks
+// leaves them): 1 when every line passes.
+int checkSizeAmidDamage(const PixelImage& image, const SymbolRegion& region);
+
 // Modules of the line that starts at (row, col) and runs along direction
 // (ModuleLineDirection) to the last row or column whose level disagrees with
 // the expected pattern: alternating from on at index 0 (alternating set),

@@ -21,11 +21,11 @@ constexpr double kRingDistance = 0.04;
 constexpr int kColourRounds = 3;
 constexpr double kMinContrast = 20.0;
 
-// Rays: across the side from this far outside to this far inside (fit
+// Rays: across the side as far as the caller's reach outside and inside (fit
 // units), placed along the side from kRayFirst to kRayLast, one every
-// kPixelsPerRay pixels of the side within the bounds, a sample every pixel.
-constexpr double kRayOutside = 0.3;
-constexpr double kRayInside = 0.3;
+// kPixelsPerRay pixels of the side within the bounds, a sample every
+// kPixelsPerSample pixels (the crossing is interpolated between samples).
+constexpr double kPixelsPerSample = 1.0;
 constexpr double kRayFirst = -0.1;
 constexpr double kRayLast = 1.1;
 constexpr double kPixelsPerRay = 3.0;
@@ -42,6 +42,9 @@ constexpr double kMinOnLineShare = 0.25;
 constexpr double kOnLinePixels = 1.0;
 constexpr double kOnLineSideShare = 0.004;
 
+
+// How far inside the outline the solid edges are sampled, in pixels.
+constexpr double kSolidEdgeInset = 1.2;
 
 struct CandidateColours {
     ColorAxis axis;
@@ -139,22 +142,23 @@ double pictureDistance(const Vec2& a, const Vec2& b) {
 // Where the on colour begins along each ray, in picture coordinates: the
 // first rise above the level after a sample at or below it.
 std::vector<Vec2> edgePoints(const PixelImage& image, const SymbolRegion& region, const CandidateColours& colours,
-                             int side, int rays) {
+                             int side, int rays, double reach) {
     std::vector<Vec2> points;
     points.reserve(static_cast<size_t>(rays));
     for (int i = 0; i < rays; ++i) {
         const double t = kRayFirst + (kRayLast - kRayFirst) * (i + 0.5) / rays;
         double u, v, nu, nv;
         sidePoint(side, t, u, v, nu, nv);
-        const double length = pictureDistance(toPicture(region, u + kRayOutside * nu, v + kRayOutside * nv),
-                                              toPicture(region, u - kRayInside * nu, v - kRayInside * nv));
+        const double length = pictureDistance(toPicture(region, u + reach * nu, v + reach * nv),
+                                              toPicture(region, u - reach * nu, v - reach * nv));
         if (!std::isfinite(length)) continue;
-        const int samples = static_cast<int>(std::clamp(std::ceil(length), 2.0, double{kMaxRaySamples}));
+        const int samples =
+            static_cast<int>(std::clamp(std::ceil(length / kPixelsPerSample), 2.0, double{kMaxRaySamples}));
         bool seenOff = false;
         double previousS = 0.0;
         double previous = 0.0;
         for (int j = 0; j <= samples; ++j) {
-            const double s = kRayOutside - (kRayOutside + kRayInside) * j / samples;
+            const double s = reach - 2.0 * reach * j / samples;
             const double p = colorAxisProject(colours.axis, colourAt(image, region, u + s * nu, v + s * nv));
             if (p > colours.level && seenOff) {
                 const double at = previousS + (s - previousS) * (colours.level - previous) / (p - previous);
@@ -230,7 +234,7 @@ bool fitSideLine(const std::vector<Vec2>& points, int rays, double sideLength, P
     return true;
 }
 
-bool refitOnce(const ScanContext& context, SymbolRegion& region) {
+bool refitOnce(const ScanContext& context, SymbolRegion& region, double reach) {
     const PixelImage& image = *context.image;
     CandidateColours colours;
     if (!measureColours(image, region, colours)) return false;
@@ -242,7 +246,8 @@ bool refitOnce(const ScanContext& context, SymbolRegion& region) {
         const double length = pictureDistance(toPicture(region, u0, v0), toPicture(region, u1, v1));
         if (!std::isfinite(length)) return false;
         const int rays = static_cast<int>(std::clamp(length / kPixelsPerRay, double{kMinRays}, double{kMaxRays}));
-        if (!fitSideLine(edgePoints(image, region, colours, side, rays), rays, length, lines[side])) return false;
+        if (!fitSideLine(edgePoints(image, region, colours, side, rays, reach), rays, length, lines[side]))
+            return false;
     }
     Vec2 corners[4];
     // Bottom left, bottom right, top right, top left: where neighbouring sides cross.
@@ -261,12 +266,27 @@ bool refitOnce(const ScanContext& context, SymbolRegion& region) {
 
 }  // namespace
 
-int refitSides(const ScanContext& context, SymbolRegion& region) {
-    if (context.image == nullptr) return 0;
+int refitSides(const ScanContext& context, SymbolRegion& region, double reach) {
+    if (context.image == nullptr || !(reach > 0.0)) return 0;
     SymbolRegion refit = region;
-    if (!refitOnce(context, refit)) return 0;
+    if (!refitOnce(context, refit, reach)) return 0;
     region = refit;
     return 1;
+}
+
+double solidEdgesOnShare(const PixelImage& image, const SymbolRegion& region) {
+    CandidateColours colours;
+    if (!measureColours(image, region, colours)) return -1.0;
+    const double row = pictureDistance(toPicture(region, 0, 0), toPicture(region, 1, 0));
+    const double column = pictureDistance(toPicture(region, 0, 0), toPicture(region, 0, 1));
+    if (!(row >= 1.0) || !(column >= 1.0)) return -1.0;
+    int on = 0;
+    for (int i = 0; i < kSolidEdgePoints; ++i) {
+        const double t = (i + 0.5) / kSolidEdgePoints;
+        if (colorAxisProject(colours.axis, colourAt(image, region, t, kSolidEdgeInset / column)) > colours.level) ++on;
+        if (colorAxisProject(colours.axis, colourAt(image, region, kSolidEdgeInset / row, t)) > colours.level) ++on;
+    }
+    return on / (2.0 * kSolidEdgePoints);
 }
 
 double largestCornerMove(const SymbolRegion& a, const SymbolRegion& b) {
