@@ -5,6 +5,7 @@
 
 #include "decode/damaged_size_detection.h"
 #include "decode/region_decoder.h"
+#include "decode/size_detection.h"
 #include "decode/timing_grid_sampling.h"
 #include "locate/scan_context.h"
 #include "locate/side_refit.h"
@@ -21,6 +22,9 @@ constexpr double kRefitSideRatio = 3.0;
 // each time); one that moves no corner this far ends them.
 constexpr int kRefitPasses = 4;
 constexpr double kSettledPixels = 0.25;
+// The timing corner's first and least step, in pixels.
+constexpr double kFirstCornerStep = 2.0;
+constexpr double kLeastCornerStep = 0.5;
 // The least share of on colour along the two solid edges of a turn tried.
 constexpr double kLeastSolidShare = 0.75;
 // The reach of a later refit: this many times the last one's largest corner
@@ -40,10 +44,60 @@ DecodedMessage* decodeModules(const PixelImage& image, const SymbolRegion& regio
     return message != nullptr ? message : decodeRegionOnTimingGrid(image, region, -1);
 }
 
-// The region sized by detectSizeAmidDamage and decoded; it then holds that size.
-DecodedMessage* sizeAndDecode(const PixelImage& image, SymbolRegion& region, uint32_t families) {
+// Modules of the two timing edges that disagree with their alternation.
+int wrongTimingModules(const PixelImage& image, const SymbolRegion& region) {
+    return countWrongModules(image, region, 0, region.symbolRows - 1, lineAlongRow, true, true) +
+           countWrongModules(image, region, region.symbolCols - 1, 0, lineAlongColumn, true, true);
+}
+
+// The corner where the two timing edges meet is the least certain one: each
+// of its sides is measured on every other module only, and under a strong
+// taper a pixel there is a large share of a module. It moves, by steps that
+// halve down to kLeastCornerStep, to where the fewest timing modules of the
+// region's size are wrong; size and colours stay. 1 when it moved.
+int settleTimingCorner(const ScanContext& context, SymbolRegion& region) {
+    const PixelImage& image = *context.image;
+    int best = wrongTimingModules(image, region);
+    bool moved = false;
+    for (double step = kFirstCornerStep; step >= kLeastCornerStep && best > 0;) {
+        const Vec2 at = region.topRight;
+        SymbolRegion bestRegion = region;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx == 0 && dy == 0) continue;
+                SymbolRegion tried = region;
+                regionSetCorner(tried, cornerTopRight, Vec2{at.x + dx * step, at.y + dy * step});
+                if (regionBuildTransforms(context, tried) != 1) continue;
+                const int wrong = wrongTimingModules(image, tried);
+                if (wrong < best) {
+                    best = wrong;
+                    bestRegion = tried;
+                }
+            }
+        }
+        if (bestRegion.topRight.x == at.x && bestRegion.topRight.y == at.y) {
+            step *= 0.5;
+        } else {
+            region = bestRegion;
+            moved = true;
+        }
+    }
+    return moved ? 1 : 0;
+}
+
+// The region sized as detectSizeAmidDamage sizes it, its timing corner
+// settled first should the checks fail, and decoded; it then holds that
+// size and outline.
+DecodedMessage* sizeAndDecode(const ScanContext& context, SymbolRegion& region, uint32_t families) {
+    const PixelImage& image = *context.image;
     SymbolRegion sized = region;
-    if (detectSizeAmidDamage(image, sized, families) != 1) return nullptr;
+    if (chooseSizeByContrast(image, sized, families) != 1) return nullptr;
+    if (checkSizeAmidDamage(image, sized) != 1) {
+        const int sizeIdx = sized.sizeIdx;
+        if (settleTimingCorner(context, sized) != 1 || chooseSizeByContrast(image, sized, families) != 1 ||
+            sized.sizeIdx != sizeIdx || checkSizeAmidDamage(image, sized) != 1)
+            return nullptr;
+    }
     DecodedMessage* message = decodeModules(image, sized);
     if (message != nullptr) region = sized;
     return message;
@@ -65,7 +119,7 @@ DecodedMessage* decodeTurned(const ScanContext& context, SymbolRegion& region, u
         }
         // The finder's two edges are solid but for a few damaged modules.
         if (solidEdgesOnShare(*context.image, turned) < kLeastSolidShare) continue;
-        DecodedMessage* message = sizeAndDecode(*context.image, turned, families);
+        DecodedMessage* message = sizeAndDecode(context, turned, families);
         if (message != nullptr) {
             region = turned;
             return message;
