@@ -145,20 +145,27 @@ DecodedMessage* decodeAmidDamage(const PixelImage& image, SymbolRegion& region, 
     context.maxSideRatio = kRefitSideRatio;
     SymbolRegion measured = region;
     double reach = kRefitReach;
-    for (int pass = 0; pass < kRefitPasses; ++pass) {
+    DecodedMessage* read = nullptr;
+    // Once an outline reads, the passes left (one at least) polish its
+    // corners: a refit that still reads replaces it.
+    for (int pass = 0; pass < kRefitPasses || (read != nullptr && pass == kRefitPasses); ++pass) {
         SymbolRegion previous = measured;
-        if (refitSides(context, measured, reach) != 1) return nullptr;
-        DecodedMessage* message = decodeTurned(context, measured, families);
+        if (refitSides(context, measured, reach) != 1) break;
+        DecodedMessage* message =
+            read == nullptr ? decodeTurned(context, measured, families) : sizeAndDecode(context, measured, families);
         if (message != nullptr) {
+            destroyMessage(read);
+            read = message;
             region = measured;
-            return message;
+        } else if (read != nullptr) {
+            break;
         }
         const double moved = largestCornerMove(previous, measured);
         if (moved < kSettledPixels) break;
         // The next pass reaches about twice as far as the corners moved.
         reach = std::clamp(kReachPerMove * moved / shortestSide(measured), kLeastReach, kRefitReach);
     }
-    return nullptr;
+    return read;
 }
 
 }  // namespace ecc200

@@ -38,13 +38,19 @@ constexpr int kMaxRaySamples = 512;
 // counts as on it (pixels, plus a share of the side for larger symbols).
 constexpr int kLineTrials = 64;
 constexpr double kMinPairSpread = 0.2;
-constexpr double kMinOnLineShare = 0.25;
+constexpr double kMinOnLineShare = 0.2;
 constexpr double kOnLinePixels = 1.0;
 constexpr double kOnLineSideShare = 0.004;
 
 
 // How far inside the outline the solid edges are sampled, in pixels.
 constexpr double kSolidEdgeInset = 1.2;
+// A finder edge's walk: see finderRun. An outline grows to the finder's ends
+// when one lies this many pixels beyond its corner.
+constexpr double kFinderGapShare = 0.12;
+constexpr double kLeastFinderGap = 3.0;
+constexpr double kFinderWalkFactor = 4.0;
+constexpr double kExtendPixels = 2.0;
 
 struct CandidateColours {
     ColorAxis axis;
@@ -234,34 +240,108 @@ bool fitSideLine(const std::vector<Vec2>& points, int rays, double sideLength, P
     return true;
 }
 
+// How far the on colour runs along a finder edge from the finder corner,
+// a little inside the edge (kSolidEdgeInset pixels towards inside, a point
+// of the symbol's inside): gaps of damaged modules up to kFinderGapShare of
+// the run so far (at least kLeastFinderGap pixels) are crossed, the walk
+// ends at the first wider one, kFinderWalkFactor times the current side
+// length or the picture's border. 0 when the edge starts off.
+double finderRun(const PixelImage& image, const CandidateColours& colours, const PlaneRay& edge, const Vec2& corner,
+                 const Vec2& towards, const Vec2& inside) {
+    Vec2 along;
+    vec2Difference(along, towards, corner);
+    const double length = vec2Length(along);
+    if (vec2Normalize(along) < 0) return 0.0;
+    // The edge's direction, pointed the way of towards.
+    Vec2 direction = edge.v;
+    if (vec2Dot(direction, along) < 0) vec2Scale(direction, -1.0);
+    Vec2 normal{-direction.y, direction.x};
+    Vec2 toInside;
+    vec2Difference(toInside, inside, corner);
+    if (vec2Dot(normal, toInside) < 0) vec2Scale(normal, -1.0);
+    const double reachable = kFinderWalkFactor * length;
+    double lastOn = -1.0;
+    for (double s = 0.0; s <= reachable; s += 1.0) {
+        const Vec2 p{corner.x + s * direction.x + kSolidEdgeInset * normal.x,
+                     corner.y + s * direction.y + kSolidEdgeInset * normal.y};
+        if (!imageContainsReal(image, p.x, p.y)) break;
+        ColorVec c;
+        sampleColorBilinear(c, image, p.x, p.y);
+        if (colorAxisProject(colours.axis, c) > colours.level) {
+            lastOn = s;
+        } else if (s - lastOn > std::max(kLeastFinderGap, kFinderGapShare * lastOn)) {
+            break;
+        }
+    }
+    return lastOn;
+}
+
+bool measureSide(const PixelImage& image, const SymbolRegion& region, const CandidateColours& colours, int side,
+                 double reach, PlaneRay& line) {
+    double u0, v0, u1, v1, nu, nv;
+    sidePoint(side, 0.0, u0, v0, nu, nv);
+    sidePoint(side, 1.0, u1, v1, nu, nv);
+    const double length = pictureDistance(toPicture(region, u0, v0), toPicture(region, u1, v1));
+    if (!std::isfinite(length)) return false;
+    const int rays = static_cast<int>(std::clamp(length / kPixelsPerRay, double{kMinRays}, double{kMaxRays}));
+    return fitSideLine(edgePoints(image, region, colours, side, rays, reach), rays, length, line);
+}
+
+// The region rebuilt on the four corners; without the top right one (null),
+// on the parallelogram of the other three, which may reach beyond the
+// picture (the corner field then holds where the transforms put it).
+bool rebuiltWith(const ScanContext& context, SymbolRegion& region, const Vec2& bottomLeft, const Vec2& bottomRight,
+                 const Vec2* topRight, const Vec2& topLeft) {
+    SymbolRegion refit = region;
+    refit.cornerMask = 0;
+    regionSetCorner(refit, cornerBottomLeft, bottomLeft);
+    regionSetCorner(refit, cornerBottomRight, bottomRight);
+    if (topRight != nullptr) regionSetCorner(refit, cornerTopRight, *topRight);
+    regionSetCorner(refit, cornerTopLeft, topLeft);
+    if (regionBuildTransforms(context, refit) != 1) return false;
+    if (topRight == nullptr) refit.topRight = toPicture(refit, 1.0, 1.0);
+    region = refit;
+    return true;
+}
+
 bool refitOnce(const ScanContext& context, SymbolRegion& region, double reach) {
     const PixelImage& image = *context.image;
     CandidateColours colours;
     if (!measureColours(image, region, colours)) return false;
+    // The two finder edges first: their far ends tell whether the outline
+    // stops short of the finder (a calibration that a dent, or a long side
+    // beyond what it walks, ended early).
     PlaneRay lines[4];
-    for (int side = 0; side < 4; ++side) {
-        double u0, v0, u1, v1, nu, nv;
-        sidePoint(side, 0.0, u0, v0, nu, nv);
-        sidePoint(side, 1.0, u1, v1, nu, nv);
-        const double length = pictureDistance(toPicture(region, u0, v0), toPicture(region, u1, v1));
-        if (!std::isfinite(length)) return false;
-        const int rays = static_cast<int>(std::clamp(length / kPixelsPerRay, double{kMinRays}, double{kMaxRays}));
-        if (!fitSideLine(edgePoints(image, region, colours, side, rays, reach), rays, length, lines[side]))
-            return false;
-    }
-    Vec2 corners[4];
-    // Bottom left, bottom right, top right, top left: where neighbouring sides cross.
-    if (!rayIntersect(corners[0], lines[0], lines[3]) || !rayIntersect(corners[1], lines[0], lines[1]) ||
-        !rayIntersect(corners[2], lines[2], lines[1]) || !rayIntersect(corners[3], lines[2], lines[3]))
+    if (!measureSide(image, region, colours, 0, reach, lines[0]) ||
+        !measureSide(image, region, colours, 3, reach, lines[3]))
         return false;
-    SymbolRegion refit = region;
-    regionSetCorner(refit, cornerBottomLeft, corners[0]);
-    regionSetCorner(refit, cornerBottomRight, corners[1]);
-    regionSetCorner(refit, cornerTopRight, corners[2]);
-    regionSetCorner(refit, cornerTopLeft, corners[3]);
-    if (regionBuildTransforms(context, refit) != 1) return false;
-    region = refit;
-    return true;
+    Vec2 corners[4];
+    if (!rayIntersect(corners[0], lines[0], lines[3])) return false;
+    const Vec2 centre = toPicture(region, 0.5, 0.5);
+    const Vec2 rowEnd = toPicture(region, 1.0, 0.0);
+    const Vec2 columnEnd = toPicture(region, 0.0, 1.0);
+    const double rowRun = finderRun(image, colours, lines[0], corners[0], rowEnd, centre);
+    const double columnRun = finderRun(image, colours, lines[3], corners[0], columnEnd, centre);
+    const double rowLength = pictureDistance(corners[0], rowEnd);
+    const double columnLength = pictureDistance(corners[0], columnEnd);
+    if (rowRun > rowLength + kExtendPixels || columnRun > columnLength + kExtendPixels) {
+        // The finder runs on: the outline grows to its ends, completed as a
+        // parallelogram, for the next pass to measure the other two sides.
+        const double row = std::max(rowRun, rowLength) / rowLength;
+        const double column = std::max(columnRun, columnLength) / columnLength;
+        corners[1] = Vec2{corners[0].x + row * (rowEnd.x - corners[0].x), corners[0].y + row * (rowEnd.y - corners[0].y)};
+        corners[3] = Vec2{corners[0].x + column * (columnEnd.x - corners[0].x),
+                          corners[0].y + column * (columnEnd.y - corners[0].y)};
+        return rebuiltWith(context, region, corners[0], corners[1], nullptr, corners[3]);
+    }
+    if (!measureSide(image, region, colours, 1, reach, lines[1]) ||
+        !measureSide(image, region, colours, 2, reach, lines[2]))
+        return false;
+    // Bottom right, top right, top left: where neighbouring sides cross.
+    if (!rayIntersect(corners[1], lines[0], lines[1]) || !rayIntersect(corners[2], lines[2], lines[1]) ||
+        !rayIntersect(corners[3], lines[2], lines[3]))
+        return false;
+    return rebuiltWith(context, region, corners[0], corners[1], &corners[2], corners[3]);
 }
 
 }  // namespace

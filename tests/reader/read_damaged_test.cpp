@@ -30,6 +30,17 @@ const DamagedCase kDamagedCases[] = {
     {"the solid column dented near its end", "8",
      [](RenderOptions& o) { o.moduleSize = 5; o.quietZone = 4; o.flippedModules = {{2, 0}, {3, 0}, {23, 21}}; },
      1.5},
+    // The far side under half as long as the solid column, the finder
+    // corner opened to about 125 degrees.
+    {"a rectangle tapered to under a half", "30",
+     [](RenderOptions& o) {
+         o.moduleSize = 4; o.quietZone = 4; o.rotationDegrees = 106;
+         o.cornerOffsets[testing::kBottomLeft] = {25, -25};
+         o.cornerOffsets[testing::kBottomRight] = {-20, -10};
+         o.cornerOffsets[testing::kTopRight] = {-12, 26};
+         o.cornerOffsets[testing::kTopLeft] = {-28, 8};
+     },
+     2.0},
 };
 
 TEST(ReadDamaged, WhatTheExactSearchMissesAtItsCorners) {
