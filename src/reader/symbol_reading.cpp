@@ -166,24 +166,31 @@ public:
             return undecoded_;
         }
         inOrder(nearMisses_, true);
-        std::vector<std::pair<size_t, size_t>> groups;  // first index, seeds
+        std::vector<SeedGroup> groups;
         for (size_t i = 0; i < nearMisses_.size(); ++i) {
             if (i == 0 || key(nearMisses_[i], true) != key(nearMisses_[i - 1], true))
-                groups.emplace_back(i, 0);
-            ++groups.back().second;
+                groups.push_back(SeedGroup{i, 0});
+            ++groups.back().seeds;
         }
-        std::sort(groups.begin(), groups.end(),
-                  [](const std::pair<size_t, size_t>& a, const std::pair<size_t, size_t>& b) {
-                      return a.second != b.second ? a.second > b.second : a.first < b.first;
-                  });
+        std::sort(groups.begin(), groups.end(), [](const SeedGroup& a, const SeedGroup& b) {
+            return a.seeds != b.seeds ? a.seeds > b.seeds : a.first < b.first;
+        });
         std::vector<SymbolRegion> ordered;
         ordered.reserve(groups.size());
-        for (const auto& g : groups) ordered.push_back(nearMisses_[g.first]);
+        for (const SeedGroup& g : groups) ordered.push_back(nearMisses_[g.first]);
         nearMisses_.swap(ordered);
         return nearMisses_;
     }
 
 private:
+    // Near misses whose corners round alike: the first of them in the sorted
+    // list, and how many seeds gave them. A type of this file, so that the
+    // standard containers made for it stay out of the shared library's symbols.
+    struct SeedGroup {
+        size_t first;
+        size_t seeds;
+    };
+
     bool keepUndecoded_ = false;
     bool keepNearMiss_ = false;
     std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
