@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "geometry/color.h"
 #include "geometry/mat3.h"
@@ -147,11 +146,18 @@ double pictureDistance(const Vec2& a, const Vec2& b) {
 
 // Where the on colour begins along each ray, in picture coordinates: the
 // first rise above the level after a sample at or below it.
-std::vector<Vec2> edgePoints(const PixelImage& image, const SymbolRegion& region, const CandidateColours& colours,
-                             int side, int rays, double reach) {
-    std::vector<Vec2> points;
-    points.reserve(static_cast<size_t>(rays));
-    for (int i = 0; i < rays; ++i) {
+// The edge points of one side's rays, at most kMaxRays (nothing is allocated).
+struct EdgePoints {
+    Vec2 at[kMaxRays];
+    int count = 0;
+    const Vec2* begin() const { return at; }
+    const Vec2* end() const { return at + count; }
+};
+
+EdgePoints edgePoints(const PixelImage& image, const SymbolRegion& region, const CandidateColours& colours, int side,
+                      int rays, double reach) {
+    EdgePoints points;
+    for (int i = 0; i < rays && i < kMaxRays; ++i) {
         const double t = kRayFirst + (kRayLast - kRayFirst) * (i + 0.5) / rays;
         double u, v, nu, nv;
         sidePoint(side, t, u, v, nu, nv);
@@ -168,7 +174,7 @@ std::vector<Vec2> edgePoints(const PixelImage& image, const SymbolRegion& region
             const double p = colorAxisProject(colours.axis, colourAt(image, region, u + s * nu, v + s * nv));
             if (p > colours.level && seenOff) {
                 const double at = previousS + (s - previousS) * (colours.level - previous) / (p - previous);
-                points.push_back(toPicture(region, u + at * nu, v + at * nv));
+                points.at[points.count++] = toPicture(region, u + at * nu, v + at * nv);
                 break;
             }
             if (p <= colours.level) seenOff = true;
@@ -187,7 +193,7 @@ double lineDistance(const Vec2& p, const Vec2& a, const Vec2& direction) {
 
 // The least-squares line (perpendicular distances) through the points within
 // tolerance of the line through a along direction.
-bool refineLine(const std::vector<Vec2>& points, Vec2& a, Vec2& direction, double tolerance, int& count) {
+bool refineLine(const EdgePoints& points, Vec2& a, Vec2& direction, double tolerance, int& count) {
     double sx = 0, sy = 0;
     count = 0;
     for (const Vec2& p : points)
@@ -208,8 +214,8 @@ bool refineLine(const std::vector<Vec2>& points, Vec2& a, Vec2& direction, doubl
 
 // The line through the most points: pairs of points far enough apart are
 // tried in a fixed order, the best one refined by least squares.
-bool fitSideLine(const std::vector<Vec2>& points, int rays, double sideLength, PlaneRay& line) {
-    const int n = static_cast<int>(points.size());
+bool fitSideLine(const EdgePoints& points, int rays, double sideLength, PlaneRay& line) {
+    const int n = points.count;
     const int needed = std::max(6, static_cast<int>(std::ceil(kMinOnLineShare * rays)));
     if (n < needed) return false;
     const double tolerance = kOnLinePixels + kOnLineSideShare * sideLength;
@@ -220,14 +226,14 @@ bool fitSideLine(const std::vector<Vec2>& points, int rays, double sideLength, P
         const int a = (k * 37) % n;
         const int b = (a + 1 + (k * 53) % (n - 1)) % n;
         Vec2 direction;
-        vec2Difference(direction, points[static_cast<size_t>(b)], points[static_cast<size_t>(a)]);
+        vec2Difference(direction, points.at[b], points.at[a]);
         if (vec2Length(direction) < kMinPairSpread * sideLength || vec2Normalize(direction) < 0) continue;
         int count = 0;
         for (const Vec2& p : points)
-            if (lineDistance(p, points[static_cast<size_t>(a)], direction) <= tolerance) ++count;
+            if (lineDistance(p, points.at[a], direction) <= tolerance) ++count;
         if (count > bestCount) {
             bestCount = count;
-            bestA = points[static_cast<size_t>(a)];
+            bestA = points.at[a];
             bestDirection = direction;
         }
     }
