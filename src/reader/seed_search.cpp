@@ -18,9 +18,11 @@ struct AttemptFilter {
     const SeedSearchHooks* hooks;
 };
 
-// One attempt, the nearMiss hook told of a candidate rejected late.
-SymbolRegion attemptSeed(ScanContext& context, int32_t x, int32_t y, const SeedSearchHooks& hooks) {
-    SymbolRegion region = tryRegionAt(context, x, y);
+// The attempt at (x, y), told to the unsized hook when size detection ends
+// it, and to the nearMiss hook when a calibration or size detection does.
+SymbolRegion reportedAttempt(ScanContext& context, int32_t x, int32_t y, const SeedSearchHooks& hooks) {
+    const SymbolRegion region = tryRegionAt(context, x, y);
+    if (region.status == regionNoSize && hooks.unsized != nullptr) hooks.unsized(region, hooks.user);
     if (hooks.nearMiss != nullptr && region.status >= regionNoRightEdge && region.status <= regionNoSize)
         hooks.nearMiss(region, hooks.user);
     return region;
@@ -32,7 +34,7 @@ SymbolRegion attemptUnlessSkipped(ScanContext& context, int32_t x, int32_t y, co
         skipped.status = regionOutside;
         return skipped;
     }
-    return attemptSeed(context, x, y, hooks);
+    return reportedAttempt(context, x, y, hooks);
 }
 
 SymbolRegion filteredAttempt(ScanContext& context, int32_t x, int32_t y, void* user) {
@@ -209,7 +211,8 @@ void attemptChunk(Batch& batch, ScanContext& context, int32_t chunk) {
     int32_t quickSinceTick = 0;
     for (int32_t i = first;; ++i) {
         Seed& seed = batch.seeds[i];
-        const SymbolRegion region = seed.skipped ? skippedSeedRegion() : attemptSeed(context, seed.x, seed.y, *batch.hooks);
+        const SymbolRegion region =
+            seed.skipped ? skippedSeedRegion() : reportedAttempt(context, seed.x, seed.y, *batch.hooks);
         seed.done = true;
         if (region.status == regionFound) {
             DecodedMessage* message = decodeCandidate(*context.image, region, *batch.hooks);

@@ -19,11 +19,14 @@ struct SeedSearchHooks {
     // correction limit. Called from several threads at once when threads > 1.
     DecodedMessage* (*decode)(const PixelImage& image, const SymbolRegion& region, void* user);
     void* user;
+    // Told of each attempt that ends in size detection (status regionNoSize),
+    // with its outline. May be null. Called from several threads at once
+    // when threads > 1, also for seeds beyond the answer.
+    void (*unsized)(const SymbolRegion& region, void* user) = nullptr;
     // Told of every attempt that the right or top edge calibration or the
     // size checks rejected (statuses regionNoRightEdge to regionNoSize); the
     // region's transforms are those of its last outline that passed. May be
-    // null. Called from several threads at once when threads > 1, also for
-    // seeds beyond the answer.
+    // null. Called like unsized.
     void (*nearMiss)(const SymbolRegion& region, void* user) = nullptr;
 };
 

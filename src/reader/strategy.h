@@ -2,11 +2,13 @@
 // picture from the source and may tune the search and the decoder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "decode/decoded_message.h"
 #include "geometry/vec2.h"
 #include "image/pixel_image.h"
+#include "locate/scan_context.h"
 #include "locate/symbol_region.h"
 
 namespace ecc200 {
@@ -33,14 +35,23 @@ struct StrategyTuning {
     int moduleSampling;    // 0: the uniform module grid; 1: centres from the timing pattern
 };
 
-// Which candidates of the exact pass a strategy without a search of its own
-// decodes, once that pass is over.
-enum class ExactPassCandidates {
-    none,       // the strategy searches a picture of its own
-    undecoded,  // located and sized, not read by the exact decoder
-    // rejected by the right or top edge calibration or the size checks
-    nearMisses,
+// Where a strategy that works on rough outlines reports what it reads.
+struct CandidateSink {
+    // Whether an outline (source coordinates) overlaps a symbol found already.
+    bool (*known)(const SymbolRegion& region, void* user);
+    // Takes a candidate that decoded (source coordinates) with its message,
+    // which it destroys; false when no more symbols are wanted. May throw
+    // (out of memory), after destroying the message.
+    bool (*take)(const SymbolRegion& region, DecodedMessage* message, void* user);
+    void* user;
 };
+
+// Works on the outlines that the exact pass located and could not read:
+// those its size detection refused and those it sized and could not decode,
+// in a fixed order (independent of the search's threads). Answers true when
+// the time limit ended it.
+using RoughOutlineSearch = bool (*)(PixelImage& source, const SymbolRegion* outlines, size_t count,
+                                    uint32_t sizeFamilies, const TimeBudget& budget, const CandidateSink& sink);
 
 struct Strategy {
     uint32_t id;  // one ECC200_STRATEGY_* bit
@@ -50,14 +61,22 @@ struct Strategy {
     // itself is searched (with other tuning).
     bool (*derive)(const PixelImage& source, DerivedPicture& out);
     StrategyTuning tuning;
-    // Not none: the strategy needs no search of its own; once the exact pass
-    // is over, it decodes these candidates of that pass
-    // (decodeExactPassCandidate).
-    ExactPassCandidates fromExactPass = ExactPassCandidates::none;
+    // Needs no search of its own: once the exact pass is over, this tuning's
+    // decoder tries the candidates that pass found and could not read.
+    bool duringExactPass = false;
     // The finest step of the search grid on the derived picture (1: every
     // step, as the exact search): coarser where the strategy's symbols are
     // necessarily large in its picture.
     int32_t gridStepLimit = 1;
+    // Replaces the seed search on a derived picture (derive and tuning are
+    // then unused): the exact pass keeps its rough outlines for it when the
+    // strategy is allowed and the source has at most maxRoughSourcePixels.
+    RoughOutlineSearch roughOutlines = nullptr;
+    int64_t maxRoughSourcePixels = 0;
+    // Needs no search of its own either: once the exact pass is over (and the
+    // timing grid has decoded its failed candidates), it decodes that pass's
+    // near misses with decodeNearMiss.
+    bool fromNearMisses = false;
 };
 
 // The strategies in the order they are tried.
@@ -69,14 +88,14 @@ const Strategy* strategyList(int& count);
 DecodedMessage* decodeBeyondExact(const PixelImage& image, const SymbolRegion& region,
                                   const StrategyTuning& tuning);
 
-// Decodes one of the exact pass's candidates that the strategy takes
-// (fromExactPass): null when it does not read it; with a message the region
-// holds the size and corners that read it. families: the size families of
-// the search that found it; rank: the candidate's place in the order they
-// are tried (0 first): the near misses' sides are measured again for the
-// first few only, as that costs far more than a decode.
-DecodedMessage* decodeExactPassCandidate(const PixelImage& image, SymbolRegion& region,
-                                         const Strategy& strategy, uint32_t families, int rank);
+// Decodes one of the exact pass's near misses (an attempt that the right or
+// top edge calibration or the size checks rejected): null when it does not
+// read it; with a message the region holds the size and corners that read
+// it. families: the size families of the search that found it; rank: the
+// near miss's place in the order they are tried (0 first): the sides are
+// measured again for the first few only, as that costs far more than a
+// decode. Safe to call from several threads at once.
+DecodedMessage* decodeNearMiss(const PixelImage& image, SymbolRegion& region, uint32_t families, int rank);
 
 // Decodes a candidate found under a strategy's tuning (the exact decoder,
 // then decodeBeyondExact); null when it does not decode. Safe to call from

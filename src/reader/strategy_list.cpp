@@ -6,6 +6,7 @@
 #include "decode/region_decoder.h"
 #include "decode/timing_grid_sampling.h"
 #include "ecc200.h"
+#include "reader/pattern_fit_search.h"
 #include "reader/strategy.h"
 #include "reader/strategy_pictures.h"
 
@@ -43,9 +44,11 @@ constexpr int32_t kUpscaledGridStep = 3;
 // inverse with a margin adds little once the margin and smoothing have run;
 // the timing grid costs only decodes of the exact pass's failed candidates
 // (it needs no search of its own, and what it reads comes right after that
-// pass), and so does the damaged reading of the candidates that pass located
-// but could not size;
-// upscaling searches four times the pixels, on a coarser grid.
+// pass), and so does the damaged reading of the near misses that pass
+// located and could not calibrate or size;
+// upscaling searches four times the pixels, on a coarser grid; the pattern
+// fit, on small pictures only, needs no search either: it fits the largest
+// outlines that the exact pass located and could not read.
 constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain},
     {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain},
@@ -53,9 +56,11 @@ constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_MIRROR, "mirror", deriveMirrored, kPlain},
     {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}},
     {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain},
-    {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}, ExactPassCandidates::undecoded},
-    {ECC200_STRATEGY_DAMAGED, "damaged", nullptr, kPlain, ExactPassCandidates::nearMisses},
-    {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain, ExactPassCandidates::none, kUpscaledGridStep},
+    {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}, true},
+    {ECC200_STRATEGY_DAMAGED, "damaged", nullptr, kPlain, false, 1, nullptr, 0, true},
+    {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain, false, kUpscaledGridStep},
+    {ECC200_STRATEGY_PATTERN_FIT, "pattern-fit", nullptr, kPlain, false, 1, searchWithPatternFit,
+     kPatternFitMaxSourcePixels},
 };
 
 }  // namespace
@@ -71,17 +76,8 @@ DecodedMessage* decodeBeyondExact(const PixelImage& image, const SymbolRegion& r
     return decodeRegionOnTimingGrid(image, region, -1);
 }
 
-DecodedMessage* decodeExactPassCandidate(const PixelImage& image, SymbolRegion& region,
-                                         const Strategy& strategy, uint32_t families, int rank) {
-    switch (strategy.fromExactPass) {
-    case ExactPassCandidates::undecoded:
-        return decodeBeyondExact(image, region, strategy.tuning);
-    case ExactPassCandidates::nearMisses:
-        return decodeAmidDamage(image, region, families, rank < kNearMissRefits);
-    case ExactPassCandidates::none:
-        break;
-    }
-    return nullptr;
+DecodedMessage* decodeNearMiss(const PixelImage& image, SymbolRegion& region, uint32_t families, int rank) {
+    return decodeAmidDamage(image, region, families, rank < kNearMissRefits);
 }
 
 DecodedMessage* decodeWithTuning(const PixelImage& image, const SymbolRegion& region,

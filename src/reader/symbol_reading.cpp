@@ -99,77 +99,107 @@ struct KnownSymbols {
     }
 };
 
-// The candidates of the exact pass that a strategy without a search of its
-// own decodes (ExactPassCandidates): those the exact decoder did not read and
-// the near misses, each kept only while a strategy that takes them is
-// allowed. Their decoding waits until that pass is over, so that a picture
-// the exact pass reads costs nothing more. Filled from the seed search's
-// threads.
-class ExactPassLeftovers {
+// The candidates that the exact pass found and its decoder did not read, kept
+// for a strategy that decodes candidates otherwise (its decoding waits until
+// that pass is over, so that a picture the exact pass reads costs nothing
+// more). Filled from the seed search's threads.
+class FailedCandidates {
 public:
-    explicit ExactPassLeftovers(const ReadSettings& settings) {
-        int count = 0;
-        const Strategy* strategies = strategyList(count);
-        for (int i = 0; i < count; ++i) {
-            const Strategy& s = strategies[i];
-            if ((s.id & settings.strategies) == 0) continue;
-            if (s.fromExactPass == ExactPassCandidates::undecoded) keepUndecoded_ = true;
-            if (s.fromExactPass == ExactPassCandidates::nearMisses) keepNearMiss_ = true;
-        }
-    }
-    ExactPassLeftovers(const ExactPassLeftovers&) = delete;
-    ExactPassLeftovers& operator=(const ExactPassLeftovers&) = delete;
+    explicit FailedCandidates(const Strategy* strategy) : strategy_(strategy) {}
+    FailedCandidates(const FailedCandidates&) = delete;
+    FailedCandidates& operator=(const FailedCandidates&) = delete;
 
-    bool keepsAny() const { return keepUndecoded_ || keepNearMiss_; }
-    bool keepsNearMisses() const { return keepNearMiss_; }
+    // The strategy that decodes them; null: none is kept.
+    const Strategy* strategy() const { return strategy_; }
 
-    // A candidate that cannot be kept (out of memory) is dropped.
-    void keep(const SymbolRegion& region, ExactPassCandidates kind) {
-        if (kind == ExactPassCandidates::undecoded ? !keepUndecoded_ : !keepNearMiss_) return;
-        std::vector<SymbolRegion>& list = kind == ExactPassCandidates::undecoded ? undecoded_ : nearMisses_;
+    // A candidate that cannot be kept (out of memory, or beyond kMaxKept) is
+    // dropped.
+    void keep(const SymbolRegion& region) {
         while (lock_.test_and_set(std::memory_order_acquire)) {
         }
         try {
-            list.push_back(region);
+            if (regions_.size() < kMaxKept) regions_.push_back(region);
         } catch (...) {
         }
         lock_.clear(std::memory_order_release);
     }
 
-    // The undecoded candidates from the top of the picture down, then left to
-    // right, so that the order does not depend on the threads' timing; a
-    // candidate that a speculative thread and the search both attempted
-    // appears once. The near misses as groups of those whose corners round to
-    // the same pixels (the many seeds along one symbol's edges locate it again
-    // and again), one of each, the groups of most seeds first. Called once the
+    // From the top of the picture down, then left to right, so that the order
+    // does not depend on the threads' timing; a candidate that a speculative
+    // thread and the search both attempted appears once. Called once the
     // search is over.
-    std::vector<SymbolRegion>& sorted(ExactPassCandidates kind) {
+    std::vector<SymbolRegion>& sorted() {
+        auto key = [](const SymbolRegion& r) {
+            return std::make_tuple(-(r.bottomLeft.y + r.topRight.y), r.bottomLeft.x + r.topRight.x, r.bottomLeft.x,
+                                   r.bottomLeft.y, r.bottomRight.x, r.bottomRight.y, r.topRight.x, r.topRight.y,
+                                   r.topLeft.x, r.topLeft.y, r.sizeIdx);
+        };
+        std::sort(regions_.begin(), regions_.end(),
+                  [&](const SymbolRegion& a, const SymbolRegion& b) { return key(a) < key(b); });
+        regions_.erase(std::unique(regions_.begin(), regions_.end(),
+                                   [&](const SymbolRegion& a, const SymbolRegion& b) { return key(a) == key(b); }),
+                       regions_.end());
+        return regions_;
+    }
+
+private:
+    // Bounds the memory a picture full of clutter takes; far above the
+    // outlines of any picture with symbols.
+    static constexpr size_t kMaxKept = 16384;
+    const Strategy* strategy_;
+    std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
+    std::vector<SymbolRegion> regions_;
+};
+
+// The exact pass's near misses, for the strategy that decodes them
+// (fromNearMisses), kept only while it is allowed. Filled from the seed
+// search's threads.
+class NearMisses {
+public:
+    explicit NearMisses(const Strategy* strategy) : strategy_(strategy) {}
+    NearMisses(const NearMisses&) = delete;
+    NearMisses& operator=(const NearMisses&) = delete;
+
+    // The strategy that decodes them; null: none is kept.
+    const Strategy* strategy() const { return strategy_; }
+
+    // A near miss with its corners where its transforms put them (a rejected
+    // calibration may have left others in the record). One that cannot be
+    // kept (out of memory, or beyond kMaxKept) is dropped.
+    void keep(const SymbolRegion& region) {
+        SymbolRegion kept = region;
+        if (!mat3ApplyPoint(kept.bottomLeft, Vec2{0, 0}, region.fit2raw) ||
+            !mat3ApplyPoint(kept.bottomRight, Vec2{1, 0}, region.fit2raw) ||
+            !mat3ApplyPoint(kept.topRight, Vec2{1, 1}, region.fit2raw) ||
+            !mat3ApplyPoint(kept.topLeft, Vec2{0, 1}, region.fit2raw))
+            return;
+        while (lock_.test_and_set(std::memory_order_acquire)) {
+        }
+        try {
+            if (regions_.size() < kMaxKept) regions_.push_back(kept);
+        } catch (...) {
+        }
+        lock_.clear(std::memory_order_release);
+    }
+
+    // Groups of near misses whose corners round to the same pixels (the many
+    // seeds along one symbol's edges locate it again and again), one of each,
+    // the groups of most seeds first, ties in picture order (top down, then
+    // left to right), so that the order does not depend on the threads'
+    // timing. Called once the search is over.
+    std::vector<SymbolRegion>& ordered() {
         auto key = [](const SymbolRegion& r, bool rounded) {
             auto at = [rounded](double v) { return rounded ? std::round(v) : v; };
             return std::make_tuple(-at(r.bottomLeft.y + r.topRight.y), at(r.bottomLeft.x + r.topRight.x),
                                    at(r.bottomLeft.x), at(r.bottomLeft.y), at(r.bottomRight.x), at(r.bottomRight.y),
-                                   at(r.topRight.x), at(r.topRight.y), at(r.topLeft.x), at(r.topLeft.y),
-                                   rounded ? 0 : r.sizeIdx);
+                                   at(r.topRight.x), at(r.topRight.y), at(r.topLeft.x), at(r.topLeft.y));
         };
-        auto inOrder = [&](std::vector<SymbolRegion>& list, bool rounded) {
-            std::sort(list.begin(), list.end(), [&](const SymbolRegion& a, const SymbolRegion& b) {
-                return std::make_pair(key(a, rounded), key(a, false)) < std::make_pair(key(b, rounded), key(b, false));
-            });
-        };
-        if (kind == ExactPassCandidates::undecoded) {
-            inOrder(undecoded_, false);
-            undecoded_.erase(std::unique(undecoded_.begin(), undecoded_.end(),
-                                         [&](const SymbolRegion& a, const SymbolRegion& b) {
-                                             return key(a, false) == key(b, false);
-                                         }),
-                             undecoded_.end());
-            return undecoded_;
-        }
-        inOrder(nearMisses_, true);
+        std::sort(regions_.begin(), regions_.end(), [&](const SymbolRegion& a, const SymbolRegion& b) {
+            return std::make_pair(key(a, true), key(a, false)) < std::make_pair(key(b, true), key(b, false));
+        });
         std::vector<SeedGroup> groups;
-        for (size_t i = 0; i < nearMisses_.size(); ++i) {
-            if (i == 0 || key(nearMisses_[i], true) != key(nearMisses_[i - 1], true))
-                groups.push_back(SeedGroup{i, 0});
+        for (size_t i = 0; i < regions_.size(); ++i) {
+            if (i == 0 || key(regions_[i], true) != key(regions_[i - 1], true)) groups.push_back(SeedGroup{i, 0});
             ++groups.back().seeds;
         }
         std::sort(groups.begin(), groups.end(), [](const SeedGroup& a, const SeedGroup& b) {
@@ -177,25 +207,25 @@ public:
         });
         std::vector<SymbolRegion> ordered;
         ordered.reserve(groups.size());
-        for (const SeedGroup& g : groups) ordered.push_back(nearMisses_[g.first]);
-        nearMisses_.swap(ordered);
-        return nearMisses_;
+        for (const SeedGroup& g : groups) ordered.push_back(regions_[g.first]);
+        regions_.swap(ordered);
+        return regions_;
     }
 
 private:
-    // Near misses whose corners round alike: the first of them in the sorted
-    // list, and how many seeds gave them. A type of this file, so that the
-    // standard containers made for it stay out of the shared library's symbols.
+    // The first of a group in the sorted list, and how many seeds gave it. A
+    // type of this file, so that the standard containers made for it stay
+    // out of the shared library's symbols.
     struct SeedGroup {
         size_t first;
         size_t seeds;
     };
-
-    bool keepUndecoded_ = false;
-    bool keepNearMiss_ = false;
+    // Bounds the memory a picture full of clutter takes; far above the
+    // near misses of any picture with symbols.
+    static constexpr size_t kMaxKept = 65536;
+    const Strategy* strategy_;
     std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
-    std::vector<SymbolRegion> undecoded_;
-    std::vector<SymbolRegion> nearMisses_;
+    std::vector<SymbolRegion> regions_;
 };
 
 // One search over one picture: the source, or a strategy's derived picture.
@@ -204,7 +234,9 @@ struct PictureSearch {
     const PixelImage* source;
     const DerivedPicture* derived;  // null: the source itself
     const StrategyTuning* tuning;   // null: the exact search's decoder
-    ExactPassLeftovers* leftovers;  // the exact pass only: where its leftover candidates go; may be null
+    FailedCandidates* failed;       // the exact pass only: where its failed candidates go; may be null
+    FailedCandidates* rough;        // the exact pass only: where its failed and unsized outlines go; may be null
+    NearMisses* nearMisses;         // the exact pass only: where its near misses go; may be null
     int32_t gridStepLimit;          // the finest step of the search grid
 };
 
@@ -224,20 +256,19 @@ DecodedMessage* decodeTuned(const PixelImage& image, const SymbolRegion& region,
 DecodedMessage* decodeKeepingFailed(const PixelImage& image, const SymbolRegion& region, void* user) {
     const PictureSearch& search = *static_cast<const PictureSearch*>(user);
     DecodedMessage* message = decodeRegion(image, region, -1);
-    if (message == nullptr) search.leftovers->keep(region, ExactPassCandidates::undecoded);
+    if (message == nullptr) {
+        if (search.failed != nullptr) search.failed->keep(region);
+        if (search.rough != nullptr) search.rough->keep(region);
+    }
     return message;
 }
 
-// A near miss with its corners where its transforms put them (a rejected
-// calibration may have left others in the record).
+void keepUnsized(const SymbolRegion& region, void* user) {
+    static_cast<const PictureSearch*>(user)->rough->keep(region);
+}
+
 void keepNearMiss(const SymbolRegion& region, void* user) {
-    SymbolRegion kept = region;
-    if (!mat3ApplyPoint(kept.bottomLeft, Vec2{0, 0}, region.fit2raw) ||
-        !mat3ApplyPoint(kept.bottomRight, Vec2{1, 0}, region.fit2raw) ||
-        !mat3ApplyPoint(kept.topRight, Vec2{1, 1}, region.fit2raw) ||
-        !mat3ApplyPoint(kept.topLeft, Vec2{0, 1}, region.fit2raw))
-        return;
-    static_cast<const PictureSearch*>(user)->leftovers->keep(kept, ExactPassCandidates::nearMisses);
+    static_cast<const PictureSearch*>(user)->nearMisses->keep(region);
 }
 
 // The exports' loop, exactly: every pass with the whole limit from its own
@@ -291,13 +322,12 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
     context.sizeFamilies = settings.sizes;
     if (search.tuning != nullptr) context.squareDevnCos = search.tuning->squareDevnCos;
     if (search.gridStepLimit > 1) context.grid = searchGridInit(picture, search.gridStepLimit);
-    const bool keeping = search.tuning == nullptr && search.leftovers != nullptr;
     const SeedSearchHooks hooks{seedOnKnownSymbol,
-                                search.tuning != nullptr ? decodeTuned
-                                : keeping               ? decodeKeepingFailed
-                                                        : nullptr,
-                                const_cast<PictureSearch*>(&search),
-                                keeping && search.leftovers->keepsNearMisses() ? keepNearMiss : nullptr};
+                                search.tuning != nullptr                              ? decodeTuned
+                                : search.failed != nullptr || search.rough != nullptr ? decodeKeepingFailed
+                                                                                      : nullptr,
+                                const_cast<PictureSearch*>(&search), search.rough != nullptr ? keepUnsized : nullptr,
+                                search.nearMisses != nullptr ? keepNearMiss : nullptr};
     const int threads = effectiveThreads(settings);
     bool timedOut = false;
     try {
@@ -329,17 +359,57 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
     return timedOut;
 }
 
+// What a strategy reads from rough outlines goes where the seed search's
+// symbols go.
+struct RoughOutlineSink {
+    const PixelImage& source;
+    const ReadSettings& settings;
+    KnownSymbols& known;
+    uint32_t strategy;
+
+    static bool overlapsKnown(const SymbolRegion& region, void* user) {
+        const SymbolOutline outline{{region.bottomLeft, region.bottomRight, region.topRight, region.topLeft}};
+        return static_cast<RoughOutlineSink*>(user)->known.overlaps(outline);
+    }
+    static bool take(const SymbolRegion& region, DecodedMessage* message, void* user) {
+        RoughOutlineSink& sink = *static_cast<RoughOutlineSink*>(user);
+        try {
+            FoundSymbol symbol = placedSymbol(region, nullptr, sink.source);
+            if (!sink.known.overlaps(symbol.outline)) {
+                takeContent(symbol, *message);
+                symbol.strategy = sink.strategy;
+                readerAllocationPoint();
+                sink.known.found.push_back(std::move(symbol));
+            }
+        } catch (...) {
+            destroyMessage(message);
+            throw;
+        }
+        destroyMessage(message);
+        return !enough(sink.known, sink.settings);
+    }
+};
+
 // The strategies the settings allow, in list order, each on its picture,
 // while time lasts and symbols are missing. True when the time limit ended it.
 bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, const TimeBudget& budget,
-                          KnownSymbols& known) {
+                          KnownSymbols& known, FailedCandidates& rough) {
     int count = 0;
     const Strategy* strategies = strategyList(count);
     for (int i = 0; i < count && !enough(known, settings); ++i) {
         const Strategy& strategy = strategies[i];
-        if ((strategy.id & settings.strategies) == 0 || strategy.fromExactPass != ExactPassCandidates::none)
+        if ((strategy.id & settings.strategies) == 0 || strategy.duringExactPass || strategy.fromNearMisses)
             continue;
         if (budgetSpent(budget)) return true;
+        if (strategy.roughOutlines != nullptr) {
+            if (rough.strategy() != &strategy) continue;
+            RoughOutlineSink sink{source, settings, known, strategy.id};
+            std::vector<SymbolRegion>& outlines = rough.sorted();
+            if (strategy.roughOutlines(source, outlines.data(), outlines.size(), settings.sizes, budget,
+                                       CandidateSink{RoughOutlineSink::overlapsKnown, RoughOutlineSink::take, &sink}))
+                return true;
+            continue;
+        }
         DerivedPicture derived{};
         if (strategy.derive != nullptr) {
             readerAllocationPoint();
@@ -347,7 +417,7 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
         }
         PixelImage& picture = strategy.derive != nullptr ? *derived.image : source;
         const PictureSearch search{&known, &source, strategy.derive != nullptr ? &derived : nullptr,
-                                   &strategy.tuning, nullptr, strategy.gridStepLimit};
+                                   &strategy.tuning, nullptr, nullptr, nullptr, strategy.gridStepLimit};
         bool timedOut = false;
         try {
             timedOut = searchPicture(picture, search, strategy.id, settings, budget, known);
@@ -361,40 +431,88 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
     return false;
 }
 
-// The symbols that the strategies decoding the exact pass's leftover
-// candidates add, in list order, while symbols are missing. True when the
-// time limit ended it.
-bool decodeLeftovers(ExactPassLeftovers& leftovers, const PixelImage& source, const ReadSettings& settings,
-                     const TimeBudget& budget, KnownSymbols& known) {
+// The strategy the settings allow that works on rough outlines, when the
+// source is small enough for it; null otherwise.
+const Strategy* strategyOnRoughOutlines(const ReadSettings& settings, const PixelImage& source) {
     int count = 0;
     const Strategy* strategies = strategyList(count);
-    for (int i = 0; i < count; ++i) {
-        const Strategy& strategy = strategies[i];
-        if ((strategy.id & settings.strategies) == 0 || strategy.fromExactPass == ExactPassCandidates::none)
-            continue;
-        int rank = 0;
-        for (const SymbolRegion& candidate : leftovers.sorted(strategy.fromExactPass)) {
-            if (enough(known, settings)) return false;
-            if (budgetSpent(budget)) return true;
-            if (known.overlaps(placedSymbol(candidate, nullptr, source).outline)) continue;
-            SymbolRegion region = candidate;
-            DecodedMessage* message = decodeExactPassCandidate(source, region, strategy, settings.sizes, rank++);
-            if (message == nullptr) continue;
-            // The outline it was read with may differ from the candidate's.
-            FoundSymbol symbol = placedSymbol(region, nullptr, source);
-            const bool duplicate = known.overlaps(symbol.outline);
-            try {
-                if (!duplicate) takeContent(symbol, *message);
-            } catch (...) {
-                destroyMessage(message);
-                throw;
-            }
+    const int64_t pixels = static_cast<int64_t>(source.width) * source.height;
+    for (int i = 0; i < count; ++i)
+        if (strategies[i].roughOutlines != nullptr && (strategies[i].id & settings.strategies) != 0 &&
+            pixels <= strategies[i].maxRoughSourcePixels)
+            return &strategies[i];
+    return nullptr;
+}
+
+// The first strategy the settings allow that runs inside the exact pass.
+const Strategy* strategyDuringExactPass(const ReadSettings& settings) {
+    int count = 0;
+    const Strategy* strategies = strategyList(count);
+    for (int i = 0; i < count; ++i)
+        if (strategies[i].duringExactPass && (strategies[i].id & settings.strategies) != 0) return &strategies[i];
+    return nullptr;
+}
+
+// The symbols that the strategy decoding the exact pass's failed candidates
+// adds, while symbols are missing. True when the time limit ended it.
+bool decodeFailedCandidates(FailedCandidates& failed, const PixelImage& source, const ReadSettings& settings,
+                            const TimeBudget& budget, KnownSymbols& known) {
+    for (const SymbolRegion& region : failed.sorted()) {
+        if (enough(known, settings)) return false;
+        if (budgetSpent(budget)) return true;
+        FoundSymbol symbol = placedSymbol(region, nullptr, source);
+        if (known.overlaps(symbol.outline)) continue;
+        DecodedMessage* message = decodeBeyondExact(source, region, failed.strategy()->tuning);
+        if (message == nullptr) continue;
+        try {
+            takeContent(symbol, *message);
+        } catch (...) {
             destroyMessage(message);
-            if (duplicate) continue;
-            symbol.strategy = strategy.id;
-            readerAllocationPoint();
-            known.found.push_back(std::move(symbol));
+            throw;
         }
+        destroyMessage(message);
+        symbol.strategy = failed.strategy()->id;
+        readerAllocationPoint();
+        known.found.push_back(std::move(symbol));
+    }
+    return false;
+}
+
+// The first strategy the settings allow that decodes the near misses.
+const Strategy* strategyOnNearMisses(const ReadSettings& settings) {
+    int count = 0;
+    const Strategy* strategies = strategyList(count);
+    for (int i = 0; i < count; ++i)
+        if (strategies[i].fromNearMisses && (strategies[i].id & settings.strategies) != 0) return &strategies[i];
+    return nullptr;
+}
+
+// The symbols that the strategy decoding the exact pass's near misses adds,
+// while symbols are missing. True when the time limit ended it.
+bool decodeNearMisses(NearMisses& nearMisses, const PixelImage& source, const ReadSettings& settings,
+                      const TimeBudget& budget, KnownSymbols& known) {
+    int rank = 0;
+    for (const SymbolRegion& candidate : nearMisses.ordered()) {
+        if (enough(known, settings)) return false;
+        if (budgetSpent(budget)) return true;
+        if (known.overlaps(placedSymbol(candidate, nullptr, source).outline)) continue;
+        SymbolRegion region = candidate;
+        DecodedMessage* message = decodeNearMiss(source, region, settings.sizes, rank++);
+        if (message == nullptr) continue;
+        // The outline it was read with may differ from the candidate's.
+        FoundSymbol symbol = placedSymbol(region, nullptr, source);
+        const bool duplicate = known.overlaps(symbol.outline);
+        try {
+            if (!duplicate) takeContent(symbol, *message);
+        } catch (...) {
+            destroyMessage(message);
+            throw;
+        }
+        destroyMessage(message);
+        if (duplicate) continue;
+        symbol.strategy = nearMisses.strategy()->id;
+        readerAllocationPoint();
+        known.found.push_back(std::move(symbol));
     }
     return false;
 }
@@ -429,12 +547,24 @@ ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
     }
     const TimeBudget budget{settings.timeLimitMs, tickCount()};
     KnownSymbols known;
-    ExactPassLeftovers leftovers(settings);
-    const PictureSearch exact{&known, &source, nullptr, nullptr, leftovers.keepsAny() ? &leftovers : nullptr, 1};
+    FailedCandidates failed(strategyDuringExactPass(settings));
+    FailedCandidates rough(strategyOnRoughOutlines(settings, source));
+    NearMisses nearMisses(strategyOnNearMisses(settings));
+    const PictureSearch exact{&known,
+                              &source,
+                              nullptr,
+                              nullptr,
+                              failed.strategy() != nullptr ? &failed : nullptr,
+                              rough.strategy() != nullptr ? &rough : nullptr,
+                              nearMisses.strategy() != nullptr ? &nearMisses : nullptr,
+                              1};
     bool timedOut = searchPicture(source, exact, 0, settings, budget, known);
-    if (!timedOut && !enough(known, settings) && leftovers.keepsAny())
-        timedOut = decodeLeftovers(leftovers, source, settings, budget, known);
-    if (!timedOut && !enough(known, settings)) timedOut = searchWithStrategies(source, settings, budget, known);
+    if (!timedOut && !enough(known, settings) && failed.strategy() != nullptr)
+        timedOut = decodeFailedCandidates(failed, source, settings, budget, known);
+    if (!timedOut && !enough(known, settings) && nearMisses.strategy() != nullptr)
+        timedOut = decodeNearMisses(nearMisses, source, settings, budget, known);
+    if (!timedOut && !enough(known, settings))
+        timedOut = searchWithStrategies(source, settings, budget, known, rough);
     outcome.symbols = std::move(known.found);
     putInReadingOrder(outcome.symbols, source.height);
     outcome.status = !outcome.symbols.empty() ? ECC200_STATUS_DECODED

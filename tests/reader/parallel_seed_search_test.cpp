@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -334,53 +336,88 @@ TEST(ParallelSeedSearch, FoundCandidatesThatDoNotDecodeArePassedOver) {
     });
 }
 
-// Attempts rejected late, kept as their statuses and corners; called from
-// several threads.
-struct NearMisses {
-    std::atomic_flag lock = ATOMIC_FLAG_INIT;
-    std::vector<std::vector<double>> seen;
+// The outlines the unsized hook is told of, by their corners; safe on several
+// threads.
+struct UnsizedOutlines {
+    std::mutex lock;
+    std::set<std::vector<double>> corners;
+    int calls = 0;
+};
+
+void keepUnsizedOutline(const SymbolRegion& region, void* user) {
+    auto& outlines = *static_cast<UnsizedOutlines*>(user);
+    EXPECT_EQ(region.status, regionNoSize);
+    const std::lock_guard<std::mutex> hold(outlines.lock);
+    ++outlines.calls;
+    outlines.corners.insert({region.bottomLeft.x, region.bottomLeft.y, region.bottomRight.x, region.bottomRight.y,
+                             region.topRight.x, region.topRight.y, region.topLeft.x, region.topLeft.y});
+}
+
+TEST(ParallelSeedSearch, UnsizedOutlinesAreToldOnceEachOnEveryThreadSetting) {
+    REQUIRE_ZINT();
+    // Modules of 1.3 pixels: the locator outlines the symbol, size detection
+    // refuses it, nothing decodes and the whole pattern is walked.
+    const ModuleMatrix matrix = encoded("unsized 22x22", "--vers=7");
+    OwnedImage image = pictureOf({placed(matrix, 40, 40, 0, 1.3)}, 80, 80);
+    ASSERT_TRUE(image);
+    UnsizedOutlines sequential;
+    SeedSearchHooks hooks{nullptr, nullptr, &sequential, keepUnsizedOutline};
+    const std::vector<SearchStep> steps = searchStream(*image, 1, {}, hooks, 2);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].status, regionGridExhausted);
+    EXPECT_GT(sequential.corners.size(), 3u);
+    forEachParallelSetting([&](int threads, const SeedBatching& batching) {
+        UnsizedOutlines parallel;
+        hooks.user = &parallel;
+        searchStream(*image, threads, batching, hooks, 2);
+        EXPECT_EQ(parallel.calls, sequential.calls);
+        EXPECT_EQ(parallel.corners, sequential.corners);
+    });
+}
+
+// The attempts the nearMiss hook is told of, by status and transform, each
+// as often as it is told; safe on several threads.
+struct NearMissRecords {
+    std::mutex lock;
+    std::multiset<std::vector<double>> seen;
 };
 
 void keepNearMiss(const SymbolRegion& region, void* user) {
-    NearMisses& misses = *static_cast<NearMisses*>(user);
-    const std::vector<double> record{double(region.status), region.fit2raw.m[0][0], region.fit2raw.m[1][1],
-                                     region.fit2raw.m[2][0], region.fit2raw.m[2][1]};
-    while (misses.lock.test_and_set()) {
-    }
-    misses.seen.push_back(record);
-    misses.lock.clear();
+    auto& records = *static_cast<NearMissRecords*>(user);
+    const std::lock_guard<std::mutex> hold(records.lock);
+    records.seen.insert({double(region.status), region.fit2raw.m[0][0], region.fit2raw.m[0][1],
+                         region.fit2raw.m[1][1], region.fit2raw.m[2][0], region.fit2raw.m[2][1]});
 }
 
 // A symbol whose timing row has two flipped modules is located but never
-// sized: every seed's attempt that the calibration or the size checks reject
-// is told, on any number of threads the same ones.
-TEST(ParallelSeedSearch, NearMissesAreToldOnEveryThread) {
+// sized: every attempt that the calibration or the size checks reject is
+// told, on any number of threads the same ones.
+TEST(ParallelSeedSearch, NearMissesAreToldOnEveryThreadSetting) {
     REQUIRE_ZINT();
     const ModuleMatrix matrix = encoded("near miss", "--vers=5");
     SymbolInPicture damaged = placed(matrix, 110, 100, 15, 5);
     damaged.options.flippedModules = {{0, 3}, {0, 8}};
     OwnedImage image = pictureOf({damaged}, 220, 200);
     ASSERT_TRUE(image);
-    auto run = [&](int threads, const SeedBatching& batching) {
-        NearMisses misses;
-        SeedSearchHooks hooks{nullptr, nullptr, &misses};
-        hooks.nearMiss = keepNearMiss;
-        const std::vector<SearchStep> steps = searchStream(*image, threads, batching, hooks, 2);
-        EXPECT_EQ(steps.back().status, regionGridExhausted);
-        std::sort(misses.seen.begin(), misses.seen.end());
-        return misses.seen;
-    };
-    const std::vector<std::vector<double>> sequential = run(1, {});
-    ASSERT_FALSE(sequential.empty());
+    NearMissRecords sequential;
+    SeedSearchHooks hooks{nullptr, nullptr, &sequential};
+    hooks.nearMiss = keepNearMiss;
+    const std::vector<SearchStep> steps = searchStream(*image, 1, {}, hooks, 2);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].status, regionGridExhausted);
+    ASSERT_FALSE(sequential.seen.empty());
     int sizeRejected = 0;
-    for (const std::vector<double>& m : sequential) {
+    for (const std::vector<double>& m : sequential.seen) {
         EXPECT_GE(m[0], regionNoRightEdge);
         EXPECT_LE(m[0], regionNoSize);
         if (m[0] == regionNoSize) ++sizeRejected;
     }
     EXPECT_GT(sizeRejected, 0);
     forEachParallelSetting([&](int threads, const SeedBatching& batching) {
-        EXPECT_TRUE(run(threads, batching) == sequential);
+        NearMissRecords parallel;
+        hooks.user = &parallel;
+        searchStream(*image, threads, batching, hooks, 2);
+        EXPECT_TRUE(parallel.seen == sequential.seen);
     });
 }
 
