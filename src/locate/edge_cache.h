@@ -150,6 +150,45 @@ inline Winners pickWinners(const Entry& e, int mask) {
     return w;
 }
 
+// Squared length of direction d (0..3) of entry index, reading only the word
+// of that direction when the entry is filled: what pickWinners finds for the
+// single code 1 << d.
+inline int64_t directionSquaredAt(const PixelImage& picture, int32_t x, int32_t y, int32_t index,
+                                  int d) {
+    const uint8_t bits = picture.edgeState[index].load(std::memory_order_acquire);
+    Entry e{};
+    if (!(bits & kEdgeEntryFilled)) {
+        e = fillEntry(picture, x, y, index);
+    } else {
+        e.bits = bits;
+        e.words[d] = picture.edgeSums[static_cast<size_t>(index) * 4 + d].load(std::memory_order_relaxed);
+    }
+    int32_t s[3];
+    directionSums(e, d, s);
+    return squaredLength(s);
+}
+
+// Squared lengths of the two axis directions (codes 2 and 8) of entry index,
+// reading only their two words when the entry is filled.
+inline void axisSquaredAt(const PixelImage& picture, int32_t x, int32_t y, int32_t index,
+                          int64_t& right, int64_t& up) {
+    const uint8_t bits = picture.edgeState[index].load(std::memory_order_acquire);
+    Entry e{};
+    if (!(bits & kEdgeEntryFilled)) {
+        e = fillEntry(picture, x, y, index);
+    } else {
+        const EdgeSumWord* w = picture.edgeSums + static_cast<size_t>(index) * 4;
+        e.bits = bits;
+        e.words[1] = w[1].load(std::memory_order_relaxed);
+        e.words[3] = w[3].load(std::memory_order_relaxed);
+    }
+    int32_t s[3];
+    directionSums(e, 1, s);
+    right = squaredLength(s);
+    directionSums(e, 3, s);
+    up = squaredLength(s);
+}
+
 // The length colorNormalize gives for integer channel sums: their squares
 // and the sum of those are exact in double, so the length is the square root
 // of the integer squared length, and below 1e-6 only when that is 0.

@@ -50,6 +50,105 @@ struct SupportEntry {
     Vec2 point;
 };
 
+// The squared gradient length below which a pixel is weak: for every v >= 0,
+// edgecache::lengthOf(v) < minMagnitude exactly when v is below the answer.
+// lengthOf grows with v (0 gives -1, then correctly rounded square roots), so
+// the answer is the smallest v that reaches minMagnitude. Channel sums lie
+// within +-1020, so no squared length exceeds kLargestSquared.
+int64_t weakSquaredBelow(double minMagnitude) {
+    constexpr int64_t kLargestSquared = 3 * 1020 * 1020;
+    if (!(minMagnitude > -1.0)) return 0;
+    if (!(minMagnitude <= 1800.0)) return kLargestSquared + 1;
+    int64_t v = minMagnitude > 0 ? static_cast<int64_t>(minMagnitude * minMagnitude) : 0;
+    while (v > 0 && edgecache::lengthOf(v - 1) >= minMagnitude) --v;
+    while (edgecache::lengthOf(v) < minMagnitude) ++v;
+    return v;
+}
+
+// The magnitude of direction code (2 or 8, or 0 for none) at (x, y), as
+// edgeCacheMagnitude answers it, reading only that direction's word.
+inline double axisMagnitude(const PixelImage& picture, int32_t x, int32_t y, int code) {
+    int mask = code;
+    const int32_t i = edgecache::questionIndex(picture, x, y, mask);
+    if (i < 0) return 0.0;
+    return edgecache::lengthOf(edgecache::directionSquaredAt(picture, x, y, i, code == 2 ? 1 : 3));
+}
+
+// One probe (see probeEdge). minMagnitude is the edge threshold and
+// weakSquared its squared form from weakSquaredBelow: a pixel inside the
+// picture is weak by its integer squared length before any square root.
+inline int probeAt(const PixelImage& picture, double minMagnitude, int64_t weakSquared, Vec2& cur,
+                   Vec2& found, const Vec2& along, const Vec2& across) {
+    const int32_t px = nearestPixel(cur.x);
+    const int32_t py = nearestPixel(cur.y);
+    found = cur;
+
+    // The question of mask 10: the stronger axis code, ties to 2; the empty
+    // answer (magnitude 0, no code) outside the picture.
+    int code = 0;
+    double m = 0.0;
+    int mask = kAxisMask;
+    const int32_t i = edgecache::questionIndex(picture, px, py, mask);
+    if (i >= 0) {
+        int64_t right = 0;
+        int64_t up = 0;
+        edgecache::axisSquaredAt(picture, px, py, i, right, up);
+        code = up > right ? 8 : 2;
+        const int64_t value = up > right ? up : right;
+        if (value < weakSquared) {
+            vec2Add(cur, along);
+            return probeWeak;
+        }
+        m = edgecache::lengthOf(value);
+    }
+    if (m < minMagnitude) {
+        vec2Add(cur, along);
+        return probeWeak;
+    }
+
+    int sx = 0;
+    int sy = 0;
+    if (code == 2)
+        sx = stepSign(along.x, across.x);
+    else
+        sy = stepSign(along.y, across.y);
+
+    const double mA = axisMagnitude(picture, px - sx, py - sy, code);
+    const double mB = axisMagnitude(picture, px + sx, py + sy, code);
+    double t = 0.0;
+    const int verdict = probeVerdict(mA, m, mB, t);
+    if (verdict == probeEdgePoint) {
+        vec2Add(cur, across);
+        found.x += t * sx;
+        found.y += t * sy;
+        return probeEdgePoint;
+    }
+    vec2Add(cur, verdict == probeFalling ? across : along);
+    return verdict;
+}
+
+// mat3ApplyPoint for a transform without perspective (column 2 is 0, 0, 1):
+// the weight of a finite point is then exactly 1, and dividing by it changes
+// no coordinate, so the same coordinates come without the division.
+bool withoutPerspective(const Mat3& m) {
+    return m.m[0][2] == 0.0 && m.m[1][2] == 0.0 && m.m[2][2] == 1.0;
+}
+
+inline int applyWithoutPerspective(Vec2& out, const Vec2& p, const Mat3& m) {
+    const double x = p.x;
+    const double y = p.y;
+    const double tx = y * m.m[1][0] + x * m.m[0][0] + m.m[2][0];
+    const double ty = y * m.m[1][1] + x * m.m[0][1] + m.m[2][1];
+    if (std::isfinite(x) && std::isfinite(y) && std::isfinite(tx) && std::isfinite(ty)) {
+        out.x = tx;
+        out.y = ty;
+        return 1;
+    }
+    out.x = kMat3FailedCoordinate;
+    out.y = kMat3FailedCoordinate;
+    return 0;
+}
+
 }  // namespace
 
 int64_t traceProbeCap(const PixelImage& picture) {
@@ -70,37 +169,9 @@ int probeVerdict(double mA, double m, double mB, double& t) {
 
 int probeEdge(const ScanContext& context, Vec2& cur, Vec2& found, const Vec2& along,
               const Vec2& across) {
-    const PixelImage& picture = *context.image;
-    const int32_t px = nearestPixel(cur.x);
-    const int32_t py = nearestPixel(cur.y);
-    found = cur;
-
-    const EdgeStrength cell = edgeCacheStrength(picture, px, py, kAxisMask);
-    const double m = cell.magnitude;
-    if (m < context.edgeMin * kEdgeMagnitudePerUnit) {
-        vec2Add(cur, along);
-        return probeWeak;
-    }
-
-    int sx = 0;
-    int sy = 0;
-    if (cell.scanDir == 2)
-        sx = stepSign(along.x, across.x);
-    else
-        sy = stepSign(along.y, across.y);
-
-    const double mA = edgeCacheMagnitude(picture, px - sx, py - sy, cell.edgeDir);
-    const double mB = edgeCacheMagnitude(picture, px + sx, py + sy, cell.edgeDir);
-    double t = 0.0;
-    const int verdict = probeVerdict(mA, m, mB, t);
-    if (verdict == probeEdgePoint) {
-        vec2Add(cur, across);
-        found.x += t * sx;
-        found.y += t * sy;
-        return probeEdgePoint;
-    }
-    vec2Add(cur, verdict == probeFalling ? across : along);
-    return verdict;
+    const double minMagnitude = context.edgeMin * kEdgeMagnitudePerUnit;
+    return probeAt(*context.image, minMagnitude, weakSquaredBelow(minMagnitude), cur, found, along,
+                   across);
 }
 
 int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
@@ -137,6 +208,9 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
     bool haveDirections = false;
     const int64_t cap = traceProbeCap(picture);
     const Mat3& turn = halfTurn();
+    const bool turnPlain = withoutPerspective(turn);
+    const double minMagnitude = context.edgeMin * kEdgeMagnitudePerUnit;
+    const int64_t weakSquared = weakSquaredBelow(minMagnitude);
 
     // The walker in the local frame; after a probe it is mapped once, for the
     // stop test and for the next probe's start alike.
@@ -153,17 +227,24 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
             if (!mat3ApplyPoint(p, loc, localToRaw) || !mat3ApplyPoint(q, locAlong, localToRaw) ||
                 !mat3ApplyPoint(r, locUp, localToRaw))
                 return 0;
-            // A frame that the region's transforms distort too much.
-            if (!(angleDeviationCosTurned(r, p, q, turn) >= kMinFrameCos)) return 0;
             vec2Difference(along, q, p);
             vec2Difference(across, r, p);
             if (vec2Normalize(along) < 0 || vec2Normalize(across) < 0) return 0;
+            // A frame that the region's transforms distort too much: the
+            // check of angleDeviationCosTurned(r, p, q, turn), whose two unit
+            // vectors are across and along.
+            Vec2 turned;
+            if (turnPlain)
+                applyWithoutPerspective(turned, along, turn);
+            else
+                mat3ApplyPoint(turned, along, turn);
+            if (!(vec2Dot(across, turned) >= kMinFrameCos)) return 0;
             haveDirections = true;
         }
         if (!haveDirections) return 0;
 
         Vec2 found;
-        const int res = probeEdge(context, cur, found, along, across);
+        const int res = probeAt(picture, minMagnitude, weakSquared, cur, found, along, across);
         mapped = mat3ApplyPoint(loc, cur, rawToLocal);
 
         if (res == probeEdgePoint) {
