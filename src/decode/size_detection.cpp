@@ -1,5 +1,6 @@
 #include "decode/size_detection.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "decode/symbol_size.h"
@@ -17,6 +18,55 @@ double moduleProjection(const PixelImage& image, const SymbolRegion& region, int
     ColorVec colour;
     sampleModuleColor(colour, image, region, row, col, region.sizeIdx);
     return colorAxisProject(region.colorAxis, colour);
+}
+
+// mat3ApplyPoint of a point from its six products with the transform: yk and
+// xk are the point's y and x times m[1][k] and m[0][k]. Along a row or column
+// of modules one coordinate stays fixed, and its products are the same
+// numbers for every module, so they are computed once per line; the sums and
+// quotients are those of mat3ApplyPoint, in its order.
+int applyFromProducts(Vec2& out, const Mat3& m, double y0, double x0, double y1, double x1,
+                      double y2, double x2) {
+    const double w = y2 + x2 + m.m[2][2];
+    if (std::fabs(w) >= 1e-6 && std::isfinite(w)) {
+        const double tx = (y0 + x0 + m.m[2][0]) / w;
+        const double ty = (y1 + x1 + m.m[2][1]) / w;
+        if (std::isfinite(tx) && std::isfinite(ty)) {
+            out.x = tx;
+            out.y = ty;
+            return 1;
+        }
+    }
+    out.x = kMat3FailedCoordinate;
+    out.y = kMat3FailedCoordinate;
+    return 0;
+}
+
+// Adds the colours of the timing row (top row, from the solid column) and the
+// timing column (right column, from the solid row) of a rows x cols size to
+// even and odd by their index, as sampleModuleColor samples each module.
+void addTimingColors(const PixelImage& image, const Mat3& m, int rows, int cols, ColorVec& even,
+                     ColorVec& odd) {
+    ColorVec sample;
+    Vec2 raw;
+    const double rowY = (rows - 1 + 0.5) / rows;
+    const double ry0 = rowY * m.m[1][0];
+    const double ry1 = rowY * m.m[1][1];
+    const double ry2 = rowY * m.m[1][2];
+    for (int c = 0; c < cols; ++c) {
+        const double x = (c + 0.5) / cols;
+        applyFromProducts(raw, m, ry0, x * m.m[0][0], ry1, x * m.m[0][1], ry2, x * m.m[0][2]);
+        colorAdd(c % 2 == 0 ? even : odd, sampleColorBilinear(sample, image, raw.x, raw.y));
+    }
+    const double colX = (cols - 1 + 0.5) / cols;
+    const double cx0 = colX * m.m[0][0];
+    const double cx1 = colX * m.m[0][1];
+    const double cx2 = colX * m.m[0][2];
+    for (int r = 0; r < rows; ++r) {
+        const double y = (r + 0.5) / rows;
+        applyFromProducts(raw, m, y * m.m[1][0], cx0, y * m.m[1][1], cx1, y * m.m[1][2], cx2);
+        colorAdd(r % 2 == 0 ? even : odd, sampleColorBilinear(sample, image, raw.x, raw.y));
+    }
 }
 
 struct TransitionCheck {
@@ -86,13 +136,9 @@ int detectSymbolSize(const PixelImage& image, SymbolRegion& region, uint32_t fam
         if (rows < 1 || cols < 1) continue;
         ColorVec even{0, 0, 0};
         ColorVec odd{0, 0, 0};
-        ColorVec sample;
-        // Top timing row, indexed from the solid column.
-        for (int c = 0; c < cols; ++c)
-            colorAdd(c % 2 == 0 ? even : odd, sampleModuleColor(sample, image, region, rows - 1, c, i));
-        // Right timing column, indexed from the solid row; the shared corner is odd in both.
-        for (int r = 0; r < rows; ++r)
-            colorAdd(r % 2 == 0 ? even : odd, sampleModuleColor(sample, image, region, r, cols - 1, i));
+        // Top timing row, indexed from the solid column, then the right timing
+        // column, indexed from the solid row; the shared corner is odd in both.
+        addTimingColors(image, region.fit2raw, rows, cols, even, odd);
         const double toMean = 2.0 / (rows + cols);
         colorScale(even, toMean);
         colorScale(odd, toMean);
