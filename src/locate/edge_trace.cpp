@@ -65,18 +65,46 @@ int64_t weakSquaredBelow(double minMagnitude) {
     return v;
 }
 
-// The magnitude of direction code (2 or 8, or 0 for none) at (x, y), as
-// edgeCacheMagnitude answers it, reading only that direction's word.
-inline double axisMagnitude(const PixelImage& picture, int32_t x, int32_t y, int code) {
-    int mask = code;
-    const int32_t i = edgecache::questionIndex(picture, x, y, mask);
-    if (i < 0) return 0.0;
-    return edgecache::lengthOf(edgecache::directionSquaredAt(picture, x, y, i, code == 2 ? 1 : 3));
+// A pixel's edge strength as an integer that orders like its magnitude:
+// lengthOf gives -1 for the squared length 0 and the square root otherwise,
+// and the empty answer outside the picture has magnitude 0, so the key is -1
+// for a zero gradient, 0 outside and the squared length itself from 1 on.
+// Square roots of distinct squared lengths (at most 3 * 1024^2) differ by far
+// more than their rounding, so distinct keys give distinct magnitudes.
+inline int64_t strengthKey(int64_t squared) { return squared == 0 ? -1 : squared; }
+
+inline double keyMagnitude(int64_t key) {
+    return key > 0 ? std::sqrt(static_cast<double>(key)) : static_cast<double>(key);
 }
 
+// The strength key of direction code (2 or 8, or 0 for none) at (x, y), for
+// the magnitude that edgeCacheMagnitude answers; only that direction's word
+// is read.
+inline int64_t axisKey(const PixelImage& picture, int32_t x, int32_t y, int code) {
+    int mask = code;
+    const int32_t i = edgecache::questionIndex(picture, x, y, mask);
+    if (i < 0) return 0;
+    return strengthKey(edgecache::directionSquaredAt(picture, x, y, i, code == 2 ? 1 : 3));
+}
+
+// The vertex of the parabola through (-1, mA), (0, m), (+1, mB), 0 on a level
+// run: probeVerdict's t for an edge point.
+inline double peakOffset(double mA, double m, double mB) {
+    const double d1 = m - mA;
+    const double d2 = mB - m;
+    return std::fabs(d2 - d1) > kLevelRun ? d1 / (d1 - d2) - 0.5 : 0.0;
+}
+
+inline int sign(int64_t v) { return (v > 0) - (v < 0); }
+
 // One probe (see probeEdge). minMagnitude is the edge threshold and
-// weakSquared its squared form from weakSquaredBelow: a pixel inside the
-// picture is weak by its integer squared length before any square root.
+// weakSquared its squared form from weakSquaredBelow. The decisions that move
+// the walker are taken on integer strength keys wherever they settle the
+// outcome: a pixel inside the picture is weak by its squared length, and
+// neighbours on both sides not stronger (or not weaker) make a peak (or a
+// trough or level run), since then m - mA and mB - m do not share a sign and
+// their product is below kPeakProduct. Only when both differences share a
+// sign do the magnitudes decide, as probeVerdict does.
 inline int probeAt(const PixelImage& picture, double minMagnitude, int64_t weakSquared, Vec2& cur,
                    Vec2& found, const Vec2& along, const Vec2& across) {
     const int32_t px = nearestPixel(cur.x);
@@ -86,7 +114,7 @@ inline int probeAt(const PixelImage& picture, double minMagnitude, int64_t weakS
     // The question of mask 10: the stronger axis code, ties to 2; the empty
     // answer (magnitude 0, no code) outside the picture.
     int code = 0;
-    double m = 0.0;
+    int64_t key = 0;
     int mask = kAxisMask;
     const int32_t i = edgecache::questionIndex(picture, px, py, mask);
     if (i >= 0) {
@@ -99,9 +127,8 @@ inline int probeAt(const PixelImage& picture, double minMagnitude, int64_t weakS
             vec2Add(cur, along);
             return probeWeak;
         }
-        m = edgecache::lengthOf(value);
-    }
-    if (m < minMagnitude) {
+        key = strengthKey(value);
+    } else if (0.0 < minMagnitude) {
         vec2Add(cur, along);
         return probeWeak;
     }
@@ -113,10 +140,17 @@ inline int probeAt(const PixelImage& picture, double minMagnitude, int64_t weakS
     else
         sy = stepSign(along.y, across.y);
 
-    const double mA = axisMagnitude(picture, px - sx, py - sy, code);
-    const double mB = axisMagnitude(picture, px + sx, py + sy, code);
+    const int64_t keyA = axisKey(picture, px - sx, py - sy, code);
+    const int64_t keyB = axisKey(picture, px + sx, py + sy, code);
+    const double m = keyMagnitude(key);
+    const double mA = keyMagnitude(keyA);
+    const double mB = keyMagnitude(keyB);
+    int verdict = probeEdgePoint;
     double t = 0.0;
-    const int verdict = probeVerdict(mA, m, mB, t);
+    if (sign(key - keyA) * sign(keyB - key) <= 0)
+        t = peakOffset(mA, m, mB);
+    else
+        verdict = probeVerdict(mA, m, mB, t);
     if (verdict == probeEdgePoint) {
         vec2Add(cur, across);
         found.x += t * sx;
@@ -160,8 +194,7 @@ int probeVerdict(double mA, double m, double mB, double& t) {
     const double d1 = m - mA;
     const double d2 = mB - m;
     if (d1 * d2 < kPeakProduct) {
-        // Vertex of the parabola through (-1, mA), (0, m), (+1, mB).
-        if (std::fabs(d2 - d1) > kLevelRun) t = d1 / (d1 - d2) - 0.5;
+        t = peakOffset(mA, m, mB);
         return probeEdgePoint;
     }
     return mA > m ? probeFalling : probeRising;
