@@ -6,6 +6,16 @@
 
 #include "geometry/vec2.h"
 
+// Inlining never changes a result: the build turns contraction into fused
+// multiply-adds off, so every product and sum rounds as written.
+#if defined(__GNUC__)
+#define ECC200_ALWAYS_INLINE __attribute__((always_inline)) inline
+#elif defined(_MSC_VER)
+#define ECC200_ALWAYS_INLINE __forceinline
+#else
+#define ECC200_ALWAYS_INLINE inline
+#endif
+
 namespace ecc200 {
 
 // m[r][c] is element m<r><c>: m[2][0], m[2][1] translate, column 2 is perspective.
@@ -32,8 +42,9 @@ Mat3& mat3Multiply(Mat3& out, const Mat3& a, const Mat3& b);
 Mat3& mat3MultiplyInPlace(Mat3& a, const Mat3& b);
 // 1 on success; 0 (and both coordinates kMat3FailedCoordinate) when the point
 // maps to infinity or the result is not finite.
-// Inline: the tracer maps two or three points per probe.
-inline int mat3ApplyPoint(Vec2& out, const Vec2& p, const Mat3& m) {
+// Always inline: the tracer maps two to five points per probe, and a call
+// would keep each result in memory between the map and its first use.
+ECC200_ALWAYS_INLINE int mat3ApplyPoint(Vec2& out, const Vec2& p, const Mat3& m) {
     const double x = p.x;
     const double y = p.y;
     const double w = y * m.m[1][2] + x * m.m[0][2] + m.m[2][2];

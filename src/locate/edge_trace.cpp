@@ -97,14 +97,21 @@ inline double peakOffset(double mA, double m, double mB) {
 
 inline int sign(int64_t v) { return (v > 0) - (v < 0); }
 
+// Keys that differ by d give magnitudes at least d / 3548 apart (the square
+// roots of the largest squared lengths, 3 * 1024^2, are below 1774), so two
+// differences of one sign whose key differences multiply to this or more
+// multiply to at least 16 / 3548^2 > 1.27e-6: never a peak.
+constexpr int64_t kClearSlopeProduct = 16;
+
 // One probe (see probeEdge). minMagnitude is the edge threshold and
 // weakSquared its squared form from weakSquaredBelow. The decisions that move
 // the walker are taken on integer strength keys wherever they settle the
 // outcome: a pixel inside the picture is weak by its squared length, and
 // neighbours on both sides not stronger (or not weaker) make a peak (or a
 // trough or level run), since then m - mA and mB - m do not share a sign and
-// their product is below kPeakProduct. Only when both differences share a
-// sign do the magnitudes decide, as probeVerdict does.
+// their product is below kPeakProduct; differences of one sign whose keys
+// are far enough apart rise or fall. Only for nearly level neighbours do the
+// magnitudes decide, as probeVerdict does.
 inline int probeAt(const PixelImage& picture, double minMagnitude, int64_t weakSquared, Vec2& cur,
                    Vec2& found, const Vec2& along, const Vec2& across) {
     const int32_t px = nearestPixel(cur.x);
@@ -142,15 +149,17 @@ inline int probeAt(const PixelImage& picture, double minMagnitude, int64_t weakS
 
     const int64_t keyA = axisKey(picture, px - sx, py - sy, code);
     const int64_t keyB = axisKey(picture, px + sx, py + sy, code);
-    const double m = keyMagnitude(key);
-    const double mA = keyMagnitude(keyA);
-    const double mB = keyMagnitude(keyB);
+    const int64_t rise = key - keyA;   // the sign of m - mA
+    const int64_t riseOn = keyB - key; // the sign of mB - m
     int verdict = probeEdgePoint;
     double t = 0.0;
-    if (sign(key - keyA) * sign(keyB - key) <= 0)
-        t = peakOffset(mA, m, mB);
-    else
-        verdict = probeVerdict(mA, m, mB, t);
+    if (sign(rise) * sign(riseOn) <= 0) {
+        t = peakOffset(keyMagnitude(keyA), keyMagnitude(key), keyMagnitude(keyB));
+    } else if (rise * riseOn >= kClearSlopeProduct) {
+        verdict = rise < 0 ? probeFalling : probeRising;
+    } else {
+        verdict = probeVerdict(keyMagnitude(keyA), keyMagnitude(key), keyMagnitude(keyB), t);
+    }
     if (verdict == probeEdgePoint) {
         vec2Add(cur, across);
         found.x += t * sx;
