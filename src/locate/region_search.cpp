@@ -3,6 +3,7 @@
 #include "locate/region_search.h"
 
 #include "decode/size_detection.h"
+#include "locate/edge_cache.h"
 #include "locate/edge_calibration.h"
 #include "locate/edge_trail.h"
 #include "locate/first_edge.h"
@@ -80,6 +81,13 @@ SymbolRegion tryRegionAt(ScanContext& context, int32_t x, int32_t y) {
     region.status = regionOutside;
     if (!imageContains(*context.image, 0, x, y)) return region;
 
+    // Most seeds are too weak for an edge, which their strength alone tells,
+    // without the unit gradient that edgeStepAt works out for its answer.
+    const double minMagnitude = context.edgeMin * kEdgeMagnitudePerUnit;
+    if (!(edgeCacheMagnitude(*context.image, x, y, 15) >= minMagnitude)) {
+        region.status = regionNoEdge;
+        return region;
+    }
     const EdgeStep seed = edgeStepAt(context, x, y, nullptr);
     if (!seed.found) {
         region.status = regionNoEdge;
