@@ -6,16 +6,6 @@
 
 #include "geometry/vec2.h"
 
-// Inlining never changes a result: the build turns contraction into fused
-// multiply-adds off, so every product and sum rounds as written.
-#if defined(__GNUC__)
-#define ECC200_ALWAYS_INLINE __attribute__((always_inline)) inline
-#elif defined(_MSC_VER)
-#define ECC200_ALWAYS_INLINE __forceinline
-#else
-#define ECC200_ALWAYS_INLINE inline
-#endif
-
 namespace ecc200 {
 
 // m[r][c] is element m<r><c>: m[2][0], m[2][1] translate, column 2 is perspective.
