@@ -20,6 +20,9 @@ double moduleProjection(const PixelImage& image, const SymbolRegion& region, int
     return colorAxisProject(region.colorAxis, colour);
 }
 
+// The most modules along a side of any size in the table (144 x 144).
+constexpr int kMaxTimingModules = 144;
+
 // mat3ApplyPoint of a point from its six products with the transform: yk and
 // xk are the point's y and x times m[1][k] and m[0][k]. Along a row or column
 // of modules one coordinate stays fixed, and its products are the same
@@ -49,21 +52,28 @@ void addTimingColors(const PixelImage& image, const Mat3& m, int rows, int cols,
                      ColorVec& odd) {
     ColorVec sample;
     Vec2 raw;
-    const double rowY = (rows - 1 + 0.5) / rows;
+    // Module centres (k + 0.5) / n, each quotient worked out once: a square
+    // size's row and column share them.
+    double colCentre[kMaxTimingModules];
+    double rowCentre[kMaxTimingModules];
+    for (int c = 0; c < cols; ++c) colCentre[c] = (c + 0.5) / cols;
+    for (int r = 0; r < rows; ++r) rowCentre[r] = rows == cols ? colCentre[r] : (r + 0.5) / rows;
+
+    const double rowY = rowCentre[rows - 1];
     const double ry0 = rowY * m.m[1][0];
     const double ry1 = rowY * m.m[1][1];
     const double ry2 = rowY * m.m[1][2];
     for (int c = 0; c < cols; ++c) {
-        const double x = (c + 0.5) / cols;
+        const double x = colCentre[c];
         applyFromProducts(raw, m, ry0, x * m.m[0][0], ry1, x * m.m[0][1], ry2, x * m.m[0][2]);
         colorAdd(c % 2 == 0 ? even : odd, sampleColorBilinear(sample, image, raw.x, raw.y));
     }
-    const double colX = (cols - 1 + 0.5) / cols;
+    const double colX = colCentre[cols - 1];
     const double cx0 = colX * m.m[0][0];
     const double cx1 = colX * m.m[0][1];
     const double cx2 = colX * m.m[0][2];
     for (int r = 0; r < rows; ++r) {
-        const double y = (r + 0.5) / rows;
+        const double y = rowCentre[r];
         applyFromProducts(raw, m, y * m.m[1][0], cx0, y * m.m[1][1], cx1, y * m.m[1][2], cx2);
         colorAdd(r % 2 == 0 ? even : odd, sampleColorBilinear(sample, image, raw.x, raw.y));
     }
@@ -133,7 +143,7 @@ int detectSymbolSize(const PixelImage& image, SymbolRegion& region, uint32_t fam
         if ((symbolSizeFamily(i) & families) == 0) continue;
         const int rows = symbolAttribute(attrSymbolRows, i);
         const int cols = symbolAttribute(attrSymbolCols, i);
-        if (rows < 1 || cols < 1) continue;
+        if (rows < 1 || cols < 1 || rows > kMaxTimingModules || cols > kMaxTimingModules) continue;
         ColorVec even{0, 0, 0};
         ColorVec odd{0, 0, 0};
         // Top timing row, indexed from the solid column, then the right timing
