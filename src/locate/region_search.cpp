@@ -16,8 +16,6 @@ namespace {
 
 // A candidate needs this many trail votes in its strongest direction.
 constexpr int32_t kMinDirectionVotes = 8;
-// Quick failed attempts between two readings of the clock.
-constexpr int32_t kQuickAttemptsPerTick = 64;
 
 SymbolRegion attemptThroughStages(ScanContext& context, int32_t x, int32_t y, void*) {
     return tryRegionAt(context, x, y);
@@ -25,23 +23,18 @@ SymbolRegion attemptThroughStages(ScanContext& context, int32_t x, int32_t y, vo
 
 uint32_t systemTick(void*) { return tickCount(); }
 
-// Whether the budget is tested after this failed attempt. Most attempts end
-// at once, without an edge at the seed; after those the clock is read only at
-// the first and then every kQuickAttemptsPerTick-th, so that a run of them
-// costs almost no clock reads and overshoots the limit by a few microseconds
-// at most. After every other failed attempt it is read.
-bool tickDue(int32_t status, int32_t& quickSinceTick) {
-    if (status != regionNoEdge && status != regionOutside) return true;
-    const bool due = quickSinceTick == 0;
-    if (++quickSinceTick == kQuickAttemptsPerTick) quickSinceTick = 0;
-    return due;
-}
-
 bool budgetExpired(const TimeBudget& budget, uint32_t now) {
     return now - budget.startTick > static_cast<uint32_t>(budget.limitMs);
 }
 
 }  // namespace
+
+bool budgetTestDue(int32_t status, int32_t& quickSinceTick) {
+    if (status != regionNoEdge && status != regionOutside) return true;
+    const bool due = quickSinceTick == 0;
+    if (++quickSinceTick == kQuickAttemptsPerTick) quickSinceTick = 0;
+    return due;
+}
 
 SymbolRegion findNextRegionWith(ScanContext& context, const TimeBudget* budget,
                                 const RegionSearchHooks& hooks) {
@@ -58,7 +51,7 @@ SymbolRegion findNextRegionWith(ScanContext& context, const TimeBudget* budget,
         const GridPosition next = searchGridAdvance(context.grid);
         SymbolRegion region = hooks.attempt(context, pos.x, pos.y, hooks.user);
         if (region.status == regionFound) return region;
-        if (budget != nullptr && tickDue(region.status, quickSinceTick) &&
+        if (budget != nullptr && budgetTestDue(region.status, quickSinceTick) &&
             budgetExpired(*budget, hooks.tick(hooks.user))) {
             region.status = regionBudgetSpent;
             return region;

@@ -23,6 +23,17 @@ struct RegionSearchHooks {
     void* user;
 };
 
+// Quick failed attempts between two readings of the clock.
+constexpr int32_t kQuickAttemptsPerTick = 64;
+
+// Whether the budget is tested after a failed attempt with this status. Most
+// attempts end at once, without an edge at the seed (or outside); after those
+// the clock is read only at the first and then every kQuickAttemptsPerTick-th,
+// so that a run of them costs almost no clock reads and overshoots the limit
+// by a few microseconds at most. After every other failed attempt it is read.
+// quickSinceTick is the caller's counter, 0 at the start of a search.
+bool budgetTestDue(int32_t status, int32_t& quickSinceTick);
+
 SymbolRegion findNextRegionWith(ScanContext& context, const TimeBudget* budget,
                                 const RegionSearchHooks& hooks);
 

@@ -219,7 +219,13 @@ GridPosition searchGridAdvance(SearchGrid& grid) {
         }
     }
 
-    // ... then straight to the next inside position, level by level. Skipping
+    // ... which most often lands inside: then that is the next position ...
+    if (!gridExhausted(grid)) {
+        const GridPosition pos = searchGridCurrent(grid);
+        if (pos.status == 0) return pos;
+    }
+
+    // ... else straight to the next inside position, level by level. Skipping
     // rows of cells, cells and arm segments that miss the bounds visits the
     // same positions in the same order as stepping through each of them.
     while (!gridExhausted(grid)) {

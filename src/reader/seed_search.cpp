@@ -198,6 +198,7 @@ void attemptChunk(Batch& batch, ScanContext& context, int32_t chunk) {
     const int32_t first = chunk * batch.chunkSize;
     const int32_t end = first + batch.chunkSize < batch.count ? first + batch.chunkSize : batch.count;
     ChunkResult& result = batch.chunks[chunk];
+    int32_t quickSinceTick = 0;
     for (int32_t i = first;; ++i) {
         Seed& seed = batch.seeds[i];
         const SymbolRegion region = seed.skipped ? skippedSeedRegion() : tryRegionAt(context, seed.x, seed.y);
@@ -213,7 +214,8 @@ void attemptChunk(Batch& batch, ScanContext& context, int32_t chunk) {
             }
             // A found candidate is not a failed attempt: no budget test, as
             // in the sequential search.
-        } else if (batch.budget != nullptr && budgetExpired(*batch.budget, tickCount())) {
+        } else if (batch.budget != nullptr && budgetTestDue(region.status, quickSinceTick) &&
+                   budgetExpired(*batch.budget, tickCount())) {
             batch.budgetSpent.store(true);
         }
         // Seeds after a decoded one cannot be the answer.
