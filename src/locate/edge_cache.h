@@ -59,6 +59,30 @@ void edgeCacheStoreSums(const PixelImage& picture, int32_t index, const int32_t 
 // Entries filled so far (each pixel's entry is filled once).
 int64_t edgeCacheFilledCount(const PixelImage& picture);
 
+// A hint that (x, y) will be asked about soon: starts loading its entry and,
+// while the entry is not filled, the three picture rows its gradient reads.
+// Changes nothing and answers nothing; a pixel outside the bounds is ignored.
+inline void edgeCachePrefetch(const PixelImage& picture, int32_t x, int32_t y) {
+#if defined(__GNUC__)
+    const int32_t i = pixelIndex(picture, x, y);
+    if (i < 0) return;
+    const size_t n = static_cast<size_t>(i);
+    const size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
+    if (n >= count) return;
+    __builtin_prefetch(&picture.edgeState[n]);
+    __builtin_prefetch(picture.edgeSums + n * 4);
+    const size_t row = static_cast<size_t>(picture.width) * 3;
+    const uint8_t* centre = picture.pixels + n * 3;
+    __builtin_prefetch(centre);
+    if (n >= static_cast<size_t>(picture.width)) __builtin_prefetch(centre - row);
+    if (n + picture.width < count) __builtin_prefetch(centre + row);
+#else
+    (void)picture;
+    (void)x;
+    (void)y;
+#endif
+}
+
 // The lookups' common part, inline because the search asks millions of
 // questions and nearly all of them find their entry filled.
 namespace edgecache {

@@ -49,6 +49,8 @@ SymbolRegion findNextRegionWith(ScanContext& context, const TimeBudget* budget,
         // The grid moves on first, so the next search starts after this pixel
         // whatever the attempt gives.
         const GridPosition next = searchGridAdvance(context.grid);
+        // Most attempts end at their seed's entry: the next one's loads start now.
+        if (next.status != 2) edgeCachePrefetch(*context.image, next.x, next.y);
         SymbolRegion region = hooks.attempt(context, pos.x, pos.y, hooks.user);
         if (region.status == regionFound) return region;
         if (budget != nullptr && budgetTestDue(region.status, quickSinceTick) &&
