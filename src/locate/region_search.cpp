@@ -27,6 +27,27 @@ bool budgetExpired(const TimeBudget& budget, uint32_t now) {
     return now - budget.startTick > static_cast<uint32_t>(budget.limitMs);
 }
 
+// The record of an attempt that ended at its seed: every field zero but the
+// status, as a value-initialised record has them. Set field by field, which
+// compiles to a few plain stores; clearing the whole record at once becomes a
+// string instruction whose start-up costs more than the stores, and most of
+// a picture's seeds end here.
+SymbolRegion seedFailure(int32_t status) {
+    SymbolRegion r;
+    r.status = status;
+    r.offColor = 0.0;
+    r.onColor = 0.0;
+    r.colorAxis = ColorAxis{};
+    r.cornerMask = 0;
+    r.bottomLeft = r.bottomRight = r.topRight = r.topLeft = Vec2{0.0, 0.0};
+    r.raw2fit = Mat3{};
+    r.fit2raw = Mat3{};
+    r.sizeIdx = 0;
+    r.symbolRows = 0;
+    r.symbolCols = 0;
+    return r;
+}
+
 }  // namespace
 
 bool budgetTestDue(int32_t status, int32_t& quickSinceTick) {
@@ -72,22 +93,18 @@ SymbolRegion findNextRegion(ScanContext& context, const TimeBudget* budget) {
 }
 
 SymbolRegion tryRegionAt(ScanContext& context, int32_t x, int32_t y) {
-    SymbolRegion region{};
-    region.status = regionOutside;
-    if (!imageContains(*context.image, 0, x, y)) return region;
+    if (!imageContains(*context.image, 0, x, y)) return seedFailure(regionOutside);
 
     // Most seeds are too weak for an edge, which their strength alone tells,
     // without the unit gradient that edgeStepAt works out for its answer.
     const double minMagnitude = context.edgeMin * kEdgeMagnitudePerUnit;
-    if (!(edgeCacheMagnitude(*context.image, x, y, 15) >= minMagnitude)) {
-        region.status = regionNoEdge;
-        return region;
-    }
+    if (!(edgeCacheMagnitude(*context.image, x, y, 15) >= minMagnitude))
+        return seedFailure(regionNoEdge);
     const EdgeStep seed = edgeStepAt(context, x, y, nullptr);
-    if (!seed.found) {
-        region.status = regionNoEdge;
-        return region;
-    }
+    if (!seed.found) return seedFailure(regionNoEdge);
+
+    SymbolRegion region{};
+    region.status = regionOutside;
 
     // Both trails vote into one histogram of edge directions.
     int32_t histogram[kAngleBins] = {};
