@@ -234,7 +234,15 @@ inline EdgeStrength edgeCacheStrength(const PixelImage& picture, int32_t x, int3
 }
 
 inline double edgeCacheMagnitude(const PixelImage& picture, int32_t x, int32_t y, int mask) {
-    return edgeCacheStrength(picture, x, y, mask).magnitude;
+    int codes = mask;
+    const int32_t i = edgecache::questionIndex(picture, x, y, codes);
+    if (i < 0) return 0.0;
+    if ((codes & (codes - 1)) == 0) {
+        // A single code, as the edge steps ask of their neighbours: its word alone.
+        const int d = codes == 1 ? 0 : codes == 2 ? 1 : codes == 4 ? 2 : 3;
+        return edgecache::lengthOf(edgecache::directionSquaredAt(picture, x, y, i, d));
+    }
+    return edgecache::lengthOf(edgecache::pickWinners(edgecache::entryAt(picture, x, y, i), codes).value);
 }
 
 }  // namespace ecc200
