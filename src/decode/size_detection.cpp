@@ -20,38 +20,34 @@ double moduleProjection(const PixelImage& image, const SymbolRegion& region, int
     return colorAxisProject(region.colorAxis, colour);
 }
 
+// Adds the colours of n modules along one line to even and odd by their
+// index, as sampleModuleColor samples each: fixed holds the fixed fit
+// coordinate times m[r][0], m[r][1] and m[r][2] (r its matrix row), the same
+// numbers for every module of the line, so worked out once; centres holds the
+// other coordinate, whose matrix row is varying. Each homogeneous coordinate
+// is then the sum mat3ApplyPoint forms: the two products (their order does
+// not change a sum) and then the translation.
+void addLineColors(const PixelImage& image, const Mat3& m, const double fixed[3], int varying,
+                   const double* centres, int n, ColorVec& even, ColorVec& odd) {
+    ColorVec sample;
+    Vec2 raw;
+    for (int k = 0; k < n; ++k) {
+        const double v = centres[k];
+        mat3ProjectHomogeneous(raw, fixed[0] + v * m.m[varying][0] + m.m[2][0],
+                               fixed[1] + v * m.m[varying][1] + m.m[2][1],
+                               fixed[2] + v * m.m[varying][2] + m.m[2][2]);
+        colorAdd(k % 2 == 0 ? even : odd, sampleColorBilinear(sample, image, raw.x, raw.y));
+    }
+}
+
 // The most modules along a side of any size in the table (144 x 144).
 constexpr int kMaxTimingModules = 144;
 
-// mat3ApplyPoint of a point from its six products with the transform: yk and
-// xk are the point's y and x times m[1][k] and m[0][k]. Along a row or column
-// of modules one coordinate stays fixed, and its products are the same
-// numbers for every module, so they are computed once per line; the sums and
-// quotients are those of mat3ApplyPoint, in its order.
-int applyFromProducts(Vec2& out, const Mat3& m, double y0, double x0, double y1, double x1,
-                      double y2, double x2) {
-    const double w = y2 + x2 + m.m[2][2];
-    if (std::fabs(w) >= 1e-6 && std::isfinite(w)) {
-        const double tx = (y0 + x0 + m.m[2][0]) / w;
-        const double ty = (y1 + x1 + m.m[2][1]) / w;
-        if (std::isfinite(tx) && std::isfinite(ty)) {
-            out.x = tx;
-            out.y = ty;
-            return 1;
-        }
-    }
-    out.x = kMat3FailedCoordinate;
-    out.y = kMat3FailedCoordinate;
-    return 0;
-}
-
 // Adds the colours of the timing row (top row, from the solid column) and the
 // timing column (right column, from the solid row) of a rows x cols size to
-// even and odd by their index, as sampleModuleColor samples each module.
+// even and odd by their index; the shared corner is odd in both.
 void addTimingColors(const PixelImage& image, const Mat3& m, int rows, int cols, ColorVec& even,
                      ColorVec& odd) {
-    ColorVec sample;
-    Vec2 raw;
     // Module centres (k + 0.5) / n, each quotient worked out once: a square
     // size's row and column share them.
     double colCentre[kMaxTimingModules];
@@ -60,23 +56,11 @@ void addTimingColors(const PixelImage& image, const Mat3& m, int rows, int cols,
     for (int r = 0; r < rows; ++r) rowCentre[r] = rows == cols ? colCentre[r] : (r + 0.5) / rows;
 
     const double rowY = rowCentre[rows - 1];
-    const double ry0 = rowY * m.m[1][0];
-    const double ry1 = rowY * m.m[1][1];
-    const double ry2 = rowY * m.m[1][2];
-    for (int c = 0; c < cols; ++c) {
-        const double x = colCentre[c];
-        applyFromProducts(raw, m, ry0, x * m.m[0][0], ry1, x * m.m[0][1], ry2, x * m.m[0][2]);
-        colorAdd(c % 2 == 0 ? even : odd, sampleColorBilinear(sample, image, raw.x, raw.y));
-    }
+    const double topRow[3] = {rowY * m.m[1][0], rowY * m.m[1][1], rowY * m.m[1][2]};
+    addLineColors(image, m, topRow, 0, colCentre, cols, even, odd);
     const double colX = colCentre[cols - 1];
-    const double cx0 = colX * m.m[0][0];
-    const double cx1 = colX * m.m[0][1];
-    const double cx2 = colX * m.m[0][2];
-    for (int r = 0; r < rows; ++r) {
-        const double y = rowCentre[r];
-        applyFromProducts(raw, m, y * m.m[1][0], cx0, y * m.m[1][1], cx1, y * m.m[1][2], cx2);
-        colorAdd(r % 2 == 0 ? even : odd, sampleColorBilinear(sample, image, raw.x, raw.y));
-    }
+    const double rightColumn[3] = {colX * m.m[0][0], colX * m.m[0][1], colX * m.m[0][2]};
+    addLineColors(image, m, rightColumn, 1, rowCentre, rows, even, odd);
 }
 
 struct TransitionCheck {

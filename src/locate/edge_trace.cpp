@@ -170,28 +170,6 @@ inline int probeAt(const PixelImage& picture, double minMagnitude, int64_t weakS
     return verdict;
 }
 
-// mat3ApplyPoint for a transform without perspective (column 2 is 0, 0, 1):
-// the weight of a finite point is then exactly 1, and dividing by it changes
-// no coordinate, so the same coordinates come without the division.
-bool withoutPerspective(const Mat3& m) {
-    return m.m[0][2] == 0.0 && m.m[1][2] == 0.0 && m.m[2][2] == 1.0;
-}
-
-inline int applyWithoutPerspective(Vec2& out, const Vec2& p, const Mat3& m) {
-    const double x = p.x;
-    const double y = p.y;
-    const double tx = y * m.m[1][0] + x * m.m[0][0] + m.m[2][0];
-    const double ty = y * m.m[1][1] + x * m.m[0][1] + m.m[2][1];
-    if (std::isfinite(x) && std::isfinite(y) && std::isfinite(tx) && std::isfinite(ty)) {
-        out.x = tx;
-        out.y = ty;
-        return 1;
-    }
-    out.x = kMat3FailedCoordinate;
-    out.y = kMat3FailedCoordinate;
-    return 0;
-}
-
 }  // namespace
 
 int64_t traceProbeCap(const PixelImage& picture) {
@@ -250,7 +228,6 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
     bool haveDirections = false;
     const int64_t cap = traceProbeCap(picture);
     const Mat3& turn = halfTurn();
-    const bool turnPlain = withoutPerspective(turn);
     const double minMagnitude = context.edgeMin * kEdgeMagnitudePerUnit;
     const int64_t weakSquared = weakSquaredBelow(minMagnitude);
 
@@ -276,10 +253,7 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
             // check of angleDeviationCosTurned(r, p, q, turn), whose two unit
             // vectors are across and along.
             Vec2 turned;
-            if (turnPlain)
-                applyWithoutPerspective(turned, along, turn);
-            else
-                mat3ApplyPoint(turned, along, turn);
+            mat3ApplyPoint(turned, along, turn);
             if (!(vec2Dot(across, turned) >= kMinFrameCos)) return 0;
             haveDirections = true;
         }
