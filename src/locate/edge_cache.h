@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "geometry/color.h"
+#include "geometry/vec2.h"
 #include "image/pixel_image.h"
 
 namespace ecc200 {
@@ -49,7 +50,7 @@ struct EdgeStrength {
 EdgeCacheCell edgeCacheLookup(const PixelImage& picture, int32_t x, int32_t y, int mask);
 inline EdgeStrength edgeCacheStrength(const PixelImage& picture, int32_t x, int32_t y, int mask);
 // The magnitude of edgeCacheLookup's answer.
-inline double edgeCacheMagnitude(const PixelImage& picture, int32_t x, int32_t y, int mask);
+ECC200_ALWAYS_INLINE double edgeCacheMagnitude(const PixelImage& picture, int32_t x, int32_t y, int mask);
 
 // Fills the entry of pixel number index with the channel sums of the four
 // directions (index 0..3 for codes 1, 2, 4, 8; each sum within +-1020), as a
@@ -233,7 +234,7 @@ inline EdgeStrength edgeCacheStrength(const PixelImage& picture, int32_t x, int3
     return strength;
 }
 
-inline double edgeCacheMagnitude(const PixelImage& picture, int32_t x, int32_t y, int mask) {
+ECC200_ALWAYS_INLINE double edgeCacheMagnitude(const PixelImage& picture, int32_t x, int32_t y, int mask) {
     int codes = mask;
     const int32_t i = edgecache::questionIndex(picture, x, y, codes);
     if (i < 0) return 0.0;
