@@ -8,7 +8,8 @@ import os
 import sys
 
 STRATEGIES = {0: "exact", 0x01: "margin", 0x02: "smooth", 0x04: "contrast", 0x08: "upscale",
-              0x10: "mirror", 0x20: "invert", 0x40: "timing-grid", 0x80: "wide-angle"}
+              0x10: "mirror", 0x20: "invert", 0x40: "timing-grid", 0x80: "wide-angle",
+              0x100: "pattern-fit"}
 
 
 def rows(path):

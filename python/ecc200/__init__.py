@@ -97,6 +97,7 @@ _STRATEGIES = {
     "invert": _ecc200.STRATEGY_INVERT,
     "timing-grid": _ecc200.STRATEGY_TIMING_GRID,
     "wide-angle": _ecc200.STRATEGY_WIDE_ANGLE,
+    "pattern-fit": _ecc200.STRATEGY_PATTERN_FIT,
 }
 
 

@@ -113,6 +113,35 @@ int countTransitions(const PixelImage& image, const SymbolRegion& region, int co
     return count;
 }
 
+double timingColors(const PixelImage& image, const SymbolRegion& region, int sizeIdx, ColorVec& odd,
+                    ColorVec& diff) {
+    odd = diff = ColorVec{0, 0, 0};
+    const int rows = symbolAttribute(attrSymbolRows, sizeIdx);
+    const int cols = symbolAttribute(attrSymbolCols, sizeIdx);
+    // No size of the table is larger than kMaxTimingModules.
+    if (rows < 1 || cols < 1 || rows > kMaxTimingModules || cols > kMaxTimingModules) return -1.0;
+    ColorVec even{0, 0, 0};
+    // Top timing row, indexed from the solid column, then the right timing
+    // column, indexed from the solid row; the shared corner is odd in both.
+    addTimingColors(image, region.fit2raw, rows, cols, even, odd);
+    const double toMean = 2.0 / (rows + cols);
+    colorScale(even, toMean);
+    colorScale(odd, toMean);
+    colorDifference(diff, even, odd);
+    return colorLength(diff);
+}
+
+void regionSetSize(SymbolRegion& region, int sizeIdx, const ColorVec& odd, ColorVec diff, double contrast) {
+    region.sizeIdx = sizeIdx;
+    colorNormalize(diff);
+    region.colorAxis.direction = diff;
+    region.colorAxis.origin = odd;
+    region.onColor = contrast;
+    region.offColor = 0.0;
+    region.symbolRows = symbolAttribute(attrSymbolRows, sizeIdx);
+    region.symbolCols = symbolAttribute(attrSymbolCols, sizeIdx);
+}
+
 int detectSymbolSize(const PixelImage& image, SymbolRegion& region, uint32_t families) {
     double best = 0.0;
     int bestIdx = -1;
@@ -125,20 +154,9 @@ int detectSymbolSize(const PixelImage& image, SymbolRegion& region, uint32_t fam
     // thirty keep their order among themselves.
     for (int i = 0; i < kAllSymbolSizeCount; ++i) {
         if ((symbolSizeFamily(i) & families) == 0) continue;
-        const int rows = symbolAttribute(attrSymbolRows, i);
-        const int cols = symbolAttribute(attrSymbolCols, i);
-        if (rows < 1 || cols < 1 || rows > kMaxTimingModules || cols > kMaxTimingModules) continue;
-        ColorVec even{0, 0, 0};
-        ColorVec odd{0, 0, 0};
-        // Top timing row, indexed from the solid column, then the right timing
-        // column, indexed from the solid row; the shared corner is odd in both.
-        addTimingColors(image, region.fit2raw, rows, cols, even, odd);
-        const double toMean = 2.0 / (rows + cols);
-        colorScale(even, toMean);
-        colorScale(odd, toMean);
+        ColorVec odd;
         ColorVec diff;
-        colorDifference(diff, even, odd);
-        const double contrast = colorLength(diff);
+        const double contrast = timingColors(image, region, i, odd, diff);
         if (contrast >= kMinContrast && contrast > best) {
             best = contrast;
             bestIdx = i;
@@ -148,14 +166,7 @@ int detectSymbolSize(const PixelImage& image, SymbolRegion& region, uint32_t fam
     }
     if (bestIdx < 0) return 0;
 
-    region.sizeIdx = bestIdx;
-    colorNormalize(bestDiff);
-    region.colorAxis.direction = bestDiff;
-    region.colorAxis.origin = bestOff;
-    region.onColor = best;
-    region.offColor = 0.0;
-    region.symbolRows = symbolAttribute(attrSymbolRows, bestIdx);
-    region.symbolCols = symbolAttribute(attrSymbolCols, bestIdx);
+    regionSetSize(region, bestIdx, bestOff, bestDiff, best);
 
     const int rows = region.symbolRows;
     const int cols = region.symbolCols;

@@ -22,6 +22,16 @@ enum ModuleLineDirection {
 int detectSymbolSize(const PixelImage& image, SymbolRegion& region,
                      uint32_t families = kExactSizeFamilies);
 
+// Mean colour of the odd timing modules of size sizeIdx (odd) and the mean
+// even colour minus it (diff), the top timing row and the right timing column
+// together; answers the length of diff, the contrast, or -1 for an unknown size.
+double timingColors(const PixelImage& image, const SymbolRegion& region, int sizeIdx, ColorVec& odd,
+                    ColorVec& diff);
+
+// Sets the region's size, and its colour axis from odd along diff (made a
+// unit vector here) with contrast as the on level and 0 as the off level.
+void regionSetSize(SymbolRegion& region, int sizeIdx, const ColorVec& odd, ColorVec diff, double contrast);
+
 // Colour at the centre of module (row, col) of size sizeIdx, rows and columns
 // counted from the finder corner; rows and columns just outside the symbol
 // (-1, or the row and column count) are the quiet zone. A centre that does

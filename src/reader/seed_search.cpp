@@ -18,13 +18,20 @@ struct AttemptFilter {
     const SeedSearchHooks* hooks;
 };
 
+// The attempt at (x, y), told to the unsized hook when size detection ends it.
+SymbolRegion reportedAttempt(ScanContext& context, int32_t x, int32_t y, const SeedSearchHooks& hooks) {
+    const SymbolRegion region = tryRegionAt(context, x, y);
+    if (region.status == regionNoSize && hooks.unsized != nullptr) hooks.unsized(region, hooks.user);
+    return region;
+}
+
 SymbolRegion attemptUnlessSkipped(ScanContext& context, int32_t x, int32_t y, const SeedSearchHooks& hooks) {
     if (hooks.skipSeed != nullptr && hooks.skipSeed(x, y, hooks.user)) {
         SymbolRegion skipped{};
         skipped.status = regionOutside;
         return skipped;
     }
-    return tryRegionAt(context, x, y);
+    return reportedAttempt(context, x, y, hooks);
 }
 
 SymbolRegion filteredAttempt(ScanContext& context, int32_t x, int32_t y, void* user) {
@@ -201,7 +208,8 @@ void attemptChunk(Batch& batch, ScanContext& context, int32_t chunk) {
     int32_t quickSinceTick = 0;
     for (int32_t i = first;; ++i) {
         Seed& seed = batch.seeds[i];
-        const SymbolRegion region = seed.skipped ? skippedSeedRegion() : tryRegionAt(context, seed.x, seed.y);
+        const SymbolRegion region =
+            seed.skipped ? skippedSeedRegion() : reportedAttempt(context, seed.x, seed.y, *batch.hooks);
         seed.done = true;
         if (region.status == regionFound) {
             DecodedMessage* message = decodeCandidate(*context.image, region, *batch.hooks);

@@ -19,6 +19,10 @@ struct SeedSearchHooks {
     // correction limit. Called from several threads at once when threads > 1.
     DecodedMessage* (*decode)(const PixelImage& image, const SymbolRegion& region, void* user);
     void* user;
+    // Told of each attempt that ends in size detection (status regionNoSize),
+    // with its outline. May be null. Called from several threads at once
+    // when threads > 1, also for seeds beyond the answer.
+    void (*unsized)(const SymbolRegion& region, void* user) = nullptr;
 };
 
 struct SeedSearchHit {

@@ -2,11 +2,13 @@
 // picture from the source and may tune the search and the decoder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "decode/decoded_message.h"
 #include "geometry/vec2.h"
 #include "image/pixel_image.h"
+#include "locate/scan_context.h"
 #include "locate/symbol_region.h"
 
 namespace ecc200 {
@@ -33,6 +35,24 @@ struct StrategyTuning {
     int moduleSampling;    // 0: the uniform module grid; 1: centres from the timing pattern
 };
 
+// Where a strategy that works on rough outlines reports what it reads.
+struct CandidateSink {
+    // Whether an outline (source coordinates) overlaps a symbol found already.
+    bool (*known)(const SymbolRegion& region, void* user);
+    // Takes a candidate that decoded (source coordinates) with its message,
+    // which it destroys; false when no more symbols are wanted. May throw
+    // (out of memory), after destroying the message.
+    bool (*take)(const SymbolRegion& region, DecodedMessage* message, void* user);
+    void* user;
+};
+
+// Works on the outlines that the exact pass located and could not read:
+// those its size detection refused and those it sized and could not decode,
+// in a fixed order (independent of the search's threads). Answers true when
+// the time limit ended it.
+using RoughOutlineSearch = bool (*)(PixelImage& source, const SymbolRegion* outlines, size_t count,
+                                    uint32_t sizeFamilies, const TimeBudget& budget, const CandidateSink& sink);
+
 struct Strategy {
     uint32_t id;  // one ECC200_STRATEGY_* bit
     const char* name;
@@ -48,6 +68,11 @@ struct Strategy {
     // step, as the exact search): coarser where the strategy's symbols are
     // necessarily large in its picture.
     int32_t gridStepLimit = 1;
+    // Replaces the seed search on a derived picture (derive and tuning are
+    // then unused): the exact pass keeps its rough outlines for it when the
+    // strategy is allowed and the source has at most maxRoughSourcePixels.
+    RoughOutlineSearch roughOutlines = nullptr;
+    int64_t maxRoughSourcePixels = 0;
 };
 
 // The strategies in the order they are tried.

@@ -5,6 +5,7 @@
 #include "decode/region_decoder.h"
 #include "decode/timing_grid_sampling.h"
 #include "ecc200.h"
+#include "reader/pattern_fit_search.h"
 #include "reader/strategy.h"
 #include "reader/strategy_pictures.h"
 
@@ -38,7 +39,9 @@ constexpr int32_t kUpscaledGridStep = 3;
 // the timing grid costs only decodes of the exact pass's failed candidates
 // (it needs no search of its own, and what it reads comes right after that
 // pass);
-// upscaling searches four times the pixels, on a coarser grid.
+// upscaling searches four times the pixels, on a coarser grid; the pattern
+// fit, on small pictures only, needs no search either: it fits the largest
+// outlines that the exact pass located and could not read.
 constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain},
     {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain},
@@ -48,6 +51,8 @@ constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain},
     {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}, true},
     {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain, false, kUpscaledGridStep},
+    {ECC200_STRATEGY_PATTERN_FIT, "pattern-fit", nullptr, kPlain, false, 1, searchWithPatternFit,
+     kPatternFitMaxSourcePixels},
 };
 
 }  // namespace

@@ -108,12 +108,13 @@ public:
     // The strategy that decodes them; null: none is kept.
     const Strategy* strategy() const { return strategy_; }
 
-    // A candidate that cannot be kept (out of memory) is dropped.
+    // A candidate that cannot be kept (out of memory, or beyond kMaxKept) is
+    // dropped.
     void keep(const SymbolRegion& region) {
         while (lock_.test_and_set(std::memory_order_acquire)) {
         }
         try {
-            regions_.push_back(region);
+            if (regions_.size() < kMaxKept) regions_.push_back(region);
         } catch (...) {
         }
         lock_.clear(std::memory_order_release);
@@ -138,6 +139,9 @@ public:
     }
 
 private:
+    // Bounds the memory a picture full of clutter takes; far above the
+    // outlines of any picture with symbols.
+    static constexpr size_t kMaxKept = 16384;
     const Strategy* strategy_;
     std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
     std::vector<SymbolRegion> regions_;
@@ -150,6 +154,7 @@ struct PictureSearch {
     const DerivedPicture* derived;  // null: the source itself
     const StrategyTuning* tuning;   // null: the exact search's decoder
     FailedCandidates* failed;       // the exact pass only: where its failed candidates go; may be null
+    FailedCandidates* rough;        // the exact pass only: where its failed and unsized outlines go; may be null
     int32_t gridStepLimit;          // the finest step of the search grid
 };
 
@@ -169,8 +174,15 @@ DecodedMessage* decodeTuned(const PixelImage& image, const SymbolRegion& region,
 DecodedMessage* decodeKeepingFailed(const PixelImage& image, const SymbolRegion& region, void* user) {
     const PictureSearch& search = *static_cast<const PictureSearch*>(user);
     DecodedMessage* message = decodeRegion(image, region, -1);
-    if (message == nullptr) search.failed->keep(region);
+    if (message == nullptr) {
+        if (search.failed != nullptr) search.failed->keep(region);
+        if (search.rough != nullptr) search.rough->keep(region);
+    }
     return message;
+}
+
+void keepUnsized(const SymbolRegion& region, void* user) {
+    static_cast<const PictureSearch*>(user)->rough->keep(region);
 }
 
 // The exports' loop, exactly: every pass with the whole limit from its own
@@ -225,10 +237,10 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
     if (search.tuning != nullptr) context.squareDevnCos = search.tuning->squareDevnCos;
     if (search.gridStepLimit > 1) context.grid = searchGridInit(picture, search.gridStepLimit);
     const SeedSearchHooks hooks{seedOnKnownSymbol,
-                                search.tuning != nullptr  ? decodeTuned
-                                : search.failed != nullptr ? decodeKeepingFailed
-                                                           : nullptr,
-                                const_cast<PictureSearch*>(&search)};
+                                search.tuning != nullptr                              ? decodeTuned
+                                : search.failed != nullptr || search.rough != nullptr ? decodeKeepingFailed
+                                                                                      : nullptr,
+                                const_cast<PictureSearch*>(&search), search.rough != nullptr ? keepUnsized : nullptr};
     const int threads = effectiveThreads(settings);
     bool timedOut = false;
     try {
@@ -260,16 +272,56 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
     return timedOut;
 }
 
+// What a strategy reads from rough outlines goes where the seed search's
+// symbols go.
+struct RoughOutlineSink {
+    const PixelImage& source;
+    const ReadSettings& settings;
+    KnownSymbols& known;
+    uint32_t strategy;
+
+    static bool overlapsKnown(const SymbolRegion& region, void* user) {
+        const SymbolOutline outline{{region.bottomLeft, region.bottomRight, region.topRight, region.topLeft}};
+        return static_cast<RoughOutlineSink*>(user)->known.overlaps(outline);
+    }
+    static bool take(const SymbolRegion& region, DecodedMessage* message, void* user) {
+        RoughOutlineSink& sink = *static_cast<RoughOutlineSink*>(user);
+        try {
+            FoundSymbol symbol = placedSymbol(region, nullptr, sink.source);
+            if (!sink.known.overlaps(symbol.outline)) {
+                takeContent(symbol, *message);
+                symbol.strategy = sink.strategy;
+                readerAllocationPoint();
+                sink.known.found.push_back(std::move(symbol));
+            }
+        } catch (...) {
+            destroyMessage(message);
+            throw;
+        }
+        destroyMessage(message);
+        return !enough(sink.known, sink.settings);
+    }
+};
+
 // The strategies the settings allow, in list order, each on its picture,
 // while time lasts and symbols are missing. True when the time limit ended it.
 bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, const TimeBudget& budget,
-                          KnownSymbols& known) {
+                          KnownSymbols& known, FailedCandidates& rough) {
     int count = 0;
     const Strategy* strategies = strategyList(count);
     for (int i = 0; i < count && !enough(known, settings); ++i) {
         const Strategy& strategy = strategies[i];
         if ((strategy.id & settings.strategies) == 0 || strategy.duringExactPass) continue;
         if (budgetSpent(budget)) return true;
+        if (strategy.roughOutlines != nullptr) {
+            if (rough.strategy() != &strategy) continue;
+            RoughOutlineSink sink{source, settings, known, strategy.id};
+            std::vector<SymbolRegion>& outlines = rough.sorted();
+            if (strategy.roughOutlines(source, outlines.data(), outlines.size(), settings.sizes, budget,
+                                       CandidateSink{RoughOutlineSink::overlapsKnown, RoughOutlineSink::take, &sink}))
+                return true;
+            continue;
+        }
         DerivedPicture derived{};
         if (strategy.derive != nullptr) {
             readerAllocationPoint();
@@ -277,7 +329,7 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
         }
         PixelImage& picture = strategy.derive != nullptr ? *derived.image : source;
         const PictureSearch search{&known, &source, strategy.derive != nullptr ? &derived : nullptr,
-                                   &strategy.tuning, nullptr, strategy.gridStepLimit};
+                                   &strategy.tuning, nullptr, nullptr, strategy.gridStepLimit};
         bool timedOut = false;
         try {
             timedOut = searchPicture(picture, search, strategy.id, settings, budget, known);
@@ -289,6 +341,19 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
         if (timedOut) return true;
     }
     return false;
+}
+
+// The strategy the settings allow that works on rough outlines, when the
+// source is small enough for it; null otherwise.
+const Strategy* strategyOnRoughOutlines(const ReadSettings& settings, const PixelImage& source) {
+    int count = 0;
+    const Strategy* strategies = strategyList(count);
+    const int64_t pixels = static_cast<int64_t>(source.width) * source.height;
+    for (int i = 0; i < count; ++i)
+        if (strategies[i].roughOutlines != nullptr && (strategies[i].id & settings.strategies) != 0 &&
+            pixels <= strategies[i].maxRoughSourcePixels)
+            return &strategies[i];
+    return nullptr;
 }
 
 // The first strategy the settings allow that runs inside the exact pass.
@@ -356,11 +421,19 @@ ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
     const TimeBudget budget{settings.timeLimitMs, tickCount()};
     KnownSymbols known;
     FailedCandidates failed(strategyDuringExactPass(settings));
-    const PictureSearch exact{&known, &source, nullptr, nullptr, failed.strategy() != nullptr ? &failed : nullptr, 1};
+    FailedCandidates rough(strategyOnRoughOutlines(settings, source));
+    const PictureSearch exact{&known,
+                              &source,
+                              nullptr,
+                              nullptr,
+                              failed.strategy() != nullptr ? &failed : nullptr,
+                              rough.strategy() != nullptr ? &rough : nullptr,
+                              1};
     bool timedOut = searchPicture(source, exact, 0, settings, budget, known);
     if (!timedOut && !enough(known, settings) && failed.strategy() != nullptr)
         timedOut = decodeFailedCandidates(failed, source, settings, budget, known);
-    if (!timedOut && !enough(known, settings)) timedOut = searchWithStrategies(source, settings, budget, known);
+    if (!timedOut && !enough(known, settings))
+        timedOut = searchWithStrategies(source, settings, budget, known, rough);
     outcome.symbols = std::move(known.found);
     putInReadingOrder(outcome.symbols, source.height);
     outcome.status = !outcome.symbols.empty() ? ECC200_STATUS_DECODED

@@ -189,7 +189,7 @@ TEST(DerivedPictures, NoStrategyReadsAPictureWithoutSymbol) {
 TEST(DerivedPictures, TheListNamesEachStrategyOnce) {
     int count = 0;
     const Strategy* list = strategyList(count);
-    ASSERT_EQ(count, 8);
+    ASSERT_EQ(count, 9);
     uint32_t seen = 0;
     for (int i = 0; i < count; ++i) {
         EXPECT_EQ(seen & list[i].id, 0u) << list[i].name;
@@ -200,8 +200,13 @@ TEST(DerivedPictures, TheListNamesEachStrategyOnce) {
             EXPECT_EQ(list[i].tuning.moduleSampling, 0) << list[i].name;
             EXPECT_EQ(list[i].tuning.squareDevnCos, std::cos(0.6981317007977318)) << list[i].name;
         }
+        // Work on rough outlines replaces the derived picture and the seed search.
+        if (list[i].roughOutlines != nullptr) {
+            EXPECT_EQ(list[i].derive, nullptr) << list[i].name;
+            EXPECT_FALSE(list[i].duringExactPass) << list[i].name;
+        }
     }
-    EXPECT_EQ(seen, 0xFFu);
+    EXPECT_EQ(seen, 0x1FFu);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -331,6 +333,45 @@ TEST(ParallelSeedSearch, FoundCandidatesThatDoNotDecodeArePassedOver) {
     EXPECT_GT(tally.rejected.load(), 0) << "no candidate was found that did not decode";
     forEachParallelSetting([&](int threads, const SeedBatching& batching) {
         expectSameStream(sequential, searchStream(*image, threads, batching, hooks, 3));
+    });
+}
+
+// The outlines the unsized hook is told of, by their corners; safe on several
+// threads.
+struct UnsizedOutlines {
+    std::mutex lock;
+    std::set<std::vector<double>> corners;
+    int calls = 0;
+};
+
+void keepUnsizedOutline(const SymbolRegion& region, void* user) {
+    auto& outlines = *static_cast<UnsizedOutlines*>(user);
+    EXPECT_EQ(region.status, regionNoSize);
+    const std::lock_guard<std::mutex> hold(outlines.lock);
+    ++outlines.calls;
+    outlines.corners.insert({region.bottomLeft.x, region.bottomLeft.y, region.bottomRight.x, region.bottomRight.y,
+                             region.topRight.x, region.topRight.y, region.topLeft.x, region.topLeft.y});
+}
+
+TEST(ParallelSeedSearch, UnsizedOutlinesAreToldOnceEachOnEveryThreadSetting) {
+    REQUIRE_ZINT();
+    // Modules of 1.3 pixels: the locator outlines the symbol, size detection
+    // refuses it, nothing decodes and the whole pattern is walked.
+    const ModuleMatrix matrix = encoded("unsized 22x22", "--vers=7");
+    OwnedImage image = pictureOf({placed(matrix, 40, 40, 0, 1.3)}, 80, 80);
+    ASSERT_TRUE(image);
+    UnsizedOutlines sequential;
+    SeedSearchHooks hooks{nullptr, nullptr, &sequential, keepUnsizedOutline};
+    const std::vector<SearchStep> steps = searchStream(*image, 1, {}, hooks, 2);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].status, regionGridExhausted);
+    EXPECT_GT(sequential.corners.size(), 3u);
+    forEachParallelSetting([&](int threads, const SeedBatching& batching) {
+        UnsizedOutlines parallel;
+        hooks.user = &parallel;
+        searchStream(*image, threads, batching, hooks, 2);
+        EXPECT_EQ(parallel.calls, sequential.calls);
+        EXPECT_EQ(parallel.corners, sequential.corners);
     });
 }
 

@@ -26,6 +26,13 @@ const StrategyCase kStrategyCases[] = {
      [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 0.25; }, 1.5},
     {"inverted, narrow dark margin", ECC200_STRATEGY_INVERT,
      [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 0.3; o.invert = true; }, 1.5},
+    // Outlined roughly by the locator (the size checks fail on it), fitted.
+    {"1.3 px modules, aliased", ECC200_STRATEGY_PATTERN_FIT,
+     [](RenderOptions& o) { o.moduleSize = 1.3; o.quietZone = 4; o.supersampling = 1; }, 1.5},
+    {"1.4 px modules at 33 degrees", ECC200_STRATEGY_PATTERN_FIT,
+     [](RenderOptions& o) { o.moduleSize = 1.4; o.quietZone = 4; o.rotationDegrees = 33; }, 1.5},
+    {"1.05 px modules at 12 degrees", ECC200_STRATEGY_PATTERN_FIT,
+     [](RenderOptions& o) { o.moduleSize = 1.05; o.quietZone = 4; o.rotationDegrees = 12; }, 1.5},
     // Read inside the exact pass, reported after it.
     {"column drift 0.6 module", ECC200_STRATEGY_TIMING_GRID,
      [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 4; o.columnDrift = 0.6; o.rowDrift = 0.3; }, 1.5,
