@@ -53,10 +53,11 @@ struct SupportEntry {
 // The squared gradient length below which a pixel is weak: for every v >= 0,
 // edgecache::lengthOf(v) < minMagnitude exactly when v is below the answer.
 // lengthOf grows with v (0 gives -1, then correctly rounded square roots), so
-// the answer is the smallest v that reaches minMagnitude. Channel sums lie
-// within +-1020, so no squared length exceeds kLargestSquared.
+// the answer is the smallest v that reaches minMagnitude. An entry holds
+// sums from -1024 to 1023, so no squared length exceeds kLargestSquared,
+// whose root is below 1774.
 int64_t weakSquaredBelow(double minMagnitude) {
-    constexpr int64_t kLargestSquared = 3 * 1020 * 1020;
+    constexpr int64_t kLargestSquared = 3 * 1024 * 1024;
     if (!(minMagnitude > -1.0)) return 0;
     if (!(minMagnitude <= 1800.0)) return kLargestSquared + 1;
     int64_t v = minMagnitude > 0 ? static_cast<int64_t>(minMagnitude * minMagnitude) : 0;
