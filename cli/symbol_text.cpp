@@ -16,7 +16,7 @@ std::string strategyName(unsigned strategy) {
         {ECC200_STRATEGY_CONTRAST, "contrast"}, {ECC200_STRATEGY_UPSCALE, "upscale"},
         {ECC200_STRATEGY_MIRROR, "mirror"},   {ECC200_STRATEGY_INVERT, "invert"},
         {ECC200_STRATEGY_TIMING_GRID, "timing-grid"}, {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle"},
-        {ECC200_STRATEGY_PATTERN_FIT, "pattern-fit"},
+        {ECC200_STRATEGY_PATTERN_FIT, "pattern-fit"}, {ECC200_STRATEGY_DAMAGED, "damaged"},
     };
     if (strategy == 0) return "exact";
     for (const Named& named : kNames)

@@ -141,6 +141,7 @@ typedef struct ecc200_image {
 #define ECC200_STRATEGY_TIMING_GRID 0x40u /* module centres from the timing pattern */
 #define ECC200_STRATEGY_WIDE_ANGLE 0x80u  /* a wider corner-angle tolerance */
 #define ECC200_STRATEGY_PATTERN_FIT 0x100u /* corners fitted to the finder and timing modules (1-2 px modules) */
+#define ECC200_STRATEGY_DAMAGED 0x200u     /* a few wrong modules on the finder and timing lines */
 #define ECC200_STRATEGY_ALL 0xFFFFu
 
 /* Options of a read call. ecc200_options_init fills the defaults; set size

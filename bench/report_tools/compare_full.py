@@ -9,7 +9,7 @@ import sys
 
 STRATEGIES = {0: "exact", 0x01: "margin", 0x02: "smooth", 0x04: "contrast", 0x08: "upscale",
               0x10: "mirror", 0x20: "invert", 0x40: "timing-grid", 0x80: "wide-angle",
-              0x100: "pattern-fit"}
+              0x100: "pattern-fit", 0x200: "damaged"}
 
 
 def rows(path):

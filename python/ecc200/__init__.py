@@ -98,6 +98,7 @@ _STRATEGIES = {
     "timing-grid": _ecc200.STRATEGY_TIMING_GRID,
     "wide-angle": _ecc200.STRATEGY_WIDE_ANGLE,
     "pattern-fit": _ecc200.STRATEGY_PATTERN_FIT,
+    "damaged": _ecc200.STRATEGY_DAMAGED,
 }
 
 
@@ -252,7 +253,8 @@ def read(image, *, timeout_ms=5000, max_symbols=1, threads=0, sizes=True, strate
     thread only. sizes: True, or an iterable of "square", "rectangle", "dmre".
     strategies: True, False, or an iterable of strategy names ("margin",
     "smooth", "contrast", "upscale", "mirror", "invert", "timing-grid",
-    "wide-angle"). bgr: a 3- or 4-channel array holds blue, green, red.
+    "wide-angle", "pattern-fit", "damaged"). bgr: a 3- or 4-channel array
+    holds blue, green, red.
     Raises FileNotFoundError, LoadError, TooLargeError, MemoryError, or
     ValueError for an unusable image or argument.
     """

@@ -1,5 +1,6 @@
 #include "decode/size_detection.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "decode/symbol_size.h"
@@ -17,6 +18,49 @@ double moduleProjection(const PixelImage& image, const SymbolRegion& region, int
     ColorVec colour;
     sampleModuleColor(colour, image, region, row, col, region.sizeIdx);
     return colorAxisProject(region.colorAxis, colour);
+}
+
+// Adds the colours of n modules along one line to even and odd by their
+// index, as sampleModuleColor samples each: fixed holds the fixed fit
+// coordinate times m[r][0], m[r][1] and m[r][2] (r its matrix row), the same
+// numbers for every module of the line, so worked out once; centres holds the
+// other coordinate, whose matrix row is varying. Each homogeneous coordinate
+// is then the sum mat3ApplyPoint forms: the two products (their order does
+// not change a sum) and then the translation.
+void addLineColors(const PixelImage& image, const Mat3& m, const double fixed[3], int varying,
+                   const double* centres, int n, ColorVec& even, ColorVec& odd) {
+    ColorVec sample;
+    Vec2 raw;
+    for (int k = 0; k < n; ++k) {
+        const double v = centres[k];
+        mat3ProjectHomogeneous(raw, fixed[0] + v * m.m[varying][0] + m.m[2][0],
+                               fixed[1] + v * m.m[varying][1] + m.m[2][1],
+                               fixed[2] + v * m.m[varying][2] + m.m[2][2]);
+        colorAdd(k % 2 == 0 ? even : odd, sampleColorBilinear(sample, image, raw.x, raw.y));
+    }
+}
+
+// The most modules along a side of any size in the table (144 x 144).
+constexpr int kMaxTimingModules = 144;
+
+// Adds the colours of the timing row (top row, from the solid column) and the
+// timing column (right column, from the solid row) of a rows x cols size to
+// even and odd by their index; the shared corner is odd in both.
+void addTimingColors(const PixelImage& image, const Mat3& m, int rows, int cols, ColorVec& even,
+                     ColorVec& odd) {
+    // Module centres (k + 0.5) / n, each quotient worked out once: a square
+    // size's row and column share them.
+    double colCentre[kMaxTimingModules];
+    double rowCentre[kMaxTimingModules];
+    for (int c = 0; c < cols; ++c) colCentre[c] = (c + 0.5) / cols;
+    for (int r = 0; r < rows; ++r) rowCentre[r] = rows == cols ? colCentre[r] : (r + 0.5) / rows;
+
+    const double rowY = rowCentre[rows - 1];
+    const double topRow[3] = {rowY * m.m[1][0], rowY * m.m[1][1], rowY * m.m[1][2]};
+    addLineColors(image, m, topRow, 0, colCentre, cols, even, odd);
+    const double colX = colCentre[cols - 1];
+    const double rightColumn[3] = {colX * m.m[0][0], colX * m.m[0][1], colX * m.m[0][2]};
+    addLineColors(image, m, rightColumn, 1, rowCentre, rows, even, odd);
 }
 
 struct TransitionCheck {
@@ -74,15 +118,12 @@ double timingColors(const PixelImage& image, const SymbolRegion& region, int siz
     odd = diff = ColorVec{0, 0, 0};
     const int rows = symbolAttribute(attrSymbolRows, sizeIdx);
     const int cols = symbolAttribute(attrSymbolCols, sizeIdx);
-    if (rows < 1 || cols < 1) return -1.0;
+    // No size of the table is larger than kMaxTimingModules.
+    if (rows < 1 || cols < 1 || rows > kMaxTimingModules || cols > kMaxTimingModules) return -1.0;
     ColorVec even{0, 0, 0};
-    ColorVec sample;
-    // Top timing row, indexed from the solid column.
-    for (int c = 0; c < cols; ++c)
-        colorAdd(c % 2 == 0 ? even : odd, sampleModuleColor(sample, image, region, rows - 1, c, sizeIdx));
-    // Right timing column, indexed from the solid row; the shared corner is odd in both.
-    for (int r = 0; r < rows; ++r)
-        colorAdd(r % 2 == 0 ? even : odd, sampleModuleColor(sample, image, region, r, cols - 1, sizeIdx));
+    // Top timing row, indexed from the solid column, then the right timing
+    // column, indexed from the solid row; the shared corner is odd in both.
+    addTimingColors(image, region.fit2raw, rows, cols, even, odd);
     const double toMean = 2.0 / (rows + cols);
     colorScale(even, toMean);
     colorScale(odd, toMean);
@@ -101,7 +142,7 @@ void regionSetSize(SymbolRegion& region, int sizeIdx, const ColorVec& odd, Color
     region.symbolCols = symbolAttribute(attrSymbolCols, sizeIdx);
 }
 
-int detectSymbolSize(const PixelImage& image, SymbolRegion& region, uint32_t families) {
+int chooseSizeByContrast(const PixelImage& image, SymbolRegion& region, uint32_t families) {
     double best = 0.0;
     int bestIdx = -1;
     ColorVec bestOff{0, 0, 0};
@@ -126,6 +167,11 @@ int detectSymbolSize(const PixelImage& image, SymbolRegion& region, uint32_t fam
     if (bestIdx < 0) return 0;
 
     regionSetSize(region, bestIdx, bestOff, bestDiff, best);
+    return 1;
+}
+
+int detectSymbolSize(const PixelImage& image, SymbolRegion& region, uint32_t families) {
+    if (chooseSizeByContrast(image, region, families) != 1) return 0;
 
     const int rows = region.symbolRows;
     const int cols = region.symbolCols;

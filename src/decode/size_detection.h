@@ -22,6 +22,13 @@ enum ModuleLineDirection {
 int detectSymbolSize(const PixelImage& image, SymbolRegion& region,
                      uint32_t families = kExactSizeFamilies);
 
+// The first part of detectSymbolSize: the size whose timing edges show the
+// strongest contrast between even and odd modules (at least 20), set with
+// its colour axis and contrast; 0 when no size reaches it. The lines are not
+// checked.
+int chooseSizeByContrast(const PixelImage& image, SymbolRegion& region,
+                         uint32_t families = kExactSizeFamilies);
+
 // Mean colour of the odd timing modules of size sizeIdx (odd) and the mean
 // even colour minus it (diff), the top timing row and the right timing column
 // together; answers the length of diff, the contrast, or -1 for an unknown size.

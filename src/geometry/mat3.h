@@ -30,16 +30,13 @@ Mat3& mat3TaperYInverse(Mat3& m, double a, double b, double c);
 Mat3& mat3Multiply(Mat3& out, const Mat3& a, const Mat3& b);
 // a = a x b; b must not be a.
 Mat3& mat3MultiplyInPlace(Mat3& a, const Mat3& b);
-// 1 on success; 0 (and both coordinates kMat3FailedCoordinate) when the point
-// maps to infinity or the result is not finite.
-// Inline: the tracer maps two or three points per probe.
-inline int mat3ApplyPoint(Vec2& out, const Vec2& p, const Mat3& m) {
-    const double x = p.x;
-    const double y = p.y;
-    const double w = y * m.m[1][2] + x * m.m[0][2] + m.m[2][2];
+// The plane point of homogeneous coordinates [x y w]: 1 on success; 0 (and
+// both coordinates kMat3FailedCoordinate) when the point is at infinity
+// (|w| below 1e-6) or a coordinate is not finite.
+ECC200_ALWAYS_INLINE int mat3ProjectHomogeneous(Vec2& out, double x, double y, double w) {
     if (std::fabs(w) >= 1e-6 && std::isfinite(w)) {
-        const double tx = (y * m.m[1][0] + x * m.m[0][0] + m.m[2][0]) / w;
-        const double ty = (y * m.m[1][1] + x * m.m[0][1] + m.m[2][1]) / w;
+        const double tx = x / w;
+        const double ty = y / w;
         // A weight that is not a finite number fails the test above; a result
         // that overflows or is not a number fails here, like a point at infinity.
         if (std::isfinite(tx) && std::isfinite(ty)) {
@@ -51,6 +48,18 @@ inline int mat3ApplyPoint(Vec2& out, const Vec2& p, const Mat3& m) {
     out.x = kMat3FailedCoordinate;
     out.y = kMat3FailedCoordinate;
     return 0;
+}
+
+// 1 on success; 0 (and both coordinates kMat3FailedCoordinate) when the point
+// maps to infinity or the result is not finite.
+// Always inline: the tracer maps two to five points per probe, and a call
+// would keep each result in memory between the map and its first use.
+ECC200_ALWAYS_INLINE int mat3ApplyPoint(Vec2& out, const Vec2& p, const Mat3& m) {
+    const double x = p.x;
+    const double y = p.y;
+    return mat3ProjectHomogeneous(out, y * m.m[1][0] + x * m.m[0][0] + m.m[2][0],
+                                  y * m.m[1][1] + x * m.m[0][1] + m.m[2][1],
+                                  y * m.m[1][2] + x * m.m[0][2] + m.m[2][2]);
 }
 
 inline int mat3ApplyPointInPlace(Vec2& p, const Mat3& m) {

@@ -3,6 +3,17 @@
 
 #include <cmath>
 
+// For the few helpers that the search's inner loops run millions of times.
+// Inlining never changes a result: the build turns contraction into fused
+// multiply-adds off, so every product and sum rounds as written.
+#if defined(__GNUC__)
+#define ECC200_ALWAYS_INLINE __attribute__((always_inline)) inline
+#elif defined(_MSC_VER)
+#define ECC200_ALWAYS_INLINE __forceinline
+#else
+#define ECC200_ALWAYS_INLINE inline
+#endif
+
 namespace ecc200 {
 
 struct Vec2 {
@@ -71,7 +82,7 @@ inline double vec2Length(const Vec2& a) { return std::sqrt(a.x * a.x + a.y * a.y
 
 // Scales a to unit length and returns its former length; a vector shorter
 // than 1e-6 is left as it was and answers -1.
-inline double vec2Normalize(Vec2& a) {
+ECC200_ALWAYS_INLINE double vec2Normalize(Vec2& a) {
     const double len = vec2Length(a);
     // Written so that a length that is not a number fails too.
     if (!(len >= 1e-6)) return -1.0;

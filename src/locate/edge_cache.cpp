@@ -35,12 +35,14 @@ void ringSums(const int ring[8][kChannels], int32_t out[kDirections][kChannels])
 // each read through the scaled bounds (one outside them reads as zero).
 void computeSums(const PixelImage& picture, int32_t x, int32_t y, int32_t index,
                  int32_t out[kDirections][kChannels]) {
-    const int32_t xLast = picture.width / picture.scale - 1;
-    const int32_t yLast = picture.height / picture.scale - 1;
+    // Unscaled pictures (the usual case) need no integer divisions.
+    const bool unscaled = picture.scale == 1;
+    const int32_t xLast = (unscaled ? picture.width : picture.width / picture.scale) - 1;
+    const int32_t yLast = (unscaled ? picture.height : picture.height / picture.scale) - 1;
     int ring[8][kChannels];
     // Inside the picture and its bounds with a margin of one, with scale 1,
     // clamping changes nothing and every neighbour is a plain offset.
-    const bool inner = picture.scale == 1 && x >= 1 && y >= 1 && x + 1 <= xLast &&
+    const bool inner = unscaled && x >= 1 && y >= 1 && x + 1 <= xLast &&
                        y + 1 <= yLast && imageContains(picture, 1, x, y);
     if (inner) {
         const uint8_t* centre = picture.pixels + static_cast<size_t>(index) * 3;

@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "geometry/color.h"
+#include "geometry/vec2.h"
 #include "image/pixel_image.h"
 
 namespace ecc200 {
@@ -49,7 +50,7 @@ struct EdgeStrength {
 EdgeCacheCell edgeCacheLookup(const PixelImage& picture, int32_t x, int32_t y, int mask);
 inline EdgeStrength edgeCacheStrength(const PixelImage& picture, int32_t x, int32_t y, int mask);
 // The magnitude of edgeCacheLookup's answer.
-inline double edgeCacheMagnitude(const PixelImage& picture, int32_t x, int32_t y, int mask);
+ECC200_ALWAYS_INLINE double edgeCacheMagnitude(const PixelImage& picture, int32_t x, int32_t y, int mask);
 
 // Fills the entry of pixel number index with the channel sums of the four
 // directions (index 0..3 for codes 1, 2, 4, 8; each sum within +-1020), as a
@@ -58,6 +59,30 @@ void edgeCacheStoreSums(const PixelImage& picture, int32_t index, const int32_t 
 
 // Entries filled so far (each pixel's entry is filled once).
 int64_t edgeCacheFilledCount(const PixelImage& picture);
+
+// A hint that (x, y) will be asked about soon: starts loading its entry and,
+// while the entry is not filled, the three picture rows its gradient reads.
+// Changes nothing and answers nothing; a pixel outside the bounds is ignored.
+inline void edgeCachePrefetch(const PixelImage& picture, int32_t x, int32_t y) {
+#if defined(__GNUC__)
+    const int32_t i = pixelIndex(picture, x, y);
+    if (i < 0) return;
+    const size_t n = static_cast<size_t>(i);
+    const size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
+    if (n >= count) return;
+    __builtin_prefetch(&picture.edgeState[n]);
+    __builtin_prefetch(picture.edgeSums + n * 4);
+    const size_t row = static_cast<size_t>(picture.width) * 3;
+    const uint8_t* centre = picture.pixels + n * 3;
+    __builtin_prefetch(centre);
+    if (n >= static_cast<size_t>(picture.width)) __builtin_prefetch(centre - row);
+    if (n + picture.width < count) __builtin_prefetch(centre + row);
+#else
+    (void)picture;
+    (void)x;
+    (void)y;
+#endif
+}
 
 // The lookups' common part, inline because the search asks millions of
 // questions and nearly all of them find their entry filled.
@@ -150,6 +175,45 @@ inline Winners pickWinners(const Entry& e, int mask) {
     return w;
 }
 
+// Squared length of direction d (0..3) of entry index, reading only the word
+// of that direction when the entry is filled: what pickWinners finds for the
+// single code 1 << d.
+inline int64_t directionSquaredAt(const PixelImage& picture, int32_t x, int32_t y, int32_t index,
+                                  int d) {
+    const uint8_t bits = picture.edgeState[index].load(std::memory_order_acquire);
+    Entry e{};
+    if (!(bits & kEdgeEntryFilled)) {
+        e = fillEntry(picture, x, y, index);
+    } else {
+        e.bits = bits;
+        e.words[d] = picture.edgeSums[static_cast<size_t>(index) * 4 + d].load(std::memory_order_relaxed);
+    }
+    int32_t s[3];
+    directionSums(e, d, s);
+    return squaredLength(s);
+}
+
+// Squared lengths of the two axis directions (codes 2 and 8) of entry index,
+// reading only their two words when the entry is filled.
+inline void axisSquaredAt(const PixelImage& picture, int32_t x, int32_t y, int32_t index,
+                          int64_t& right, int64_t& up) {
+    const uint8_t bits = picture.edgeState[index].load(std::memory_order_acquire);
+    Entry e{};
+    if (!(bits & kEdgeEntryFilled)) {
+        e = fillEntry(picture, x, y, index);
+    } else {
+        const EdgeSumWord* w = picture.edgeSums + static_cast<size_t>(index) * 4;
+        e.bits = bits;
+        e.words[1] = w[1].load(std::memory_order_relaxed);
+        e.words[3] = w[3].load(std::memory_order_relaxed);
+    }
+    int32_t s[3];
+    directionSums(e, 1, s);
+    right = squaredLength(s);
+    directionSums(e, 3, s);
+    up = squaredLength(s);
+}
+
 // The length colorNormalize gives for integer channel sums: their squares
 // and the sum of those are exact in double, so the length is the square root
 // of the integer squared length, and below 1e-6 only when that is 0.
@@ -170,8 +234,16 @@ inline EdgeStrength edgeCacheStrength(const PixelImage& picture, int32_t x, int3
     return strength;
 }
 
-inline double edgeCacheMagnitude(const PixelImage& picture, int32_t x, int32_t y, int mask) {
-    return edgeCacheStrength(picture, x, y, mask).magnitude;
+ECC200_ALWAYS_INLINE double edgeCacheMagnitude(const PixelImage& picture, int32_t x, int32_t y, int mask) {
+    int codes = mask;
+    const int32_t i = edgecache::questionIndex(picture, x, y, codes);
+    if (i < 0) return 0.0;
+    if ((codes & (codes - 1)) == 0) {
+        // A single code, as the edge steps ask of their neighbours: its word alone.
+        const int d = codes == 1 ? 0 : codes == 2 ? 1 : codes == 4 ? 2 : 3;
+        return edgecache::lengthOf(edgecache::directionSquaredAt(picture, x, y, i, d));
+    }
+    return edgecache::lengthOf(edgecache::pickWinners(edgecache::entryAt(picture, x, y, i), codes).value);
 }
 
 }  // namespace ecc200

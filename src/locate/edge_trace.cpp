@@ -50,6 +50,127 @@ struct SupportEntry {
     Vec2 point;
 };
 
+// The squared gradient length below which a pixel is weak: for every v >= 0,
+// edgecache::lengthOf(v) < minMagnitude exactly when v is below the answer.
+// lengthOf grows with v (0 gives -1, then correctly rounded square roots), so
+// the answer is the smallest v that reaches minMagnitude. An entry holds
+// sums from -1024 to 1023, so no squared length exceeds kLargestSquared,
+// whose root is below 1774.
+int64_t weakSquaredBelow(double minMagnitude) {
+    constexpr int64_t kLargestSquared = 3 * 1024 * 1024;
+    if (!(minMagnitude > -1.0)) return 0;
+    if (!(minMagnitude <= 1800.0)) return kLargestSquared + 1;
+    int64_t v = minMagnitude > 0 ? static_cast<int64_t>(minMagnitude * minMagnitude) : 0;
+    while (v > 0 && edgecache::lengthOf(v - 1) >= minMagnitude) --v;
+    while (edgecache::lengthOf(v) < minMagnitude) ++v;
+    return v;
+}
+
+// A pixel's edge strength as an integer that orders like its magnitude:
+// lengthOf gives -1 for the squared length 0 and the square root otherwise,
+// and the empty answer outside the picture has magnitude 0, so the key is -1
+// for a zero gradient, 0 outside and the squared length itself from 1 on.
+// Square roots of distinct squared lengths (at most 3 * 1024^2) differ by far
+// more than their rounding, so distinct keys give distinct magnitudes.
+inline int64_t strengthKey(int64_t squared) { return squared == 0 ? -1 : squared; }
+
+inline double keyMagnitude(int64_t key) {
+    return key > 0 ? std::sqrt(static_cast<double>(key)) : static_cast<double>(key);
+}
+
+// The strength key of direction code (2 or 8, or 0 for none) at (x, y), for
+// the magnitude that edgeCacheMagnitude answers; only that direction's word
+// is read.
+inline int64_t axisKey(const PixelImage& picture, int32_t x, int32_t y, int code) {
+    int mask = code;
+    const int32_t i = edgecache::questionIndex(picture, x, y, mask);
+    if (i < 0) return 0;
+    return strengthKey(edgecache::directionSquaredAt(picture, x, y, i, code == 2 ? 1 : 3));
+}
+
+// The vertex of the parabola through (-1, mA), (0, m), (+1, mB), 0 on a level
+// run: probeVerdict's t for an edge point.
+inline double peakOffset(double mA, double m, double mB) {
+    const double d1 = m - mA;
+    const double d2 = mB - m;
+    return std::fabs(d2 - d1) > kLevelRun ? d1 / (d1 - d2) - 0.5 : 0.0;
+}
+
+inline int sign(int64_t v) { return (v > 0) - (v < 0); }
+
+// Keys that differ by d give magnitudes at least d / 3548 apart (the square
+// roots of the largest squared lengths, 3 * 1024^2, are below 1774), so two
+// differences of one sign whose key differences multiply to this or more
+// multiply to at least 16 / 3548^2 > 1.27e-6: never a peak.
+constexpr int64_t kClearSlopeProduct = 16;
+
+// One probe (see probeEdge). minMagnitude is the edge threshold and
+// weakSquared its squared form from weakSquaredBelow. The decisions that move
+// the walker are taken on integer strength keys wherever they settle the
+// outcome: a pixel inside the picture is weak by its squared length, and
+// neighbours on both sides not stronger (or not weaker) make a peak (or a
+// trough or level run), since then m - mA and mB - m do not share a sign and
+// their product is below kPeakProduct; differences of one sign whose keys
+// are far enough apart rise or fall. Only for nearly level neighbours do the
+// magnitudes decide, as probeVerdict does.
+inline int probeAt(const PixelImage& picture, double minMagnitude, int64_t weakSquared, Vec2& cur,
+                   Vec2& found, const Vec2& along, const Vec2& across) {
+    const int32_t px = nearestPixel(cur.x);
+    const int32_t py = nearestPixel(cur.y);
+    found = cur;
+
+    // The question of mask 10: the stronger axis code, ties to 2; the empty
+    // answer (magnitude 0, no code) outside the picture.
+    int code = 0;
+    int64_t key = 0;
+    int mask = kAxisMask;
+    const int32_t i = edgecache::questionIndex(picture, px, py, mask);
+    if (i >= 0) {
+        int64_t right = 0;
+        int64_t up = 0;
+        edgecache::axisSquaredAt(picture, px, py, i, right, up);
+        code = up > right ? 8 : 2;
+        const int64_t value = up > right ? up : right;
+        if (value < weakSquared) {
+            vec2Add(cur, along);
+            return probeWeak;
+        }
+        key = strengthKey(value);
+    } else if (0.0 < minMagnitude) {
+        vec2Add(cur, along);
+        return probeWeak;
+    }
+
+    int sx = 0;
+    int sy = 0;
+    if (code == 2)
+        sx = stepSign(along.x, across.x);
+    else
+        sy = stepSign(along.y, across.y);
+
+    const int64_t keyA = axisKey(picture, px - sx, py - sy, code);
+    const int64_t keyB = axisKey(picture, px + sx, py + sy, code);
+    const int64_t rise = key - keyA;   // the sign of m - mA
+    const int64_t riseOn = keyB - key; // the sign of mB - m
+    int verdict = probeEdgePoint;
+    double t = 0.0;
+    if (sign(rise) * sign(riseOn) <= 0) {
+        t = peakOffset(keyMagnitude(keyA), keyMagnitude(key), keyMagnitude(keyB));
+    } else if (rise * riseOn >= kClearSlopeProduct) {
+        verdict = rise < 0 ? probeFalling : probeRising;
+    } else {
+        verdict = probeVerdict(keyMagnitude(keyA), keyMagnitude(key), keyMagnitude(keyB), t);
+    }
+    if (verdict == probeEdgePoint) {
+        vec2Add(cur, across);
+        found.x += t * sx;
+        found.y += t * sy;
+        return probeEdgePoint;
+    }
+    vec2Add(cur, verdict == probeFalling ? across : along);
+    return verdict;
+}
+
 }  // namespace
 
 int64_t traceProbeCap(const PixelImage& picture) {
@@ -61,8 +182,7 @@ int probeVerdict(double mA, double m, double mB, double& t) {
     const double d1 = m - mA;
     const double d2 = mB - m;
     if (d1 * d2 < kPeakProduct) {
-        // Vertex of the parabola through (-1, mA), (0, m), (+1, mB).
-        if (std::fabs(d2 - d1) > kLevelRun) t = d1 / (d1 - d2) - 0.5;
+        t = peakOffset(mA, m, mB);
         return probeEdgePoint;
     }
     return mA > m ? probeFalling : probeRising;
@@ -70,37 +190,9 @@ int probeVerdict(double mA, double m, double mB, double& t) {
 
 int probeEdge(const ScanContext& context, Vec2& cur, Vec2& found, const Vec2& along,
               const Vec2& across) {
-    const PixelImage& picture = *context.image;
-    const int32_t px = nearestPixel(cur.x);
-    const int32_t py = nearestPixel(cur.y);
-    found = cur;
-
-    const EdgeStrength cell = edgeCacheStrength(picture, px, py, kAxisMask);
-    const double m = cell.magnitude;
-    if (m < context.edgeMin * kEdgeMagnitudePerUnit) {
-        vec2Add(cur, along);
-        return probeWeak;
-    }
-
-    int sx = 0;
-    int sy = 0;
-    if (cell.scanDir == 2)
-        sx = stepSign(along.x, across.x);
-    else
-        sy = stepSign(along.y, across.y);
-
-    const double mA = edgeCacheMagnitude(picture, px - sx, py - sy, cell.edgeDir);
-    const double mB = edgeCacheMagnitude(picture, px + sx, py + sy, cell.edgeDir);
-    double t = 0.0;
-    const int verdict = probeVerdict(mA, m, mB, t);
-    if (verdict == probeEdgePoint) {
-        vec2Add(cur, across);
-        found.x += t * sx;
-        found.y += t * sy;
-        return probeEdgePoint;
-    }
-    vec2Add(cur, verdict == probeFalling ? across : along);
-    return verdict;
+    const double minMagnitude = context.edgeMin * kEdgeMagnitudePerUnit;
+    return probeAt(*context.image, minMagnitude, weakSquaredBelow(minMagnitude), cur, found, along,
+                   across);
 }
 
 int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
@@ -137,6 +229,8 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
     bool haveDirections = false;
     const int64_t cap = traceProbeCap(picture);
     const Mat3& turn = halfTurn();
+    const double minMagnitude = context.edgeMin * kEdgeMagnitudePerUnit;
+    const int64_t weakSquared = weakSquaredBelow(minMagnitude);
 
     // The walker in the local frame; after a probe it is mapped once, for the
     // stop test and for the next probe's start alike.
@@ -153,17 +247,21 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
             if (!mat3ApplyPoint(p, loc, localToRaw) || !mat3ApplyPoint(q, locAlong, localToRaw) ||
                 !mat3ApplyPoint(r, locUp, localToRaw))
                 return 0;
-            // A frame that the region's transforms distort too much.
-            if (!(angleDeviationCosTurned(r, p, q, turn) >= kMinFrameCos)) return 0;
             vec2Difference(along, q, p);
             vec2Difference(across, r, p);
             if (vec2Normalize(along) < 0 || vec2Normalize(across) < 0) return 0;
+            // A frame that the region's transforms distort too much: the
+            // check of angleDeviationCosTurned(r, p, q, turn), whose two unit
+            // vectors are across and along.
+            Vec2 turned;
+            mat3ApplyPoint(turned, along, turn);
+            if (!(vec2Dot(across, turned) >= kMinFrameCos)) return 0;
             haveDirections = true;
         }
         if (!haveDirections) return 0;
 
         Vec2 found;
-        const int res = probeEdge(context, cur, found, along, across);
+        const int res = probeAt(picture, minMagnitude, weakSquared, cur, found, along, across);
         mapped = mat3ApplyPoint(loc, cur, rawToLocal);
 
         if (res == probeEdgePoint) {

@@ -3,6 +3,7 @@
 #include "locate/region_search.h"
 
 #include "decode/size_detection.h"
+#include "locate/edge_cache.h"
 #include "locate/edge_calibration.h"
 #include "locate/edge_trail.h"
 #include "locate/first_edge.h"
@@ -24,6 +25,27 @@ uint32_t systemTick(void*) { return tickCount(); }
 
 bool budgetExpired(const TimeBudget& budget, uint32_t now) {
     return now - budget.startTick > static_cast<uint32_t>(budget.limitMs);
+}
+
+// The record of an attempt that ended at its seed: every field zero but the
+// status, as a value-initialised record has them. Set field by field, which
+// compiles to a few plain stores; clearing the whole record at once becomes a
+// string instruction whose start-up costs more than the stores, and most of
+// a picture's seeds end here.
+SymbolRegion seedFailure(int32_t status) {
+    SymbolRegion r;
+    r.status = status;
+    r.offColor = 0.0;
+    r.onColor = 0.0;
+    r.colorAxis = ColorAxis{};
+    r.cornerMask = 0;
+    r.bottomLeft = r.bottomRight = r.topRight = r.topLeft = Vec2{0.0, 0.0};
+    r.raw2fit = Mat3{};
+    r.fit2raw = Mat3{};
+    r.sizeIdx = 0;
+    r.symbolRows = 0;
+    r.symbolCols = 0;
+    return r;
 }
 
 }  // namespace
@@ -48,6 +70,8 @@ SymbolRegion findNextRegionWith(ScanContext& context, const TimeBudget* budget,
         // The grid moves on first, so the next search starts after this pixel
         // whatever the attempt gives.
         const GridPosition next = searchGridAdvance(context.grid);
+        // Most attempts end at their seed's entry: the next one's loads start now.
+        if (next.status != 2) edgeCachePrefetch(*context.image, next.x, next.y);
         SymbolRegion region = hooks.attempt(context, pos.x, pos.y, hooks.user);
         if (region.status == regionFound) return region;
         if (budget != nullptr && budgetTestDue(region.status, quickSinceTick) &&
@@ -69,15 +93,18 @@ SymbolRegion findNextRegion(ScanContext& context, const TimeBudget* budget) {
 }
 
 SymbolRegion tryRegionAt(ScanContext& context, int32_t x, int32_t y) {
+    if (!imageContains(*context.image, 0, x, y)) return seedFailure(regionOutside);
+
+    // Most seeds are too weak for an edge, which their strength alone tells,
+    // without the unit gradient that edgeStepAt works out for its answer.
+    const double minMagnitude = context.edgeMin * kEdgeMagnitudePerUnit;
+    if (!(edgeCacheMagnitude(*context.image, x, y, 15) >= minMagnitude))
+        return seedFailure(regionNoEdge);
+    const EdgeStep seed = edgeStepAt(context, x, y, nullptr);
+    if (!seed.found) return seedFailure(regionNoEdge);
+
     SymbolRegion region{};
     region.status = regionOutside;
-    if (!imageContains(*context.image, 0, x, y)) return region;
-
-    const EdgeStep seed = edgeStepAt(context, x, y, nullptr);
-    if (!seed.found) {
-        region.status = regionNoEdge;
-        return region;
-    }
 
     // Both trails vote into one histogram of edge directions.
     int32_t histogram[kAngleBins] = {};

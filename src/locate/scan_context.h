@@ -15,6 +15,9 @@ struct ScanContext {
     int32_t edgeMin;        // 10: an edge pixel needs a magnitude of edgeMin * 17.68
     double squareDevnCos;   // cos 40 degrees: corner tolerance
     uint32_t sizeFamilies;  // SizeFamily bits that size detection tries; the exact ones by default
+    // Opposite sides of a candidate may differ in length by this factor at
+    // most; the exact search allows 2.
+    double maxSideRatio = 2.0;
 };
 
 struct TimeBudget {

@@ -10,8 +10,6 @@ namespace ecc200 {
 namespace {
 
 constexpr double kMinSide = 8.0;
-constexpr double kMinRatio = 0.5;
-constexpr double kMaxRatio = 2.0;
 constexpr double kMinDivisor = 1e-6;
 
 bool inside(const PixelImage& picture, const Vec2& p) {
@@ -24,9 +22,9 @@ double distance(const Vec2& a, const Vec2& b) {
 }
 
 // Written so that a NaN ratio fails.
-bool ratioAcceptable(double a, double b) {
+bool ratioAcceptable(const ScanContext& context, double a, double b) {
     const double r = a / b;
-    return r >= kMinRatio && r <= kMaxRatio;
+    return r >= 1.0 / context.maxSideRatio && r <= context.maxSideRatio;
 }
 
 bool rightAngle(const ScanContext& context, const Vec2& a, const Vec2& b, const Vec2& c) {
@@ -87,7 +85,7 @@ int regionBuildTransforms(const ScanContext& context, SymbolRegion& region) {
     if (!(l48 >= kMinSide)) return 0;
     const double l24 = distance(c4, c2);
     if (!(l24 >= kMinSide)) return 0;
-    if (!ratioAcceptable(l18, l24) || !ratioAcceptable(l12, l48)) return 0;
+    if (!ratioAcceptable(context, l18, l24) || !ratioAcceptable(context, l12, l48)) return 0;
 
     if ((mask & cornerTopRight) && !rightAngle(context, c4, c8, c1)) return 0;
     if ((mask & cornerBottomRight) && (mask & cornerTopRight)) {

@@ -90,6 +90,10 @@ struct Strategy {
     // strategy is allowed and the source has at most maxRoughSourcePixels.
     RoughOutlineSearch roughOutlines = nullptr;
     int64_t maxRoughSourcePixels = 0;
+    // Needs no search of its own either: once the exact pass is over (and the
+    // timing grid has decoded its failed candidates), it decodes that pass's
+    // near misses with decodeNearMiss.
+    bool fromNearMisses = false;
 };
 
 // The strategies in the order they are tried.
@@ -100,6 +104,15 @@ const Strategy* strategyList(int& count);
 // either. Safe to call from several threads at once.
 DecodedMessage* decodeBeyondExact(const PixelImage& image, const SymbolRegion& region,
                                   const StrategyTuning& tuning);
+
+// Decodes one of the exact pass's near misses (an attempt that the right or
+// top edge calibration or the size checks rejected): null when it does not
+// read it; with a message the region holds the size and corners that read
+// it. families: the size families of the search that found it; rank: the
+// near miss's place in the order they are tried (0 first): the sides are
+// measured again for the first few only, as that costs far more than a
+// decode. Safe to call from several threads at once.
+DecodedMessage* decodeNearMiss(const PixelImage& image, SymbolRegion& region, uint32_t families, int rank);
 
 // Decodes a candidate found under a strategy's tuning (the exact decoder,
 // then decodeBeyondExact); null when it does not decode. Safe to call from

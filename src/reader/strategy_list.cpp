@@ -2,6 +2,7 @@
 // follows their tuning.
 #include <cstddef>
 
+#include "decode/damaged_reading.h"
 #include "decode/region_decoder.h"
 #include "decode/timing_grid_sampling.h"
 #include "ecc200.h"
@@ -23,6 +24,11 @@ constexpr double kSquareCos = 0.76604444311897801;
 constexpr double kWideCos = 0.5;
 
 constexpr StrategyTuning kPlain{kSquareCos, 0};
+
+// The near misses (by seeds, most first) whose sides the damaged reading
+// measures again; the real symbol's near misses come first on all but the
+// most cluttered pictures.
+constexpr int kNearMissRefits = 16;
 
 // The upscaled picture's finest grid step: lines 4 pixels apart there, 2 in
 // the source, as densely as the exact search's finest step covers the
@@ -74,7 +80,8 @@ constexpr SeedGate kTexturedFirstSidesAtTheBorder{placeFirstSide, kTexture, kMar
 // inverse with a margin adds little once the margin and smoothing have run;
 // the timing grid costs only decodes of the exact pass's failed candidates
 // (it needs no search of its own, and what it reads comes right after that
-// pass);
+// pass), and so does the damaged reading of the near misses that pass
+// located and could not calibrate or size;
 // upscaling searches four times the pixels, on a coarser grid; the pattern
 // fit, on small pictures only, needs no search either: it fits the largest
 // outlines that the exact pass located and could not read.
@@ -86,6 +93,7 @@ constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}, false, kStrategyGridStep, kPastRightEdges},
     {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain, false, kStrategyGridStep, kTexturedFirstSidesAtTheBorder},
     {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}, true},
+    {ECC200_STRATEGY_DAMAGED, "damaged", nullptr, kPlain, false, 1, {}, nullptr, 0, true},
     {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain, false, kUpscaledGridStep, kFinelyTextured},
     {ECC200_STRATEGY_PATTERN_FIT, "pattern-fit", nullptr, kPlain, false, 1, {}, searchWithPatternFit,
      kPatternFitMaxSourcePixels},
@@ -102,6 +110,10 @@ DecodedMessage* decodeBeyondExact(const PixelImage& image, const SymbolRegion& r
                                   const StrategyTuning& tuning) {
     if (tuning.moduleSampling != 1) return nullptr;
     return decodeRegionOnTimingGrid(image, region, -1);
+}
+
+DecodedMessage* decodeNearMiss(const PixelImage& image, SymbolRegion& region, uint32_t families, int rank) {
+    return decodeAmidDamage(image, region, families, rank < kNearMissRefits);
 }
 
 DecodedMessage* decodeWithTuning(const PixelImage& image, const SymbolRegion& region,

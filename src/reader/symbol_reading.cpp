@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "decode/region_decoder.h"
 #include "decode/symbol_size.h"
 #include "ecc200.h"
+#include "geometry/mat3.h"
 #include "locate/region_search.h"
 #include "locate/scan_context.h"
 #include "locate/search_grid.h"
@@ -149,6 +153,83 @@ private:
     std::vector<SymbolRegion> regions_;
 };
 
+// The exact pass's near misses, for the strategy that decodes them
+// (fromNearMisses), kept only while it is allowed. Filled from the seed
+// search's threads.
+class NearMisses {
+public:
+    explicit NearMisses(const Strategy* strategy) : strategy_(strategy) {}
+    NearMisses(const NearMisses&) = delete;
+    NearMisses& operator=(const NearMisses&) = delete;
+
+    // The strategy that decodes them; null: none is kept.
+    const Strategy* strategy() const { return strategy_; }
+
+    // A near miss with its corners where its transforms put them (a rejected
+    // calibration may have left others in the record). One that cannot be
+    // kept (out of memory, or beyond kMaxKept) is dropped.
+    void keep(const SymbolRegion& region) {
+        SymbolRegion kept = region;
+        if (!mat3ApplyPoint(kept.bottomLeft, Vec2{0, 0}, region.fit2raw) ||
+            !mat3ApplyPoint(kept.bottomRight, Vec2{1, 0}, region.fit2raw) ||
+            !mat3ApplyPoint(kept.topRight, Vec2{1, 1}, region.fit2raw) ||
+            !mat3ApplyPoint(kept.topLeft, Vec2{0, 1}, region.fit2raw))
+            return;
+        while (lock_.test_and_set(std::memory_order_acquire)) {
+        }
+        try {
+            if (regions_.size() < kMaxKept) regions_.push_back(kept);
+        } catch (...) {
+        }
+        lock_.clear(std::memory_order_release);
+    }
+
+    // Groups of near misses whose corners round to the same pixels (the many
+    // seeds along one symbol's edges locate it again and again), one of each,
+    // the groups of most seeds first, ties in picture order (top down, then
+    // left to right), so that the order does not depend on the threads'
+    // timing. Called once the search is over.
+    std::vector<SymbolRegion>& ordered() {
+        auto key = [](const SymbolRegion& r, bool rounded) {
+            auto at = [rounded](double v) { return rounded ? std::round(v) : v; };
+            return std::make_tuple(-at(r.bottomLeft.y + r.topRight.y), at(r.bottomLeft.x + r.topRight.x),
+                                   at(r.bottomLeft.x), at(r.bottomLeft.y), at(r.bottomRight.x), at(r.bottomRight.y),
+                                   at(r.topRight.x), at(r.topRight.y), at(r.topLeft.x), at(r.topLeft.y));
+        };
+        std::sort(regions_.begin(), regions_.end(), [&](const SymbolRegion& a, const SymbolRegion& b) {
+            return std::make_pair(key(a, true), key(a, false)) < std::make_pair(key(b, true), key(b, false));
+        });
+        std::vector<SeedGroup> groups;
+        for (size_t i = 0; i < regions_.size(); ++i) {
+            if (i == 0 || key(regions_[i], true) != key(regions_[i - 1], true)) groups.push_back(SeedGroup{i, 0});
+            ++groups.back().seeds;
+        }
+        std::sort(groups.begin(), groups.end(), [](const SeedGroup& a, const SeedGroup& b) {
+            return a.seeds != b.seeds ? a.seeds > b.seeds : a.first < b.first;
+        });
+        std::vector<SymbolRegion> ordered;
+        ordered.reserve(groups.size());
+        for (const SeedGroup& g : groups) ordered.push_back(regions_[g.first]);
+        regions_.swap(ordered);
+        return regions_;
+    }
+
+private:
+    // The first of a group in the sorted list, and how many seeds gave it. A
+    // type of this file, so that the standard containers made for it stay
+    // out of the shared library's symbols.
+    struct SeedGroup {
+        size_t first;
+        size_t seeds;
+    };
+    // Bounds the memory a picture full of clutter takes; far above the
+    // near misses of any picture with symbols.
+    static constexpr size_t kMaxKept = 65536;
+    const Strategy* strategy_;
+    std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
+    std::vector<SymbolRegion> regions_;
+};
+
 // One search over one picture: the source, or a strategy's derived picture.
 struct PictureSearch {
     const KnownSymbols* known;
@@ -157,6 +238,7 @@ struct PictureSearch {
     const StrategyTuning* tuning;   // null: the exact search's decoder
     FailedCandidates* failed;       // the exact pass only: where its failed candidates go; may be null
     FailedCandidates* rough;        // the exact pass only: where its failed and unsized outlines go; may be null
+    NearMisses* nearMisses;         // the exact pass only: where its near misses go; may be null
     int32_t gridStepLimit;          // the finest step of the search grid
     PlaceMap* places;      // the exact pass fills it; may be null
     const GateMap* gate;   // a strategy's seeds; null: every seed
@@ -197,6 +279,10 @@ DecodedMessage* decodeKeepingFailed(const PixelImage& image, const SymbolRegion&
 
 void keepUnsized(const SymbolRegion& region, void* user) {
     static_cast<const PictureSearch*>(user)->rough->keep(region);
+}
+
+void keepNearMiss(const SymbolRegion& region, void* user) {
+    static_cast<const PictureSearch*>(user)->nearMisses->keep(region);
 }
 
 // The exports' loop, exactly: every pass with the whole limit from its own
@@ -255,6 +341,7 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
                                 : search.failed != nullptr || search.rough != nullptr ? decodeKeepingFailed
                                                                                       : nullptr,
                                 const_cast<PictureSearch*>(&search), search.rough != nullptr ? keepUnsized : nullptr,
+                                search.nearMisses != nullptr ? keepNearMiss : nullptr,
                                 search.places != nullptr ? notePlace : nullptr};
     const int threads = effectiveThreads(settings);
     bool timedOut = false;
@@ -327,7 +414,8 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
     const Strategy* strategies = strategyList(count);
     for (int i = 0; i < count && !enough(known, settings); ++i) {
         const Strategy& strategy = strategies[i];
-        if ((strategy.id & settings.strategies) == 0 || strategy.duringExactPass) continue;
+        if ((strategy.id & settings.strategies) == 0 || strategy.duringExactPass || strategy.fromNearMisses)
+            continue;
         if (budgetSpent(budget)) return true;
         if (strategy.roughOutlines != nullptr) {
             if (rough.strategy() != &strategy) continue;
@@ -352,7 +440,7 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
             readerAllocationPoint();
             runs.push_back(StrategyRun{strategy.id, 0});
             const PictureSearch search{&known, &source, strategy.derive != nullptr ? &derived : nullptr,
-                                       &strategy.tuning, nullptr, nullptr, strategy.gridStepLimit,
+                                       &strategy.tuning, nullptr, nullptr, nullptr, strategy.gridStepLimit,
                                        nullptr, &gate, &runs.back().seedsTried};
             timedOut = searchPicture(picture, search, strategy.id, settings, budget, known);
         } catch (...) {
@@ -412,6 +500,45 @@ bool decodeFailedCandidates(FailedCandidates& failed, const PixelImage& source, 
     return false;
 }
 
+// The first strategy the settings allow that decodes the near misses.
+const Strategy* strategyOnNearMisses(const ReadSettings& settings) {
+    int count = 0;
+    const Strategy* strategies = strategyList(count);
+    for (int i = 0; i < count; ++i)
+        if (strategies[i].fromNearMisses && (strategies[i].id & settings.strategies) != 0) return &strategies[i];
+    return nullptr;
+}
+
+// The symbols that the strategy decoding the exact pass's near misses adds,
+// while symbols are missing. True when the time limit ended it.
+bool decodeNearMisses(NearMisses& nearMisses, const PixelImage& source, const ReadSettings& settings,
+                      const TimeBudget& budget, KnownSymbols& known) {
+    int rank = 0;
+    for (const SymbolRegion& candidate : nearMisses.ordered()) {
+        if (enough(known, settings)) return false;
+        if (budgetSpent(budget)) return true;
+        if (known.overlaps(placedSymbol(candidate, nullptr, source).outline)) continue;
+        SymbolRegion region = candidate;
+        DecodedMessage* message = decodeNearMiss(source, region, settings.sizes, rank++);
+        if (message == nullptr) continue;
+        // The outline it was read with may differ from the candidate's.
+        FoundSymbol symbol = placedSymbol(region, nullptr, source);
+        const bool duplicate = known.overlaps(symbol.outline);
+        try {
+            if (!duplicate) takeContent(symbol, *message);
+        } catch (...) {
+            destroyMessage(message);
+            throw;
+        }
+        destroyMessage(message);
+        if (duplicate) continue;
+        symbol.strategy = nearMisses.strategy()->id;
+        readerAllocationPoint();
+        known.found.push_back(std::move(symbol));
+    }
+    return false;
+}
+
 void putInReadingOrder(std::vector<FoundSymbol>& symbols, int32_t height) {
     std::vector<SymbolOutline> outlines;
     outlines.reserve(symbols.size());
@@ -444,6 +571,7 @@ ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
     KnownSymbols known;
     FailedCandidates failed(strategyDuringExactPass(settings));
     FailedCandidates rough(strategyOnRoughOutlines(settings, source));
+    NearMisses nearMisses(strategyOnNearMisses(settings));
     readerAllocationPoint();
     PlaceMap places(source.width, source.height);
     const PictureSearch exact{&known,
@@ -452,6 +580,7 @@ ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
                               nullptr,
                               failed.strategy() != nullptr ? &failed : nullptr,
                               rough.strategy() != nullptr ? &rough : nullptr,
+                              nearMisses.strategy() != nullptr ? &nearMisses : nullptr,
                               1,
                               &places,
                               nullptr,
@@ -459,6 +588,8 @@ ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
     bool timedOut = searchPicture(source, exact, 0, settings, budget, known);
     if (!timedOut && !enough(known, settings) && failed.strategy() != nullptr)
         timedOut = decodeFailedCandidates(failed, source, settings, budget, known);
+    if (!timedOut && !enough(known, settings) && nearMisses.strategy() != nullptr)
+        timedOut = decodeNearMisses(nearMisses, source, settings, budget, known);
     if (!timedOut && !enough(known, settings))
         timedOut = searchWithStrategies(source, settings, budget, places, known, rough, outcome.strategyRuns);
     outcome.symbols = std::move(known.found);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <random>
+#include <vector>
 
 #include "locate/edge_trace.h"
 #include "locate/symbol_region.h"
@@ -154,6 +159,162 @@ SymbolRegion squareRegion(const ScanContext& context, Vec2 c1 = {100, 100}, doub
 Mat3 shear(double b) {
     Mat3 m;
     return mat3Shear(m, 0, b);
+}
+
+// The probe as its rules read, on the cache's public answers: the axis
+// question's magnitude against the threshold, the step by the axis code, the
+// neighbours' magnitudes of that code and probeVerdict on them.
+int modelProbe(const ScanContext& context, Vec2& cur, Vec2& found, const Vec2& along,
+               const Vec2& across) {
+    const PixelImage& picture = *context.image;
+    const int32_t px = static_cast<int32_t>(cur.x + 0.5);
+    const int32_t py = static_cast<int32_t>(cur.y + 0.5);
+    found = cur;
+    const EdgeStrength cell = edgeCacheStrength(picture, px, py, 10);
+    if (cell.magnitude < context.edgeMin * kEdgeMagnitudePerUnit) {
+        cur.x += along.x;
+        cur.y += along.y;
+        return 1;
+    }
+    auto stepSign = [](double a, double c) {
+        if (std::fabs(a) > std::fabs(c)) return a > 0 ? 1 : -1;
+        return c > 0 ? -1 : 1;
+    };
+    const int sx = cell.scanDir == 2 ? stepSign(along.x, across.x) : 0;
+    const int sy = cell.scanDir == 2 ? 0 : stepSign(along.y, across.y);
+    const double mA = edgeCacheMagnitude(picture, px - sx, py - sy, cell.edgeDir);
+    const double mB = edgeCacheMagnitude(picture, px + sx, py + sy, cell.edgeDir);
+    double t = 0;
+    const int verdict = probeVerdict(mA, cell.magnitude, mB, t);
+    const Vec2& move = verdict == 3 ? along : across;
+    cur.x += move.x;
+    cur.y += move.y;
+    if (verdict == 5) {
+        found.x += t * sx;
+        found.y += t * sy;
+    }
+    return verdict;
+}
+
+bool sameBits(const Vec2& a, const Vec2& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+using Triple = std::vector<int32_t>;
+
+// Plants channel sums for the two axis directions (and noise in the two
+// diagonal ones) at the probe pixel and its four axis neighbours, then
+// probes with both walking frames and compares with the model.
+void expectProbeMatchesModel(BlankContext& b, int x, int y, const Triple sums[5][2],
+                             const Triple& diagonal) {
+    const int offsets[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (int n = 0; n < 5; ++n) {
+        const int32_t index = pixelIndex(*b.image, x + offsets[n][0], y + offsets[n][1]);
+        if (index < 0) continue;
+        int32_t cell[4][3] = {};
+        for (int k = 0; k < 3; ++k) {
+            cell[0][k] = diagonal[k];
+            cell[1][k] = sums[n][0][k];
+            cell[2][k] = -diagonal[k];
+            cell[3][k] = sums[n][1][k];
+        }
+        edgeCacheStoreSums(*b.image, index, cell);
+    }
+    const Vec2 frames[][2] = {{{1, 0}, {0, 1}}, {{0.6, -0.8}, {0.8, 0.6}}, {{-0.28, 0.96}, {-0.96, -0.28}}};
+    for (const auto& f : frames) {
+        Vec2 cur{x + 0.2, y - 0.3};
+        Vec2 found{-1, -1};
+        Vec2 modelCur = cur;
+        Vec2 modelFound{-1, -1};
+        const int want = modelProbe(b.context, modelCur, modelFound, f[0], f[1]);
+        EXPECT_EQ(probeEdge(b.context, cur, found, f[0], f[1]), want);
+        EXPECT_TRUE(sameBits(cur, modelCur) && sameBits(found, modelFound));
+    }
+}
+
+TEST(ProbeEdge, AgreesWithTheMagnitudeRulesOnPlantedNeighbourhoods) {
+    // Squared lengths near one another: for nearly level neighbours the
+    // verdict turns on the product of the magnitude differences.
+    // Near the edge threshold and near the largest lengths, where level
+    // neighbours differ by the least in magnitude.
+    std::map<int64_t, Triple> byLength;
+    for (int32_t a = 150; a <= 190; ++a)
+        for (int32_t c = 0; c <= 40; ++c)
+            for (int32_t e = -3; e <= 3; ++e)
+                byLength.emplace(int64_t{a} * a + int64_t{c} * c + int64_t{e} * e, Triple{a, c, e});
+    for (int32_t a = 990; a <= 1020; ++a)
+        for (int32_t c = 990; c <= 1020; ++c)
+            for (int32_t e = 700; e <= 760; ++e)
+                byLength.emplace(int64_t{a} * a + int64_t{c} * c + int64_t{e} * e, Triple{a, -c, e});
+    std::mt19937 random(20261224);
+    auto anyTriple = [&](int range) {
+        std::uniform_int_distribution<int32_t> d(-range, range);
+        return Triple{d(random), d(random), d(random)};
+    };
+    auto nearTriple = [&](int64_t length) {
+        auto it = byLength.lower_bound(length);
+        if (it == byLength.end()) --it;
+        return it->second;
+    };
+    const int edgeMins[] = {10, 25, 0, 3};
+    for (int round = 0; round < 4000; ++round) {
+        BlankContext b(12, 10);
+        b.context.edgeMin = edgeMins[round % 4];
+        // Now and then the probe sits at the border, a neighbour outside.
+        const int x = round % 7 == 0 ? 0 : 5;
+        const int y = round % 11 == 0 ? 9 : 4;
+        Triple sums[5][2];
+        if (round % 2 == 0) {
+            for (auto& n : sums)
+                for (auto& axis : n) axis = anyTriple(round % 6 == 0 ? 200 : 1020);
+            if (round % 10 == 0) sums[1][0] = sums[0][0];  // a level side
+        } else {
+            // The centre and its neighbours a few units of squared length apart.
+            std::uniform_int_distribution<int64_t> base(round % 4 < 2 ? 31000 : 2500000,
+                                                        round % 4 < 2 ? 36000 : 2600000);
+            std::uniform_int_distribution<int> delta(-3, 3);
+            const int64_t centre = base(random);
+            for (int axis = 0; axis < 2; ++axis) {
+                sums[0][axis] = nearTriple(centre + axis);
+                for (int n = 1; n < 5; ++n) sums[n][axis] = nearTriple(centre + axis + delta(random));
+            }
+        }
+        SCOPED_TRACE(round);
+        expectProbeMatchesModel(b, x, y, sums, anyTriple(1020));
+        if (HasFailure()) break;
+    }
+}
+
+// Channel sums (each within 1020) whose squared length is exactly v.
+Triple tripleOfLength(int64_t v) {
+    for (int32_t a = 0; a <= 1020; ++a)
+        for (int32_t c = 0; c <= a; ++c) {
+            const int64_t rest = v - int64_t{a} * a - int64_t{c} * c;
+            if (rest < 0) break;
+            const auto e = static_cast<int32_t>(std::llround(std::sqrt(static_cast<double>(rest))));
+            if (int64_t{e} * e == rest && e <= 1020) return Triple{a, c, e};
+        }
+    return Triple{};
+}
+
+TEST(ProbeEdge, ThresholdHoldsToTheLastUnitOfSquaredLength) {
+    // 176.8^2 = 31258.24 and 442^2 = 195364: the first squared lengths that
+    // reach the thresholds of edgeMin 10 and 25 are 31259 and 195364.
+    const struct {
+        int edgeMin;
+        int64_t squared;
+        bool probed;
+    } cases[] = {{10, 31258, false}, {10, 31259, true}, {25, 195363, false}, {25, 195364, true}};
+    for (const auto& c : cases) {
+        BlankContext b(12, 10);
+        b.context.edgeMin = c.edgeMin;
+        const Triple centre = tripleOfLength(c.squared);
+        ASSERT_EQ(centre.size(), 3u) << c.squared;
+        int32_t sums[4][3] = {};
+        for (int k = 0; k < 3; ++k) sums[1][k] = centre[k];
+        edgeCacheStoreSums(*b.image, pixelIndex(*b.image, 5, 4), sums);
+        Vec2 cur{5, 4};
+        Vec2 found;
+        EXPECT_EQ(probeEdge(b.context, cur, found, {1, 0}, {0, 1}), c.probed ? 5 : 1) << c.squared;
+    }
 }
 
 TEST(TraceEdgeSupport, NoEdgePointFailsTheSpreadTest) {

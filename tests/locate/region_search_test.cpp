@@ -299,6 +299,52 @@ TEST(RegionAttempt, BlankPictureHasNoEdge) {
         EXPECT_EQ(tryRegionAt(context, p.first, p.second).status, regionNoEdge);
 }
 
+// Every field of a record that an attempt gave up on at its seed is zero,
+// the status aside, as in a value-initialised record.
+void expectZeroBesidesStatus(const SymbolRegion& r) {
+    const double values[] = {r.offColor, r.onColor, r.colorAxis.origin.x, r.colorAxis.origin.y,
+                             r.colorAxis.origin.z, r.colorAxis.direction.x, r.colorAxis.direction.y,
+                             r.colorAxis.direction.z, r.bottomLeft.x, r.bottomLeft.y,
+                             r.bottomRight.x, r.bottomRight.y, r.topRight.x, r.topRight.y,
+                             r.topLeft.x, r.topLeft.y};
+    for (double v : values) EXPECT_EQ(v, 0.0);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_EQ(r.raw2fit.m[i][j], 0.0);
+            EXPECT_EQ(r.fit2raw.m[i][j], 0.0);
+        }
+    EXPECT_EQ(r.cornerMask, 0u);
+    EXPECT_EQ(r.sizeIdx, 0);
+    EXPECT_EQ(r.symbolRows, 0);
+    EXPECT_EQ(r.symbolCols, 0);
+}
+
+TEST(RegionAttempt, SeedFailuresAnswerAnEmptyRecord) {
+    // A faint step (below the edge threshold) in an otherwise blank picture.
+    ImageHolder holder(40, 30);
+    for (int32_t y = 0; y < 30; ++y)
+        for (int32_t x = 20; x < 40; ++x) {
+            uint8_t* p = holder.image->pixels + static_cast<size_t>(pixelIndex(*holder.image, x, y)) * 3;
+            p[0] = p[1] = p[2] = 8;
+        }
+    ScanContext context = scanContextInit(*holder.image);
+    const struct {
+        Point seed;
+        int32_t status;
+    } cases[] = {
+        {{-1, 3}, regionOutside}, {{40, 3}, regionOutside}, {{5, 5}, regionNoEdge},
+        {{20, 15}, regionNoEdge}, {{19, 15}, regionNoEdge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.seed.first << "," << c.seed.second);
+        const SymbolRegion region = tryRegionAt(context, c.seed.first, c.seed.second);
+        EXPECT_EQ(region.status, c.status);
+        expectZeroBesidesStatus(region);
+    }
+    // The faint step is there: its gradient is not zero, only too weak.
+    EXPECT_GT(edgeCacheMagnitude(*holder.image, 20, 15, 15), 0.0);
+}
+
 // On a clean rotated symbol, the stages run in order: most seeds find no
 // edge, and some pass every location stage up to size detection.
 TEST(RegionAttempt, SeedsOnASymbolReachTheLastStage) {

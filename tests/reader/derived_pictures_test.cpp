@@ -189,7 +189,7 @@ TEST(DerivedPictures, NoStrategyReadsAPictureWithoutSymbol) {
 TEST(DerivedPictures, TheListNamesEachStrategyOnce) {
     int count = 0;
     const Strategy* list = strategyList(count);
-    ASSERT_EQ(count, 9);
+    ASSERT_EQ(count, 10);
     uint32_t seen = 0;
     for (int i = 0; i < count; ++i) {
         EXPECT_EQ(seen & list[i].id, 0u) << list[i].name;
@@ -206,7 +206,7 @@ TEST(DerivedPictures, TheListNamesEachStrategyOnce) {
             EXPECT_FALSE(list[i].duringExactPass) << list[i].name;
         }
     }
-    EXPECT_EQ(seen, 0x1FFu);
+    EXPECT_EQ(seen, 0x3FFu);
 }
 
 }  // namespace

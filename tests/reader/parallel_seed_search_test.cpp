@@ -375,6 +375,52 @@ TEST(ParallelSeedSearch, UnsizedOutlinesAreToldOnceEachOnEveryThreadSetting) {
     });
 }
 
+// The attempts the nearMiss hook is told of, by status and transform, each
+// as often as it is told; safe on several threads.
+struct NearMissRecords {
+    std::mutex lock;
+    std::multiset<std::vector<double>> seen;
+};
+
+void keepNearMiss(const SymbolRegion& region, void* user) {
+    auto& records = *static_cast<NearMissRecords*>(user);
+    const std::lock_guard<std::mutex> hold(records.lock);
+    records.seen.insert({double(region.status), region.fit2raw.m[0][0], region.fit2raw.m[0][1],
+                         region.fit2raw.m[1][1], region.fit2raw.m[2][0], region.fit2raw.m[2][1]});
+}
+
+// A symbol whose timing row has two flipped modules is located but never
+// sized: every attempt that the calibration or the size checks reject is
+// told, on any number of threads the same ones.
+TEST(ParallelSeedSearch, NearMissesAreToldOnEveryThreadSetting) {
+    REQUIRE_ZINT();
+    const ModuleMatrix matrix = encoded("near miss", "--vers=5");
+    SymbolInPicture damaged = placed(matrix, 110, 100, 15, 5);
+    damaged.options.flippedModules = {{0, 3}, {0, 8}};
+    OwnedImage image = pictureOf({damaged}, 220, 200);
+    ASSERT_TRUE(image);
+    NearMissRecords sequential;
+    SeedSearchHooks hooks{nullptr, nullptr, &sequential};
+    hooks.nearMiss = keepNearMiss;
+    const std::vector<SearchStep> steps = searchStream(*image, 1, {}, hooks, 2);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].status, regionGridExhausted);
+    ASSERT_FALSE(sequential.seen.empty());
+    int sizeRejected = 0;
+    for (const std::vector<double>& m : sequential.seen) {
+        EXPECT_GE(m[0], regionNoRightEdge);
+        EXPECT_LE(m[0], regionNoSize);
+        if (m[0] == regionNoSize) ++sizeRejected;
+    }
+    EXPECT_GT(sizeRejected, 0);
+    forEachParallelSetting([&](int threads, const SeedBatching& batching) {
+        NearMissRecords parallel;
+        hooks.user = &parallel;
+        searchStream(*image, threads, batching, hooks, 2);
+        EXPECT_TRUE(parallel.seen == sequential.seen);
+    });
+}
+
 TEST(ParallelSeedSearch, PicturesWithoutSymbolsWalkTheWholePattern) {
     struct Blank {
         const char* name;

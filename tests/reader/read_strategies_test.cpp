@@ -15,6 +15,10 @@ struct StrategyCase {
     void (*setup)(RenderOptions& options);
     double cornerTolerance;  // pixels
     const char* text = "Strategy 42";
+    // What reports it with every strategy allowed, when another reads it
+    // first; 0: the strategy itself.
+    unsigned firstOfAll = 0;
+    const char* version = "";  // zint --vers; "": the smallest size
 };
 
 const StrategyCase kStrategyCases[] = {
@@ -24,8 +28,11 @@ const StrategyCase kStrategyCases[] = {
      1.5},
     {"narrow quiet zone", ECC200_STRATEGY_MARGIN,
      [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 0.25; }, 1.5},
+    // The damaged reading, on the exact pass's near misses, measures its
+    // sides against the dark margin and reads it before the inverse is made.
     {"inverted, narrow dark margin", ECC200_STRATEGY_INVERT,
-     [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 0.3; o.invert = true; }, 1.5},
+     [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 0.3; o.invert = true; }, 1.5, "Strategy 42",
+     ECC200_STRATEGY_DAMAGED},
     // Outlined roughly by the locator (the size checks fail on it), fitted.
     {"1.3 px modules, aliased", ECC200_STRATEGY_PATTERN_FIT,
      [](RenderOptions& o) { o.moduleSize = 1.3; o.quietZone = 4; o.supersampling = 1; }, 1.5},
@@ -37,6 +44,30 @@ const StrategyCase kStrategyCases[] = {
     {"column drift 0.6 module", ECC200_STRATEGY_TIMING_GRID,
      [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 4; o.columnDrift = 0.6; o.rowDrift = 0.3; }, 1.5,
      "Thermal printer drift 0123456789"},
+    // Read inside the exact pass too, from its near misses. Matrix rows count
+    // from the top (row 0 is the top timing row); column 0 is the solid column.
+    {"two flipped modules in the top timing row", ECC200_STRATEGY_DAMAGED,
+     [](RenderOptions& o) { o.moduleSize = 5; o.quietZone = 4; o.flippedModules = {{0, 3}, {0, 8}}; }, 1.5,
+     "Damaged 42", 0, "8"},
+    {"two flipped modules in the solid column, turned 30 degrees", ECC200_STRATEGY_DAMAGED,
+     [](RenderOptions& o) {
+         o.moduleSize = 5; o.quietZone = 4; o.rotationDegrees = 30; o.flippedModules = {{5, 0}, {14, 0}};
+     },
+     1.5, "Damaged 42", 0, "8"},
+    {"the solid column dented near its end", ECC200_STRATEGY_DAMAGED,
+     [](RenderOptions& o) { o.moduleSize = 5; o.quietZone = 4; o.flippedModules = {{2, 0}, {3, 0}, {23, 21}}; },
+     1.5, "Damaged 42", 0, "8"},
+    // The far side under half as long as the solid column, the finder corner
+    // opened to about 125 degrees.
+    {"a rectangle tapered to under a half", ECC200_STRATEGY_DAMAGED,
+     [](RenderOptions& o) {
+         o.moduleSize = 4; o.quietZone = 4; o.rotationDegrees = 106;
+         o.cornerOffsets[testing::kBottomLeft] = {25, -25};
+         o.cornerOffsets[testing::kBottomRight] = {-20, -10};
+         o.cornerOffsets[testing::kTopRight] = {-12, 26};
+         o.cornerOffsets[testing::kTopLeft] = {-28, 8};
+     },
+     2.0, "Damaged 42", 0, "30"},
 };
 
 TEST(ReadStrategies, EachIsReportedWithItsCornersAndCanBeLeftOut) {
@@ -44,7 +75,8 @@ TEST(ReadStrategies, EachIsReportedWithItsCornersAndCanBeLeftOut) {
     for (const StrategyCase& c : kStrategyCases) {
         SCOPED_TRACE(c.name);
         const std::string text = c.text;
-        const ModuleMatrix matrix = encoded(text);
+        const ModuleMatrix matrix =
+            *c.version ? encoded(text, {std::string("--vers=") + c.version}) : encoded(text);
         RenderOptions render;
         c.setup(render);
         const testing::RenderedSymbol symbol = testing::renderSymbol(matrix, render);
@@ -59,7 +91,9 @@ TEST(ReadStrategies, EachIsReportedWithItsCornersAndCanBeLeftOut) {
         ASSERT_EQ(result->symbol_count, 1);
         const ecc200_symbol& s = result->symbols[0];
         EXPECT_EQ(dataOf(s), text);
-        EXPECT_EQ(s.strategy, c.strategy);
+        EXPECT_EQ(s.rows, matrix.rows);
+        EXPECT_EQ(s.columns, matrix.cols);
+        EXPECT_EQ(s.strategy, c.firstOfAll != 0 ? c.firstOfAll : c.strategy);
         EXPECT_EQ(s.mirrored, c.strategy == ECC200_STRATEGY_MIRROR ? 1 : 0);
         // Corners as read: in the mirror image the finder corner is the drawn
         // outline's bottom-right one, and left and right swap throughout.
