@@ -9,6 +9,7 @@
 #include "ecc200.h"
 #include "locate/region_search.h"
 #include "locate/scan_context.h"
+#include "support/encoded_symbol.h"
 #include "support/owned_image.h"
 #include "support/strategy_search.h"
 #include "support/symbol_renderer.h"
@@ -63,13 +64,9 @@ class StrategyReads : public ::testing::TestWithParam<StrategyCase> {};
 TEST_P(StrategyReads, WhatTheExactSearchMisses) {
     if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
     const StrategyCase& c = GetParam();
-    ModuleMatrix matrix;
-    std::vector<std::string> args;
-    if (*c.version) args.push_back(std::string("--vers=") + c.version);
-    ASSERT_TRUE(testing::zintEncode(c.data, args, matrix));
     RenderOptions options;
-    c.setup(options);
-    const testing::RenderedSymbol symbol = testing::renderSymbol(matrix, options);
+    testing::RenderedSymbol symbol;
+    ASSERT_TRUE(testing::renderEncoded(c.data, c.version, c.setup, options, symbol));
     OwnedImage image(symbol.image);
     ASSERT_TRUE(image);
 

@@ -7,12 +7,12 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "ecc200.h"
 #include "locate/search_grid.h"
 #include "reader/symbol_reading.h"
 #include "support/clutter_picture.h"
+#include "support/encoded_symbol.h"
 #include "support/owned_image.h"
 #include "support/strategy_search.h"
 #include "support/symbol_renderer.h"
@@ -21,7 +21,6 @@
 namespace ecc200 {
 namespace {
 
-using testing::ModuleMatrix;
 using testing::OwnedImage;
 using testing::RenderOptions;
 
@@ -130,13 +129,10 @@ class GatedStrategy : public ::testing::TestWithParam<GateCase> {};
 TEST_P(GatedStrategy, ReadsWhatItsUngatedSearchReads) {
     if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
     const GateCase& c = GetParam();
-    ModuleMatrix matrix;
-    std::vector<std::string> args;
-    if (*c.version) args.push_back(std::string("--vers=") + c.version);
-    ASSERT_TRUE(testing::zintEncode(c.data, args, matrix));
     RenderOptions options;
-    c.setup(options);
-    OwnedImage image(testing::renderSymbol(matrix, options).image);
+    testing::RenderedSymbol symbol;
+    ASSERT_TRUE(testing::renderEncoded(c.data, c.version, c.setup, options, symbol));
+    OwnedImage image(symbol.image);
     ASSERT_TRUE(image);
 
     EXPECT_FALSE(testing::exactSearch(*image).decoded) << "the exact search reads it";
