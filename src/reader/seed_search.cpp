@@ -18,14 +18,10 @@ struct AttemptFilter {
     const SeedSearchHooks* hooks;
 };
 
-// The attempt at (x, y), told to the unsized hook when size detection ends
-// it, and to the nearMiss hook when a calibration or size detection does.
+// The attempt at (x, y), told to the noteAttempt hook.
 SymbolRegion reportedAttempt(ScanContext& context, int32_t x, int32_t y, const SeedSearchHooks& hooks) {
     const SymbolRegion region = tryRegionAt(context, x, y);
-    if (region.status == regionNoSize && hooks.unsized != nullptr) hooks.unsized(region, hooks.user);
     if (hooks.noteAttempt != nullptr) hooks.noteAttempt(x, y, region, hooks.user);
-    if (hooks.nearMiss != nullptr && region.status >= regionNoRightEdge && region.status <= regionNoSize)
-        hooks.nearMiss(region, hooks.user);
     return region;
 }
 

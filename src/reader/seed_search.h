@@ -19,17 +19,11 @@ struct SeedSearchHooks {
     // correction limit. Called from several threads at once when threads > 1.
     DecodedMessage* (*decode)(const PixelImage& image, const SymbolRegion& region, void* user);
     void* user;
-    // Told of each attempt that ends in size detection (status regionNoSize),
-    // with its outline. May be null. Called from several threads at once
-    // when threads > 1, also for seeds beyond the answer.
-    void (*unsized)(const SymbolRegion& region, void* user) = nullptr;
-    // Told of every attempt that the right or top edge calibration or the
-    // size checks rejected (statuses regionNoRightEdge to regionNoSize); the
-    // region's transforms are those of its last outline that passed. May be
-    // null. Called like unsized.
-    void (*nearMiss)(const SymbolRegion& region, void* user) = nullptr;
     // Told the outcome of every attempt at a seed that was not passed over,
-    // before any decoding. May be null. Called as unsized is.
+    // before any decoding; a region that a later stage rejected carries the
+    // transforms of its last outline that passed. May be null. Called from
+    // several threads at once when threads > 1, also for seeds beyond the
+    // answer.
     void (*noteAttempt)(int32_t x, int32_t y, const SymbolRegion& region, void* user) = nullptr;
 };
 

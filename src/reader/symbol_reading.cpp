@@ -257,8 +257,14 @@ bool seedPassedOver(int32_t x, int32_t y, void* user) {
     return false;
 }
 
-void notePlace(int32_t x, int32_t y, const SymbolRegion& region, void* user) {
-    static_cast<const PictureSearch*>(user)->places->note(x, y, placeStageOf(region.status));
+// What the exact pass keeps of an attempt: how far it got at its seed, the
+// outline when size detection refused it, and the near misses.
+void noteExactAttempt(int32_t x, int32_t y, const SymbolRegion& region, void* user) {
+    const PictureSearch& search = *static_cast<const PictureSearch*>(user);
+    if (search.places != nullptr) search.places->note(x, y, placeStageOf(region.status));
+    if (search.rough != nullptr && region.status == regionNoSize) search.rough->keep(region);
+    if (search.nearMisses != nullptr && region.status >= regionNoRightEdge && region.status <= regionNoSize)
+        search.nearMisses->keep(region);
 }
 
 DecodedMessage* decodeTuned(const PixelImage& image, const SymbolRegion& region, void* user) {
@@ -275,14 +281,6 @@ DecodedMessage* decodeKeepingFailed(const PixelImage& image, const SymbolRegion&
         if (search.rough != nullptr) search.rough->keep(region);
     }
     return message;
-}
-
-void keepUnsized(const SymbolRegion& region, void* user) {
-    static_cast<const PictureSearch*>(user)->rough->keep(region);
-}
-
-void keepNearMiss(const SymbolRegion& region, void* user) {
-    static_cast<const PictureSearch*>(user)->nearMisses->keep(region);
 }
 
 // The exports' loop, exactly: every pass with the whole limit from its own
@@ -340,9 +338,10 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
                                 search.tuning != nullptr                              ? decodeTuned
                                 : search.failed != nullptr || search.rough != nullptr ? decodeKeepingFailed
                                                                                       : nullptr,
-                                const_cast<PictureSearch*>(&search), search.rough != nullptr ? keepUnsized : nullptr,
-                                search.nearMisses != nullptr ? keepNearMiss : nullptr,
-                                search.places != nullptr ? notePlace : nullptr};
+                                const_cast<PictureSearch*>(&search),
+                                search.places != nullptr || search.rough != nullptr || search.nearMisses != nullptr
+                                    ? noteExactAttempt
+                                    : nullptr};
     const int threads = effectiveThreads(settings);
     bool timedOut = false;
     try {

@@ -336,17 +336,17 @@ TEST(ParallelSeedSearch, FoundCandidatesThatDoNotDecodeArePassedOver) {
     });
 }
 
-// The outlines the unsized hook is told of, by their corners; safe on several
-// threads.
+// The outlines of the attempts that size detection refused, as the attempt
+// hook is told of them, by their corners; safe on several threads.
 struct UnsizedOutlines {
     std::mutex lock;
     std::set<std::vector<double>> corners;
     int calls = 0;
 };
 
-void keepUnsizedOutline(const SymbolRegion& region, void* user) {
+void keepUnsizedOutline(int32_t, int32_t, const SymbolRegion& region, void* user) {
+    if (region.status != regionNoSize) return;
     auto& outlines = *static_cast<UnsizedOutlines*>(user);
-    EXPECT_EQ(region.status, regionNoSize);
     const std::lock_guard<std::mutex> hold(outlines.lock);
     ++outlines.calls;
     outlines.corners.insert({region.bottomLeft.x, region.bottomLeft.y, region.bottomRight.x, region.bottomRight.y,
@@ -361,7 +361,7 @@ TEST(ParallelSeedSearch, UnsizedOutlinesAreToldOnceEachOnEveryThreadSetting) {
     OwnedImage image = pictureOf({placed(matrix, 40, 40, 0, 1.3)}, 80, 80);
     ASSERT_TRUE(image);
     UnsizedOutlines sequential;
-    SeedSearchHooks hooks{nullptr, nullptr, &sequential, keepUnsizedOutline};
+    SeedSearchHooks hooks{nullptr, nullptr, &sequential, keepUnsizedOutline};  // as the pattern fit keeps them
     const std::vector<SearchStep> steps = searchStream(*image, 1, {}, hooks, 2);
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].status, regionGridExhausted);
@@ -375,14 +375,16 @@ TEST(ParallelSeedSearch, UnsizedOutlinesAreToldOnceEachOnEveryThreadSetting) {
     });
 }
 
-// The attempts the nearMiss hook is told of, by status and transform, each
-// as often as it is told; safe on several threads.
+// The attempts that the right or top edge calibration or the size checks
+// rejected, as the attempt hook is told of them, by status and transform,
+// each as often as it is told; safe on several threads.
 struct NearMissRecords {
     std::mutex lock;
     std::multiset<std::vector<double>> seen;
 };
 
-void keepNearMiss(const SymbolRegion& region, void* user) {
+void keepNearMiss(int32_t, int32_t, const SymbolRegion& region, void* user) {
+    if (region.status < regionNoRightEdge || region.status > regionNoSize) return;
     auto& records = *static_cast<NearMissRecords*>(user);
     const std::lock_guard<std::mutex> hold(records.lock);
     records.seen.insert({double(region.status), region.fit2raw.m[0][0], region.fit2raw.m[0][1],
@@ -390,7 +392,7 @@ void keepNearMiss(const SymbolRegion& region, void* user) {
 }
 
 // A symbol whose timing row has two flipped modules is located but never
-// sized: every attempt that the calibration or the size checks reject is
+// sized: the attempts that the calibration or the size checks reject are
 // told, on any number of threads the same ones.
 TEST(ParallelSeedSearch, NearMissesAreToldOnEveryThreadSetting) {
     REQUIRE_ZINT();
@@ -400,18 +402,14 @@ TEST(ParallelSeedSearch, NearMissesAreToldOnEveryThreadSetting) {
     OwnedImage image = pictureOf({damaged}, 220, 200);
     ASSERT_TRUE(image);
     NearMissRecords sequential;
-    SeedSearchHooks hooks{nullptr, nullptr, &sequential};
-    hooks.nearMiss = keepNearMiss;
+    SeedSearchHooks hooks{nullptr, nullptr, &sequential, keepNearMiss};
     const std::vector<SearchStep> steps = searchStream(*image, 1, {}, hooks, 2);
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].status, regionGridExhausted);
     ASSERT_FALSE(sequential.seen.empty());
     int sizeRejected = 0;
-    for (const std::vector<double>& m : sequential.seen) {
-        EXPECT_GE(m[0], regionNoRightEdge);
-        EXPECT_LE(m[0], regionNoSize);
+    for (const std::vector<double>& m : sequential.seen)
         if (m[0] == regionNoSize) ++sizeRejected;
-    }
     EXPECT_GT(sizeRejected, 0);
     forEachParallelSetting([&](int threads, const SeedBatching& batching) {
         NearMissRecords parallel;
