@@ -101,6 +101,34 @@ struct KnownSymbols {
     }
 };
 
+// Regions kept from the seed search's threads, at most a bounded number
+// (memory on a picture full of clutter); one that cannot be kept (out of
+// memory, or beyond the bound) is dropped.
+class KeptRegions {
+public:
+    explicit KeptRegions(size_t maxKept) : maxKept_(maxKept) {}
+    KeptRegions(const KeptRegions&) = delete;
+    KeptRegions& operator=(const KeptRegions&) = delete;
+
+    void keep(const SymbolRegion& region) {
+        while (lock_.test_and_set(std::memory_order_acquire)) {
+        }
+        try {
+            if (regions_.size() < maxKept_) regions_.push_back(region);
+        } catch (...) {
+        }
+        lock_.clear(std::memory_order_release);
+    }
+
+    // Once the search is over.
+    std::vector<SymbolRegion>& regions() { return regions_; }
+
+private:
+    size_t maxKept_;
+    std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
+    std::vector<SymbolRegion> regions_;
+};
+
 // The candidates that the exact pass found and its decoder did not read, kept
 // for a strategy that decodes candidates otherwise (its decoding waits until
 // that pass is over, so that a picture the exact pass reads costs nothing
@@ -116,32 +144,25 @@ public:
 
     // A candidate that cannot be kept (out of memory, or beyond kMaxKept) is
     // dropped.
-    void keep(const SymbolRegion& region) {
-        while (lock_.test_and_set(std::memory_order_acquire)) {
-        }
-        try {
-            if (regions_.size() < kMaxKept) regions_.push_back(region);
-        } catch (...) {
-        }
-        lock_.clear(std::memory_order_release);
-    }
+    void keep(const SymbolRegion& region) { kept_.keep(region); }
 
     // From the top of the picture down, then left to right, so that the order
     // does not depend on the threads' timing; a candidate that a speculative
     // thread and the search both attempted appears once. Called once the
     // search is over.
     std::vector<SymbolRegion>& sorted() {
+        std::vector<SymbolRegion>& regions = kept_.regions();
         auto key = [](const SymbolRegion& r) {
             return std::make_tuple(-(r.bottomLeft.y + r.topRight.y), r.bottomLeft.x + r.topRight.x, r.bottomLeft.x,
                                    r.bottomLeft.y, r.bottomRight.x, r.bottomRight.y, r.topRight.x, r.topRight.y,
                                    r.topLeft.x, r.topLeft.y, r.sizeIdx);
         };
-        std::sort(regions_.begin(), regions_.end(),
+        std::sort(regions.begin(), regions.end(),
                   [&](const SymbolRegion& a, const SymbolRegion& b) { return key(a) < key(b); });
-        regions_.erase(std::unique(regions_.begin(), regions_.end(),
-                                   [&](const SymbolRegion& a, const SymbolRegion& b) { return key(a) == key(b); }),
-                       regions_.end());
-        return regions_;
+        regions.erase(std::unique(regions.begin(), regions.end(),
+                                  [&](const SymbolRegion& a, const SymbolRegion& b) { return key(a) == key(b); }),
+                      regions.end());
+        return regions;
     }
 
 private:
@@ -149,8 +170,7 @@ private:
     // outlines of any picture with symbols.
     static constexpr size_t kMaxKept = 16384;
     const Strategy* strategy_;
-    std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
-    std::vector<SymbolRegion> regions_;
+    KeptRegions kept_{kMaxKept};
 };
 
 // The exact pass's near misses, for the strategy that decodes them
@@ -175,13 +195,7 @@ public:
             !mat3ApplyPoint(kept.topRight, Vec2{1, 1}, region.fit2raw) ||
             !mat3ApplyPoint(kept.topLeft, Vec2{0, 1}, region.fit2raw))
             return;
-        while (lock_.test_and_set(std::memory_order_acquire)) {
-        }
-        try {
-            if (regions_.size() < kMaxKept) regions_.push_back(kept);
-        } catch (...) {
-        }
-        lock_.clear(std::memory_order_release);
+        kept_.keep(kept);
     }
 
     // Groups of near misses whose corners round to the same pixels (the many
@@ -190,18 +204,19 @@ public:
     // left to right), so that the order does not depend on the threads'
     // timing. Called once the search is over.
     std::vector<SymbolRegion>& ordered() {
+        std::vector<SymbolRegion>& regions = kept_.regions();
         auto key = [](const SymbolRegion& r, bool rounded) {
             auto at = [rounded](double v) { return rounded ? std::round(v) : v; };
             return std::make_tuple(-at(r.bottomLeft.y + r.topRight.y), at(r.bottomLeft.x + r.topRight.x),
                                    at(r.bottomLeft.x), at(r.bottomLeft.y), at(r.bottomRight.x), at(r.bottomRight.y),
                                    at(r.topRight.x), at(r.topRight.y), at(r.topLeft.x), at(r.topLeft.y));
         };
-        std::sort(regions_.begin(), regions_.end(), [&](const SymbolRegion& a, const SymbolRegion& b) {
+        std::sort(regions.begin(), regions.end(), [&](const SymbolRegion& a, const SymbolRegion& b) {
             return std::make_pair(key(a, true), key(a, false)) < std::make_pair(key(b, true), key(b, false));
         });
         std::vector<SeedGroup> groups;
-        for (size_t i = 0; i < regions_.size(); ++i) {
-            if (i == 0 || key(regions_[i], true) != key(regions_[i - 1], true)) groups.push_back(SeedGroup{i, 0});
+        for (size_t i = 0; i < regions.size(); ++i) {
+            if (i == 0 || key(regions[i], true) != key(regions[i - 1], true)) groups.push_back(SeedGroup{i, 0});
             ++groups.back().seeds;
         }
         std::sort(groups.begin(), groups.end(), [](const SeedGroup& a, const SeedGroup& b) {
@@ -209,9 +224,9 @@ public:
         });
         std::vector<SymbolRegion> ordered;
         ordered.reserve(groups.size());
-        for (const SeedGroup& g : groups) ordered.push_back(regions_[g.first]);
-        regions_.swap(ordered);
-        return regions_;
+        for (const SeedGroup& g : groups) ordered.push_back(regions[g.first]);
+        regions.swap(ordered);
+        return regions;
     }
 
 private:
@@ -226,8 +241,7 @@ private:
     // near misses of any picture with symbols.
     static constexpr size_t kMaxKept = 65536;
     const Strategy* strategy_;
-    std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
-    std::vector<SymbolRegion> regions_;
+    KeptRegions kept_{kMaxKept};
 };
 
 // One search over one picture: the source, or a strategy's derived picture.
