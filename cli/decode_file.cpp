@@ -118,6 +118,7 @@ void decodeFull(const std::string& path, const Options& options, FileResult& res
     ecc200_options_init(&readOptions);
     readOptions.time_limit_ms = options.timeoutMs;
     readOptions.threads = options.threads;
+    if (options.effort != 0) readOptions.effort = options.effort;
     readOptions.max_symbols = options.exact ? 1 : options.maxSymbols;
     readOptions.exact = options.exact ? 1 : 0;
     ecc200_result* read = nullptr;

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "ecc200.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -76,6 +78,10 @@ const char* usageText() {
            "      --annotate OUT   write OUT.png: the picture with each symbol outlined\n"
            "                       and numbered (one FILE only)\n"
            "      --threads N      threads for one picture (default: the machine's cores)\n"
+           "      --effort LEVEL   fast, balanced (default) or thorough: thorough starts\n"
+           "                       with the exhaustive search, so it reads whatever\n"
+           "                       --exact reads; the others first search a share of\n"
+           "                       the pixels and are far quicker where nothing reads\n"
            "  -j, --json           one JSON object per line per file\n"
            "  -h, --help           show this text\n"
            "      --version        show the version\n"
@@ -142,6 +148,21 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
                               options.threads, error);
         if (taken < 0) return false;
         if (taken > 0) continue;
+        taken = takeValue(argc, argv, i, "--effort", "--effort", value);
+        if (taken != 0) {
+            if (taken < 0) {
+                error = std::string("option ") + arg + " needs a value";
+                return false;
+            }
+            if (std::strcmp(value, "fast") == 0) options.effort = ECC200_EFFORT_FAST;
+            else if (std::strcmp(value, "balanced") == 0) options.effort = ECC200_EFFORT_BALANCED;
+            else if (std::strcmp(value, "thorough") == 0) options.effort = ECC200_EFFORT_THOROUGH;
+            else {
+                error = std::string("unknown effort '") + value + "' (fast, balanced or thorough)";
+                return false;
+            }
+            continue;
+        }
         taken = takeValue(argc, argv, i, "--annotate", "--annotate", value);
         if (taken != 0) {
             if (taken < 0 || *value == '\0') {

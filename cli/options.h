@@ -16,6 +16,7 @@ struct Options {
     bool position = false;      // corners and size in the plain output
     std::string annotatePath;   // PNG with each symbol outlined; empty = none
     int threads = 0;            // threads for one picture; 0 = the machine's cores
+    int effort = 0;             // ECC200_EFFORT_*; 0 = the library's default
     bool help = false;
     bool version = false;
     std::vector<std::string> files;  // in the order given

@@ -7,21 +7,8 @@
 namespace ecc200cli {
 
 std::string strategyName(unsigned strategy) {
-    struct Named {
-        unsigned bit;
-        const char* name;
-    };
-    static const Named kNames[] = {
-        {ECC200_STRATEGY_MARGIN, "margin"},   {ECC200_STRATEGY_SMOOTH, "smooth"},
-        {ECC200_STRATEGY_CONTRAST, "contrast"}, {ECC200_STRATEGY_UPSCALE, "upscale"},
-        {ECC200_STRATEGY_MIRROR, "mirror"},   {ECC200_STRATEGY_INVERT, "invert"},
-        {ECC200_STRATEGY_TIMING_GRID, "timing-grid"}, {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle"},
-        {ECC200_STRATEGY_PATTERN_FIT, "pattern-fit"}, {ECC200_STRATEGY_DAMAGED, "damaged"},
-    };
-    if (strategy == 0) return "exact";
-    for (const Named& named : kNames)
-        if (strategy == named.bit) return named.name;
-    return "strategy-" + std::to_string(strategy);
+    const char* name = ecc200_strategy_name(strategy);
+    return name != nullptr ? name : "strategy-" + std::to_string(strategy);
 }
 
 std::string positionText(const SymbolInfo& symbol) {

@@ -77,14 +77,20 @@ ECC200_API int ECC200_CALL GetFixedError(void);
  *
  * Every symbol in a picture (up to a chosen number), each with its data as
  * ISO/IEC 16022 transmits it, its content flags, its position and its size.
- * It starts with the same search as the functions above, so whatever they
+ * How hard it looks is the effort (options.effort). At ECC200_EFFORT_THOROUGH
+ * it starts with the same search as the functions above, so whatever they
  * read it reads; then, while the time limit lasts, it tries strategies that
- * read what that search misses. It never writes to the standard streams and
- * may be called from several threads at once.
+ * read what that search misses. The default, ECC200_EFFORT_BALANCED, and
+ * ECC200_EFFORT_FAST first search a share of the picture's pixels (a reduced
+ * copy of a large picture first) and spend their strategies on the places
+ * where that search saw something like a symbol, so that a picture without
+ * a symbol costs little; they do not promise to read everything the
+ * functions above read. It never writes to the standard streams and may be
+ * called from several threads at once.
  * ---------------------------------------------------------------------- */
 
 #define ECC200_VERSION_MAJOR 0
-#define ECC200_VERSION_MINOR 2
+#define ECC200_VERSION_MINOR 3
 #define ECC200_VERSION_PATCH 0
 
 /* "MAJOR.MINOR.PATCH" of the library that is loaded. */
@@ -142,7 +148,21 @@ typedef struct ecc200_image {
 #define ECC200_STRATEGY_WIDE_ANGLE 0x80u  /* a wider corner-angle tolerance */
 #define ECC200_STRATEGY_PATTERN_FIT 0x100u /* corners fitted to the finder and timing modules (1-2 px modules) */
 #define ECC200_STRATEGY_DAMAGED 0x200u     /* a few wrong modules on the finder and timing lines */
-#define ECC200_STRATEGY_ALL 0xFFFFu
+#define ECC200_STRATEGY_ALL 0xFFFFu /* every strategy, those of later versions too */
+
+/* How a symbol was found besides the strategies (ecc200_symbol.strategy,
+ * never in options.strategies): the sparse first search of the balanced and
+ * fast efforts, on the picture itself or on a copy reduced to a half, a
+ * third or a quarter. ecc200_strategy_name names every value. */
+#define ECC200_FOUND_SPARSE 0x10000u
+#define ECC200_FOUND_REDUCED_2 0x20000u
+#define ECC200_FOUND_REDUCED_3 0x40000u
+#define ECC200_FOUND_REDUCED_4 0x80000u
+
+/* Effort levels (options.effort). */
+#define ECC200_EFFORT_FAST 1     /* the sparse search and the cheapest strategies */
+#define ECC200_EFFORT_BALANCED 2 /* the default: the sparse search, then the strategies on its places */
+#define ECC200_EFFORT_THOROUGH 3 /* the exhaustive search first: reads whatever the decode functions read */
 
 /* Options of a read call. ecc200_options_init fills the defaults; set size
  * to sizeof(ecc200_options) of the header you compiled with. Fields beyond
@@ -160,7 +180,9 @@ typedef struct ecc200_options {
                                 1: the calling thread only; above 64: 64 */
     int max_symbols;         /* default 1; 0: every symbol in the picture */
     unsigned int sizes;      /* ECC200_SIZES_*; default ECC200_SIZES_ALL */
-    unsigned int strategies; /* ECC200_STRATEGY_*; default ECC200_STRATEGY_ALL; 0: none */
+    unsigned int strategies; /* ECC200_STRATEGY_*; default ECC200_STRATEGY_ALL; 0: none;
+                                a mask that names no strategy this library has is
+                                an invalid argument */
     int exact;               /* 1: the decode functions' algorithm only: one symbol,
                                 the 30 sizes, plain data bytes (content flags 0,
                                 symbology_identifier empty), on the calling
@@ -168,9 +190,22 @@ typedef struct ecc200_options {
                                 are then not used); default 0 */
     long long max_pixels;    /* pictures with more pixels are refused (TOO_LARGE)
                                 before anything is allocated; default 100000000 */
+    int effort;              /* ECC200_EFFORT_*; default ECC200_EFFORT_BALANCED;
+                                any other value is an invalid argument (since 0.3) */
 } ecc200_options;
 
 ECC200_API void ECC200_CALL ecc200_options_init(ecc200_options* options);
+
+/* The strategies of this library, in the order it tries them: for index 0,
+ * 1, ... the strategy's ECC200_STRATEGY_* bit, with its fixed name ("margin",
+ * "smooth", ...) in *name when name is not null; 0 past the last one (and
+ * *name untouched). Since 0.3. */
+ECC200_API unsigned int ECC200_CALL ecc200_strategy_info(int index, const char** name);
+
+/* The fixed name of an ecc200_symbol.strategy value: "exact" for 0, a
+ * strategy's name, "sparse", "reduced 1/2", "reduced 1/3" or "reduced 1/4";
+ * null for any other value. Since 0.3. */
+ECC200_API const char* ECC200_CALL ecc200_strategy_name(unsigned int strategy);
 
 typedef struct ecc200_point {
     /* Picture pixels, origin at the top-left corner of the picture, y
@@ -218,7 +253,8 @@ typedef struct ecc200_symbol {
     ecc200_point corners[4];
     int errors_corrected;    /* codewords corrected */
     int error_capacity;      /* codewords the symbol can correct */
-    unsigned int strategy;   /* 0: the exact search; else one ECC200_STRATEGY_* bit */
+    unsigned int strategy;   /* 0: the exhaustive exact search; else one ECC200_STRATEGY_*
+                                or ECC200_FOUND_* bit (ecc200_strategy_name) */
 } ecc200_symbol;
 
 /* Symbols in reading order: top to bottom, then left to right. */

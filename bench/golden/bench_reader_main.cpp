@@ -1,7 +1,7 @@
 // ecc200_bench_reader: the public shared library over every picture of the
 // corpus in this one process, for wall-time comparisons with other readers.
 //
-//   ecc200_bench_reader exact|full --corpus DIR [--threads N] [--limit MS] [--out FILE]
+//   ecc200_bench_reader exact|full --corpus DIR [--threads N] [--limit MS] [--effort LEVEL] [--out FILE]
 //
 // exact calls DataMatrixDecodeImageFile; full calls the full reader
 // (ecc200_read_file) and exits 3 when the library that is loaded has none.
@@ -33,11 +33,12 @@ bool fullReaderPresent() {
 }
 
 // 1 when decoded; bytes of the first symbol and the strategy that read it.
-int readFull(const std::string& path, int threads, int limitMs, std::vector<uint8_t>& bytes,
+int readFull(const std::string& path, int threads, int limitMs, int effort, std::vector<uint8_t>& bytes,
              int& strategy) {
     ecc200_options options;
     ecc200_options_init(&options);
     options.size = sizeof options;
+    if (effort != 0) options.effort = effort;
     options.threads = threads;
     options.time_limit_ms = limitMs;
     ecc200_result* result = nullptr;
@@ -65,18 +66,25 @@ int readExact(const std::string& path, int limitMs, std::vector<uint8_t>& bytes)
 
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "", corpus, outPath;
-    int threads = 1, limitMs = 1 << 30;
+    int threads = 1, limitMs = 1 << 30, effort = 0;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--corpus") corpus = argv[i + 1];
         else if (arg == "--threads") threads = std::atoi(argv[i + 1]);
         else if (arg == "--limit") limitMs = std::atoi(argv[i + 1]);
         else if (arg == "--out") outPath = argv[i + 1];
+        else if (arg == "--effort") {
+            const std::string level = argv[i + 1];
+            effort = level == "fast"       ? ECC200_EFFORT_FAST
+                     : level == "balanced" ? ECC200_EFFORT_BALANCED
+                     : level == "thorough" ? ECC200_EFFORT_THOROUGH
+                                           : -1;
+        }
     }
-    if ((mode != "exact" && mode != "full") || corpus.empty()) {
+    if ((mode != "exact" && mode != "full") || corpus.empty() || effort < 0) {
         std::fprintf(stderr,
                      "usage: ecc200_bench_reader exact|full --corpus DIR [--threads N] "
-                     "[--limit MS] [--out FILE]\n");
+                     "[--limit MS] [--effort fast|balanced|thorough] [--out FILE]\n");
         return 2;
     }
     if (mode == "full" && !fullReaderPresent()) {
@@ -97,7 +105,7 @@ int main(int argc, char** argv) {
         const auto t0 = std::chrono::steady_clock::now();
         std::vector<uint8_t> bytes;
         int strategy = -1;
-        const int decoded = mode == "full" ? readFull(path, threads, limitMs, bytes, strategy)
+        const int decoded = mode == "full" ? readFull(path, threads, limitMs, effort, bytes, strategy)
                                            : readExact(path, limitMs, bytes);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

@@ -88,17 +88,13 @@ _SIZE_FAMILIES = {
     "dmre": _ecc200.SIZES_DMRE,
 }
 
-_STRATEGIES = {
-    "margin": _ecc200.STRATEGY_MARGIN,
-    "smooth": _ecc200.STRATEGY_SMOOTH,
-    "contrast": _ecc200.STRATEGY_CONTRAST,
-    "upscale": _ecc200.STRATEGY_UPSCALE,
-    "mirror": _ecc200.STRATEGY_MIRROR,
-    "invert": _ecc200.STRATEGY_INVERT,
-    "timing-grid": _ecc200.STRATEGY_TIMING_GRID,
-    "wide-angle": _ecc200.STRATEGY_WIDE_ANGLE,
-    "pattern-fit": _ecc200.STRATEGY_PATTERN_FIT,
-    "damaged": _ecc200.STRATEGY_DAMAGED,
+# The library's own list, in the order it tries them.
+_STRATEGIES = dict(_ecc200.strategies())
+
+_EFFORTS = {
+    "fast": _ecc200.EFFORT_FAST,
+    "balanced": _ecc200.EFFORT_BALANCED,
+    "thorough": _ecc200.EFFORT_THOROUGH,
 }
 
 
@@ -108,12 +104,8 @@ def version() -> str:
 
 
 def _strategy_name(bit):
-    if bit == 0:
-        return "exact"
-    for name, value in _STRATEGIES.items():
-        if value == bit:
-            return name
-    return "strategy-%d" % bit
+    name = _ecc200.strategy_name(bit)
+    return name if name is not None else "strategy-%d" % bit
 
 
 def _mask(value, names, everything, what):
@@ -221,9 +213,13 @@ def _raise_for(status, path=None):
     raise ValueError("ecc200: " + text)
 
 
-def _read(image, timeout_ms, max_symbols, threads, sizes, strategies, exact, bgr):
+def _read(image, timeout_ms, max_symbols, threads, sizes, strategies, exact, bgr, effort="balanced"):
     if not isinstance(timeout_ms, int) or not isinstance(max_symbols, int) or not isinstance(threads, int):
         raise TypeError("ecc200: timeout_ms, max_symbols and threads are integers")
+    if not isinstance(effort, str):
+        raise TypeError("ecc200: effort is one of %s, not %s" % (", ".join(_EFFORTS), type(effort).__name__))
+    if effort not in _EFFORTS:
+        raise ValueError("ecc200: unknown effort %r (known: %s)" % (effort, ", ".join(_EFFORTS)))
     if max_symbols < 0 or threads < 0:
         raise ValueError("ecc200: max_symbols and threads must not be negative")
     size_mask = _mask(sizes, _SIZE_FAMILIES, _ecc200.SIZES_ALL, "size family")
@@ -233,18 +229,18 @@ def _read(image, timeout_ms, max_symbols, threads, sizes, strategies, exact, bgr
         if not os.path.exists(path):
             raise FileNotFoundError(2, "No such file or directory", path)
         status, symbols = _ecc200.read_file(_native_path(path), timeout_ms, max_symbols, threads,
-                                            size_mask, strategy_mask, exact)
+                                            size_mask, strategy_mask, exact, _EFFORTS[effort])
         _raise_for(status, path)
     else:
         buffer = _as_buffer(image)
         status, symbols = _ecc200.read_array(buffer, bgr, timeout_ms, max_symbols, threads,
-                                             size_mask, strategy_mask, exact)
+                                             size_mask, strategy_mask, exact, _EFFORTS[effort])
         _raise_for(status)
     return [_symbol(fields) for fields in symbols]
 
 
 def read(image, *, timeout_ms=5000, max_symbols=1, threads=0, sizes=True, strategies=True,
-         bgr=False):
+         bgr=False, effort="balanced"):
     """Reads the Data Matrix symbols in image.
 
     image: a file path, a numpy array or a PIL image. timeout_ms: time limit
@@ -254,11 +250,12 @@ def read(image, *, timeout_ms=5000, max_symbols=1, threads=0, sizes=True, strate
     strategies: True, False, or an iterable of strategy names ("margin",
     "smooth", "contrast", "upscale", "mirror", "invert", "timing-grid",
     "wide-angle", "pattern-fit", "damaged"). bgr: a 3- or 4-channel array
-    holds blue, green, red.
+    holds blue, green, red. effort: "fast", "balanced" (the default) or
+    "thorough" (the exhaustive search first: whatever read_exact reads).
     Raises FileNotFoundError, LoadError, TooLargeError, MemoryError, or
     ValueError for an unusable image or argument.
     """
-    return _read(image, timeout_ms, max_symbols, threads, sizes, strategies, False, bgr)
+    return _read(image, timeout_ms, max_symbols, threads, sizes, strategies, False, bgr, effort)
 
 
 def read_exact(image, *, timeout_ms=5000, threshold=None, bgr=False):

@@ -45,6 +45,7 @@ def read(
     sizes: Names = ...,
     strategies: Names = ...,
     bgr: bool = ...,
+    effort: str = ...,
 ) -> List[Symbol]: ...
 def read_exact(
     image: ImageLike,

@@ -20,9 +20,10 @@ struct ResultDeleter {
 using ResultPtr = std::unique_ptr<ecc200_result, ResultDeleter>;
 
 ecc200_options makeOptions(int timeoutMs, int maxSymbols, int threads, unsigned sizes,
-                           unsigned strategies, bool exact) {
+                           unsigned strategies, bool exact, int effort) {
     ecc200_options options;
     ecc200_options_init(&options);
+    options.effort = effort;
     options.time_limit_ms = timeoutMs;
     options.max_symbols = maxSymbols;
     options.threads = threads;
@@ -86,7 +87,7 @@ py::tuple resultTuple(int status, ecc200_result* raw) {
 // A 2-D (grey) or 3-D (rows, columns, 3 or 4 channels) buffer of bytes whose
 // pixels are contiguous; rows may be any positive distance apart.
 py::tuple readArray(const py::buffer& buffer, bool bgr, int timeoutMs, int maxSymbols, int threads,
-                    unsigned sizes, unsigned strategies, bool exact) {
+                    unsigned sizes, unsigned strategies, bool exact, int effort) {
     const py::buffer_info info = buffer.request();
     if (info.itemsize != 1 || (info.format != "B" && info.format != "b" && info.format != "c"))
         throw py::value_error("ecc200: the image must hold uint8 values");
@@ -115,7 +116,7 @@ py::tuple readArray(const py::buffer& buffer, bool bgr, int timeoutMs, int maxSy
                    : channels == 3 ? (bgr ? ECC200_BGR24 : ECC200_RGB24)
                                    : (bgr ? ECC200_BGRA32 : ECC200_RGBA32);
     const ecc200_options options =
-        makeOptions(timeoutMs, maxSymbols, threads, sizes, strategies, exact);
+        makeOptions(timeoutMs, maxSymbols, threads, sizes, strategies, exact, effort);
     ecc200_result* result = nullptr;
     int status;
     {
@@ -127,9 +128,9 @@ py::tuple readArray(const py::buffer& buffer, bool bgr, int timeoutMs, int maxSy
 }
 
 py::tuple readFile(const std::string& path, int timeoutMs, int maxSymbols, int threads,
-                   unsigned sizes, unsigned strategies, bool exact) {
+                   unsigned sizes, unsigned strategies, bool exact, int effort) {
     const ecc200_options options =
-        makeOptions(timeoutMs, maxSymbols, threads, sizes, strategies, exact);
+        makeOptions(timeoutMs, maxSymbols, threads, sizes, strategies, exact, effort);
     ecc200_result* result = nullptr;
     int status;
     {
@@ -164,6 +165,20 @@ PYBIND11_MODULE(_ecc200, module) {
     module.def("decode_bmp_file", &decodeBmpFile);
     module.def("status_text", [](int status) { return std::string(ecc200_status_text(status)); });
     module.def("version", []() { return std::string(ecc200_version()); });
+    module.def("strategies", []() {
+        // (name, bit) of every strategy, in the order the library tries them.
+        py::list list;
+        const char* name = nullptr;
+        for (int i = 0; unsigned bit = ecc200_strategy_info(i, &name); ++i) list.append(py::make_tuple(name, bit));
+        return list;
+    });
+    module.def("strategy_name", [](unsigned strategy) -> py::object {
+        const char* name = ecc200_strategy_name(strategy);
+        return name != nullptr ? py::object(py::str(name)) : py::object(py::none());
+    });
+    module.attr("EFFORT_FAST") = ECC200_EFFORT_FAST;
+    module.attr("EFFORT_BALANCED") = ECC200_EFFORT_BALANCED;
+    module.attr("EFFORT_THOROUGH") = ECC200_EFFORT_THOROUGH;
     module.attr("STATUS_DECODED") = static_cast<int>(ECC200_STATUS_DECODED);
     module.attr("STATUS_NO_SYMBOL") = static_cast<int>(ECC200_STATUS_NO_SYMBOL);
     module.attr("STATUS_TIME_LIMIT") = static_cast<int>(ECC200_STATUS_TIME_LIMIT);

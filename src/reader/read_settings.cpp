@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "platform/platform.h"
+#include "reader/strategy.h"
 
 namespace ecc200 {
 namespace {
@@ -28,6 +29,7 @@ void defaultOptions(ecc200_options& options) {
     options.strategies = defaults.strategies;
     options.exact = defaults.exact ? 1 : 0;
     options.max_pixels = defaults.maxPixels;
+    options.effort = defaults.effort;
 }
 
 int readSettingsFrom(const ecc200_options* options, ReadSettings& out) {
@@ -52,7 +54,11 @@ int readSettingsFrom(const ecc200_options* options, ReadSettings& out) {
         s.sizes = o.sizes;
     }
     if (ECC200_COVERS(o, strategies)) {
-        if ((o.strategies & ~ECC200_STRATEGY_ALL) != 0) return ECC200_STATUS_INVALID_ARGUMENT;
+        // ECC200_STRATEGY_ALL names the strategies to come too; a mask
+        // must name at least one that exists.
+        if ((o.strategies & ~ECC200_STRATEGY_ALL) != 0 ||
+            (o.strategies != 0 && (o.strategies & knownStrategyBits()) == 0))
+            return ECC200_STATUS_INVALID_ARGUMENT;
         s.strategies = o.strategies;
     }
     if (ECC200_COVERS(o, exact)) {
@@ -62,6 +68,12 @@ int readSettingsFrom(const ecc200_options* options, ReadSettings& out) {
     if (ECC200_COVERS(o, max_pixels)) {
         if (o.max_pixels < 1) return ECC200_STATUS_INVALID_ARGUMENT;
         s.maxPixels = o.max_pixels;
+    }
+    if (ECC200_COVERS(o, effort)) {
+        if (o.effort != ECC200_EFFORT_FAST && o.effort != ECC200_EFFORT_BALANCED &&
+            o.effort != ECC200_EFFORT_THOROUGH)
+            return ECC200_STATUS_INVALID_ARGUMENT;
+        s.effort = o.effort;
     }
     out = s;
     return ECC200_STATUS_DECODED;

@@ -15,6 +15,7 @@ struct ReadSettings {
     uint32_t strategies = ECC200_STRATEGY_ALL;
     bool exact = false;
     int64_t maxPixels = 100000000;
+    int effort = ECC200_EFFORT_BALANCED;
 };
 
 constexpr int kMaxReadThreads = 64;

@@ -9,6 +9,7 @@
 #include "reader/picture_intake.h"
 #include "reader/read_settings.h"
 #include "reader/result_record.h"
+#include "reader/strategy.h"
 #include "reader/symbol_reading.h"
 
 namespace ecc200 {
@@ -75,6 +76,18 @@ ECC200_API const char* ECC200_CALL ecc200_status_text(int status) {
 
 ECC200_API void ECC200_CALL ecc200_options_init(ecc200_options* options) {
     if (options != nullptr) ecc200::defaultOptions(*options);
+}
+
+ECC200_API unsigned int ECC200_CALL ecc200_strategy_info(int index, const char** name) {
+    int count = 0;
+    const ecc200::Strategy* strategies = ecc200::strategyList(count);
+    if (index < 0 || index >= count) return 0;
+    if (name != nullptr) *name = strategies[index].name;
+    return strategies[index].id;
+}
+
+ECC200_API const char* ECC200_CALL ecc200_strategy_name(unsigned int strategy) {
+    return ecc200::strategyValueName(strategy);
 }
 
 ECC200_API int ECC200_CALL ecc200_read_image(const ecc200_image* image,

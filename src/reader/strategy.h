@@ -99,6 +99,13 @@ struct Strategy {
 // The strategies in the order they are tried.
 const Strategy* strategyList(int& count);
 
+// The ECC200_STRATEGY_* bits of the strategies in the list.
+uint32_t knownStrategyBits();
+
+// The fixed name of a symbol's strategy value (ecc200_symbol.strategy), or
+// null for a value no stage or strategy gives.
+const char* strategyValueName(uint32_t value);
+
 // What the tuning's decoder adds to the exact one for a candidate that the
 // exact decoder does not read: null when it adds nothing or does not read it
 // either. Safe to call from several threads at once.

@@ -106,6 +106,26 @@ const Strategy* strategyList(int& count) {
     return kStrategies;
 }
 
+uint32_t knownStrategyBits() {
+    uint32_t bits = 0;
+    for (const Strategy& s : kStrategies) bits |= s.id;
+    return bits;
+}
+
+const char* strategyValueName(uint32_t value) {
+    switch (value) {
+        case 0: return "exact";
+        case ECC200_FOUND_SPARSE: return "sparse";
+        case ECC200_FOUND_REDUCED_2: return "reduced 1/2";
+        case ECC200_FOUND_REDUCED_3: return "reduced 1/3";
+        case ECC200_FOUND_REDUCED_4: return "reduced 1/4";
+        default: break;
+    }
+    for (const Strategy& s : kStrategies)
+        if (s.id == value) return s.name;
+    return nullptr;
+}
+
 DecodedMessage* decodeBeyondExact(const PixelImage& image, const SymbolRegion& region,
                                   const StrategyTuning& tuning) {
     if (tuning.moduleSampling != 1) return nullptr;

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "reader_test_support.h"
 
@@ -22,7 +24,45 @@ TEST(ReadOptions, InitFillsTheDefaults) {
     EXPECT_EQ(options.strategies, ECC200_STRATEGY_ALL);
     EXPECT_EQ(options.exact, 0);
     EXPECT_EQ(options.max_pixels, 100000000LL);
+    EXPECT_EQ(options.effort, ECC200_EFFORT_BALANCED);
     ecc200_options_init(nullptr);  // ignored
+}
+
+TEST(ReadOptions, TheStrategyListNamesEveryStrategyOnceAndEveryFoundValue) {
+    std::set<unsigned> bits;
+    std::set<std::string> names;
+    const char* name = nullptr;
+    int index = 0;
+    for (; unsigned bit = ecc200_strategy_info(index, &name); ++index) {
+        SCOPED_TRACE(index);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(bit & (bit - 1), 0u) << "one bit";
+        EXPECT_EQ(bit & ~ECC200_STRATEGY_ALL, 0u);
+        EXPECT_TRUE(bits.insert(bit).second);
+        EXPECT_TRUE(names.insert(name).second);
+        EXPECT_STREQ(ecc200_strategy_name(bit), name);
+    }
+    EXPECT_GE(index, 10);
+    EXPECT_TRUE(bits.count(ECC200_STRATEGY_MARGIN) && bits.count(ECC200_STRATEGY_DAMAGED));
+    const char* untouched = "untouched";
+    name = untouched;
+    EXPECT_EQ(ecc200_strategy_info(index, &name), 0u);
+    EXPECT_EQ(ecc200_strategy_info(-1, &name), 0u);
+    EXPECT_EQ(name, untouched);
+    EXPECT_NE(ecc200_strategy_info(0, nullptr), 0u) << "the name is optional";
+
+    const struct {
+        unsigned value;
+        const char* name;
+    } found[] = {{0, "exact"},
+                 {ECC200_FOUND_SPARSE, "sparse"},
+                 {ECC200_FOUND_REDUCED_2, "reduced 1/2"},
+                 {ECC200_FOUND_REDUCED_3, "reduced 1/3"},
+                 {ECC200_FOUND_REDUCED_4, "reduced 1/4"},
+                 {ECC200_STRATEGY_MIRROR, "mirror"}};
+    for (const auto& f : found) EXPECT_STREQ(ecc200_strategy_name(f.value), f.name) << f.value;
+    EXPECT_EQ(ecc200_strategy_name(0x8000), nullptr);
+    EXPECT_EQ(ecc200_strategy_name(ECC200_STRATEGY_MIRROR | ECC200_STRATEGY_SMOOTH), nullptr);
 }
 
 TEST(ReadOptions, AnOlderShorterStructTakesTheDefaultsOfTheMissingFields) {
@@ -42,6 +82,7 @@ TEST(ReadOptions, AnOlderShorterStructTakesTheDefaultsOfTheMissingFields) {
         size_t size;
     };
     const SizeCase sizes[] = {
+        {"without effort", offsetof(ecc200_options, effort)},
         {"without max_pixels", offsetof(ecc200_options, max_pixels)},
         {"without exact", offsetof(ecc200_options, exact)},
         {"without sizes", offsetof(ecc200_options, sizes)},
@@ -52,7 +93,8 @@ TEST(ReadOptions, AnOlderShorterStructTakesTheDefaultsOfTheMissingFields) {
         SCOPED_TRACE(c.name);
         ecc200_options o = optionsWith(1);
         o.size = static_cast<unsigned>(c.size);
-        o.max_pixels = 1;
+        o.effort = 99;
+        if (c.size < offsetof(ecc200_options, max_pixels) + sizeof o.max_pixels) o.max_pixels = 1;
         if (c.size <= offsetof(ecc200_options, exact)) o.exact = 7;
         if (c.size <= offsetof(ecc200_options, sizes)) o.sizes = 0;
         EXPECT_EQ(readViewData(view.image, &o), std::vector<std::string>{"older struct"});

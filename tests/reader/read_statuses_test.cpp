@@ -173,8 +173,12 @@ TEST(ReadStatuses, InvalidArguments) {
         {"no sizes", [](ecc200_options& o) { o.sizes = 0; }},
         {"unknown size family", [](ecc200_options& o) { o.sizes = 8; }},
         {"unknown strategy bit", [](ecc200_options& o) { o.strategies = 0x10000; }},
+        {"a mask of bits no strategy has", [](ecc200_options& o) { o.strategies = 0x8000; }},
         {"exact 2", [](ecc200_options& o) { o.exact = 2; }},
         {"max_pixels 0", [](ecc200_options& o) { o.max_pixels = 0; }},
+        {"effort 0", [](ecc200_options& o) { o.effort = 0; }},
+        {"effort 4", [](ecc200_options& o) { o.effort = 4; }},
+        {"negative effort", [](ecc200_options& o) { o.effort = -1; }},
     };
     for (const OptionCase& c : options) {
         ecc200_options o = optionsWith(1);

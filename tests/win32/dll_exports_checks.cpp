@@ -24,8 +24,9 @@ struct ExportInfo {
     int argumentBytes;
 };
 
-// Ordinals follow the alphabetical order of the names: the five decode
-// exports, then the full reader's functions.
+// Ordinals 1-13 follow the alphabetical order of the names: the five decode
+// exports, then the full reader's first functions; later ones take the next
+// free ordinals.
 const ExportInfo kExports[] = {
     {"DataMatrixDecodeBitmap", 1, 16},
     {"DataMatrixDecodeBitmapFile", 2, 20},
@@ -40,6 +41,8 @@ const ExportInfo kExports[] = {
     {"ecc200_result_free", 11, 4},
     {"ecc200_status_text", 12, 4},
     {"ecc200_version", 13, 0},
+    {"ecc200_strategy_info", 14, 8},
+    {"ecc200_strategy_name", 15, 4},
 };
 
 using DecodeBitmapFileFn = int(__stdcall*)(const char*, unsigned char*, int*, int, int);
@@ -65,7 +68,7 @@ void checkExportTable(HMODULE dll) {
         const std::string underscored = std::string("_") + e.name;
         check(procAddress(dll, underscored.c_str()) == nullptr, "no export " + underscored);
     }
-    check(procAddress(dll, MAKEINTRESOURCEA(14)) == nullptr, "no export at ordinal 14");
+    check(procAddress(dll, MAKEINTRESOURCEA(16)) == nullptr, "no export at ordinal 16");
 }
 
 #if defined(ECC200_HAVE_STACK_PROBE)
