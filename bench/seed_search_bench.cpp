@@ -15,7 +15,7 @@
 #include "image/pixel_image.h"
 #include "locate/scan_context.h"
 #include "platform/platform.h"
-#include "reader/seed_search.h"
+#include "search/seed_search.h"
 #include "support/clutter_picture.h"
 #include "support/symbol_renderer.h"
 #include "support/zint_symbol.h"

@@ -9,7 +9,7 @@
 
 #include "api/decode_driver.h"
 #include "decode/region_decoder.h"
-#include "locate/region_search.h"
+#include "search/region_search.h"
 
 namespace ecc200::fuzz {
 

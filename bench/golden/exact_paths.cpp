@@ -10,9 +10,9 @@
 #include "decode/region_decoder.h"
 #include "ecc200.h"
 #include "image/bmp_reader.h"
-#include "locate/region_search.h"
 #include "platform/platform.h"
-#include "reader/seed_search.h"
+#include "search/region_search.h"
+#include "search/seed_search.h"
 
 namespace ecc200::bench {
 

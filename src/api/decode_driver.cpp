@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "decode/region_decoder.h"
-#include "locate/region_search.h"
 #include "platform/platform.h"
+#include "search/region_search.h"
 
 namespace ecc200 {
 

@@ -11,16 +11,16 @@
 #include "decode/symbol_size.h"
 #include "ecc200.h"
 #include "geometry/mat3.h"
-#include "locate/region_search.h"
 #include "locate/scan_context.h"
 #include "locate/search_grid.h"
 #include "platform/platform.h"
 #include "reader/reader_memory.h"
-#include "reader/seed_search.h"
 #include "reader/place_map.h"
 #include "reader/strategy.h"
 #include "reader/strategy_gate.h"
 #include "reader/symbol_text.h"
+#include "search/region_search.h"
+#include "search/seed_search.h"
 
 namespace ecc200 {
 namespace {

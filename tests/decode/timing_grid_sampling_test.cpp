@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "decode/timing_grid_sampling.h"
-#include "locate/region_search.h"
 #include "locate/scan_context.h"
+#include "search/region_search.h"
 #include "support/owned_image.h"
 #include "support/symbol_renderer.h"
 #include "support/zint_symbol.h"

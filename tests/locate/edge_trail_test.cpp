@@ -10,7 +10,7 @@
 
 #include "locate/edge_cache.h"
 #include "locate/first_edge.h"
-#include "locate/region_search.h"
+#include "search/region_search.h"
 
 namespace ecc200 {
 namespace {

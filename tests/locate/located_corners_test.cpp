@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "locate/region_search.h"
 #include "locate/scan_context.h"
 #include "locate/search_grid.h"
+#include "search/region_search.h"
 #include "support/owned_image.h"
 #include "support/symbol_renderer.h"
 #include "support/zint_symbol.h"

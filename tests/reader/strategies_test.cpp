@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ecc200.h"
-#include "locate/region_search.h"
 #include "locate/scan_context.h"
+#include "search/region_search.h"
 #include "support/encoded_symbol.h"
 #include "support/owned_image.h"
 #include "support/strategy_search.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "decode/region_decoder.h"
-#include "locate/region_search.h"
 #include "locate/scan_context.h"
 #include "locate/search_grid.h"
+#include "search/region_search.h"
 
 namespace ecc200::testing {
 

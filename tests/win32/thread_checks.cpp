@@ -14,7 +14,7 @@
 #include "image/pixel_image.h"
 #include "locate/scan_context.h"
 #include "platform/platform.h"
-#include "reader/seed_search.h"
+#include "search/seed_search.h"
 #include "support/clutter_picture.h"
 
 namespace ecc200::wintest {

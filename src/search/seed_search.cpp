@@ -1,12 +1,12 @@
-#include "reader/seed_search.h"
+#include "search/seed_search.h"
 
 #include <atomic>
 #include <exception>
 #include <new>
 
 #include "decode/region_decoder.h"
-#include "locate/region_search.h"
 #include "platform/platform.h"
+#include "search/region_search.h"
 
 namespace ecc200 {
 

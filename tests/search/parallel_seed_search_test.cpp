@@ -20,7 +20,7 @@
 #include "decode/region_decoder.h"
 #include "locate/scan_context.h"
 #include "platform/platform.h"
-#include "reader/seed_search.h"
+#include "search/seed_search.h"
 #include "support/clutter_picture.h"
 #include "support/owned_image.h"
 #include "support/symbol_renderer.h"

@@ -1,4 +1,4 @@
-#include "locate/region_search.h"
+#include "search/region_search.h"
 
 #include <gtest/gtest.h>
 

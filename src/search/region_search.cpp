@@ -1,6 +1,6 @@
-// The one file in locate/ that reaches into decode/: size detection is a
-// candidate's last stage.
-#include "locate/region_search.h"
+// The region search: the loop that joins locating and decoding. Each seed
+// runs through the locator's stages, and size detection is a candidate's last.
+#include "search/region_search.h"
 
 #include "decode/size_detection.h"
 #include "locate/edge_cache.h"

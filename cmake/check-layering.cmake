@@ -1,0 +1,41 @@
+# Each folder of the library includes only itself and the folders below it
+# (README, "Layout"): a file that includes a header of a higher folder, or of
+# the platform layer where only the two readers may reach it, fails the check.
+#
+#   cmake -DSRC=<a source tree laid out like src/> -P check-layering.cmake
+#
+# Folders the rules do not name (platform/) are not checked.
+cmake_minimum_required(VERSION 3.20)
+if(NOT SRC)
+  message(FATAL_ERROR "SRC names the source tree to check")
+endif()
+
+get_filename_component(SRC "${SRC}" ABSOLUTE)
+
+set(allowed_geometry geometry)
+set(allowed_image geometry image)
+set(allowed_locate geometry image locate)
+set(allowed_decode geometry image locate decode)
+set(allowed_search geometry image locate decode platform search)
+set(allowed_reader geometry image locate decode search platform reader)
+set(allowed_api geometry image locate decode search platform api)
+
+set(faults "")
+foreach(folder geometry image locate decode search reader api)
+  file(GLOB_RECURSE files "${SRC}/${folder}/*.h" "${SRC}/${folder}/*.cpp")
+  foreach(file ${files})
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*" "\\1" target "${line}")
+      if(NOT target IN_LIST allowed_${folder})
+        file(RELATIVE_PATH shown "${SRC}" "${file}")
+        string(APPEND faults "\n  ${shown}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "includes against the layering:${faults}")
+endif()
+message(STATUS "layering holds in ${SRC}")
