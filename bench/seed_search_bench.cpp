@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "search/seed_search.h"
 #include "support/clutter_picture.h"
+#include "support/platform_clock.h"
 #include "support/symbol_renderer.h"
 #include "support/zint_symbol.h"
 
@@ -48,7 +49,7 @@ PixelImage* symbolPicture(bool onFirstCross) {
 int32_t searchOnce(PixelImage& image, int threads) {
     static const SeedSearchHooks hooks{nullptr, nullptr, nullptr};
     ScanContext context = scanContextInit(image);
-    SeedSearchHit hit = searchNextDecoded(context, nullptr, threads, hooks);
+    SeedSearchHit hit = searchNextDecoded(context, unlimitedPlatformBudget(), threads, hooks);
     destroyMessage(hit.message);
     scanContextClear(context);
     return hit.status;

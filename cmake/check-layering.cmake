@@ -1,6 +1,9 @@
 # Each folder of the library includes only itself and the folders below it
 # (README, "Layout"): a file that includes a header of a higher folder, or of
-# the platform layer where only the two readers may reach it, fails the check.
+# the platform layer where only the search's threads and the two readers may
+# reach it, fails the check. The locator and the search never read the
+# platform clock either: their time comes in a budget whose clock the caller
+# gives, so a file of theirs that names tickCount fails too.
 #
 #   cmake -DSRC=<a source tree laid out like src/> -P check-layering.cmake
 #
@@ -19,6 +22,7 @@ set(allowed_decode geometry image locate decode)
 set(allowed_search geometry image locate decode platform search)
 set(allowed_reader geometry image locate decode search platform reader)
 set(allowed_api geometry image locate decode search platform api)
+set(clockless locate search)
 
 set(faults "")
 foreach(folder geometry image locate decode search reader api)
@@ -32,10 +36,17 @@ foreach(folder geometry image locate decode search reader api)
         string(APPEND faults "\n  ${shown}: ${line}")
       endif()
     endforeach()
+    if(folder IN_LIST clockless)
+      file(STRINGS "${file}" clock_reads REGEX "tickCount")
+      foreach(line ${clock_reads})
+        file(RELATIVE_PATH shown "${SRC}" "${file}")
+        string(APPEND faults "\n  ${shown}: reads the platform clock: ${line}")
+      endforeach()
+    endif()
   endforeach()
 endforeach()
 
 if(faults)
-  message(FATAL_ERROR "includes against the layering:${faults}")
+  message(FATAL_ERROR "against the layering:${faults}")
 endif()
 message(STATUS "layering holds in ${SRC}")

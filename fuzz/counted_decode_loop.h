@@ -27,7 +27,7 @@ inline SymbolRegion countedAttempt(ScanContext& context, int32_t x, int32_t y, v
 }
 
 inline SymbolRegion countedSearch(ScanContext& context, const TimeBudget& budget, void* user) {
-    const RegionSearchHooks hooks{countedAttempt, attemptsSoFar, user};
+    const RegionSearchHooks hooks{countedAttempt, user};
     return findNextRegionWith(context, &budget, hooks);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "search/region_search.h"
 #include "search/seed_search.h"
+#include "support/platform_clock.h"
 
 namespace ecc200::bench {
 
@@ -60,7 +61,7 @@ SymbolRegion countingAttempt(ScanContext& context, int32_t x, int32_t y, void* u
 }
 
 SymbolRegion countingSearch(ScanContext& context, const TimeBudget& budget, void* user) {
-    const RegionSearchHooks hooks{countingAttempt, recordTick, user};
+    const RegionSearchHooks hooks{countingAttempt, user};
     return findNextRegionWith(context, &budget, hooks);
 }
 
@@ -97,7 +98,7 @@ ExactOutcome runSeedSearch(PixelImage* image, int threads) {
     ScanContext context = scanContextInit(*image);
     std::atomic<int64_t> seeds{0};
     const SeedSearchHooks hooks{countingSkip, nullptr, &seeds};
-    SeedSearchHit hit = searchNextDecoded(context, nullptr, threads, hooks);
+    SeedSearchHit hit = searchNextDecoded(context, unlimitedPlatformBudget(), threads, hooks);
     if (hit.status == regionFound && hit.message != nullptr) {
         outcome.decoded = true;
         outcome.bytes.assign(hit.message->output, hit.message->output + hit.message->outputIdx);

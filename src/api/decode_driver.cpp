@@ -55,7 +55,7 @@ int runDecodeLoopWith(PixelImage* image, unsigned char* output, int32_t* outputL
     bool withinLimit = elapsedSince(start, hooks.tick(hooks.user)) <= timeLimitMs;
     while (withinLimit) {
         // Every pass gets the whole limit from its own start.
-        const TimeBudget budget{timeLimitMs, hooks.tick(hooks.user)};
+        const TimeBudget budget(SearchClock{hooks.tick, hooks.user}, timeLimitMs, hooks.tick(hooks.user));
         const SymbolRegion region = hooks.search(context, budget, hooks.user);
         if (region.status != regionFound) break;
 

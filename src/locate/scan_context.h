@@ -20,11 +20,6 @@ struct ScanContext {
     double maxSideRatio = 2.0;
 };
 
-struct TimeBudget {
-    int32_t limitMs;
-    uint32_t startTick;
-};
-
 enum RegionStatus {
     regionFound = 0,
     regionOutside = 1,

@@ -12,7 +12,6 @@
 #include "decode/symbol_size.h"
 #include "decode/timing_period.h"
 #include "decode/timing_grid_sampling.h"
-#include "platform/platform.h"
 
 namespace ecc200 {
 
@@ -58,10 +57,6 @@ double distance(const Vec2& a, const Vec2& b) { return std::hypot(a.x - b.x, a.y
 bool sameOutline(const SymbolRegion& a, const SymbolRegion& b) {
     return distance(a.bottomLeft, b.bottomLeft) < kSameOutline && distance(a.bottomRight, b.bottomRight) < kSameOutline &&
            distance(a.topRight, b.topRight) < kSameOutline && distance(a.topLeft, b.topLeft) < kSameOutline;
-}
-
-bool budgetSpent(const TimeBudget& budget) {
-    return tickCount() - budget.startTick > static_cast<uint32_t>(budget.limitMs);
 }
 
 // Whether the outline's sides have the pitch of small modules for size i.
@@ -176,7 +171,7 @@ bool searchWithPatternFit(PixelImage& source, const SymbolRegion* outlines, size
     std::unique_ptr<TimingProfiles> profiles(new TimingProfiles);
     for (const Ranked& r : ranked) {
         if (seen.size() >= kMaxFittedCandidates) break;
-        if (budgetSpent(budget)) return true;
+        if (budget.spent()) return true;
         const SymbolRegion& candidate = outlines[r.index];
         if (std::any_of(seen.begin(), seen.end(), [&](const SymbolRegion& s) { return sameOutline(s, candidate); }) ||
             sink.known(candidate, sink.user))

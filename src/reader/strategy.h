@@ -10,6 +10,7 @@
 #include "image/pixel_image.h"
 #include "locate/scan_context.h"
 #include "locate/symbol_region.h"
+#include "search/time_budget.h"
 
 namespace ecc200 {
 

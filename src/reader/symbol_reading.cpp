@@ -25,17 +25,19 @@
 namespace ecc200 {
 namespace {
 
+// The full reader's clock: the platform's millisecond tick.
+uint32_t platformTick(void*) { return tickCount(); }
+const SearchClock kReaderClock{platformTick, nullptr};
+
 // Milliseconds since start, the tick difference read as a signed number so
 // that the counter may wrap during a call.
 int64_t elapsedSince(uint32_t start) {
-    const uint32_t diff = tickCount() - start;
+    const uint32_t diff = kReaderClock.now() - start;
     return diff <= static_cast<uint32_t>(INT32_MAX) ? static_cast<int64_t>(diff)
                                                     : static_cast<int64_t>(diff) - (int64_t{1} << 32);
 }
 
-bool budgetSpent(const TimeBudget& budget) {
-    return tickCount() - budget.startTick > static_cast<uint32_t>(budget.limitMs);
-}
+bool budgetSpent(const TimeBudget& budget) { return budget.spent(); }
 
 bool messageUsable(const DecodedMessage& message) {
     return message.outputIdx >= 0 && message.outputIdx <= message.outputSize &&
@@ -302,10 +304,10 @@ DecodedMessage* decodeKeepingFailed(const PixelImage& image, const SymbolRegion&
 ReadOutcome exactRead(PixelImage& source, int32_t limitMs) {
     ReadOutcome outcome;
     ScanContext context = scanContextInit(source);
-    const uint32_t start = tickCount();
+    const uint32_t start = kReaderClock.now();
     bool timedOut = elapsedSince(start) > limitMs;
     while (!timedOut) {
-        const TimeBudget budget{limitMs, tickCount()};
+        const TimeBudget budget = TimeBudget::startingNow(kReaderClock, limitMs);
         const SymbolRegion region = findNextRegion(context, &budget);
         if (region.status != regionFound) {
             timedOut = region.status == regionBudgetSpent;
@@ -360,7 +362,7 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
     bool timedOut = false;
     try {
         while (!enough(known, settings)) {
-            SeedSearchHit hit = searchNextDecoded(context, &budget, threads, hooks);
+            SeedSearchHit hit = searchNextDecoded(context, budget, threads, hooks);
             if (hit.status != regionFound) {
                 timedOut = hit.status == regionBudgetSpent;
                 break;
@@ -580,7 +582,7 @@ ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
         outcome.status = ECC200_STATUS_TIME_LIMIT;
         return outcome;
     }
-    const TimeBudget budget{settings.timeLimitMs, tickCount()};
+    const TimeBudget budget = TimeBudget::startingNow(kReaderClock, settings.timeLimitMs);
     KnownSymbols known;
     FailedCandidates failed(strategyDuringExactPass(settings));
     FailedCandidates rough(strategyOnRoughOutlines(settings, source));

@@ -8,7 +8,6 @@
 #include "locate/edge_trail.h"
 #include "locate/first_edge.h"
 #include "locate/second_edge.h"
-#include "platform/platform.h"
 
 namespace ecc200 {
 
@@ -19,12 +18,6 @@ constexpr int32_t kMinDirectionVotes = 8;
 
 SymbolRegion attemptThroughStages(ScanContext& context, int32_t x, int32_t y, void*) {
     return tryRegionAt(context, x, y);
-}
-
-uint32_t systemTick(void*) { return tickCount(); }
-
-bool budgetExpired(const TimeBudget& budget, uint32_t now) {
-    return now - budget.startTick > static_cast<uint32_t>(budget.limitMs);
 }
 
 // The record of an attempt that ended at its seed: every field zero but the
@@ -74,8 +67,7 @@ SymbolRegion findNextRegionWith(ScanContext& context, const TimeBudget* budget,
         if (next.status != 2) edgeCachePrefetch(*context.image, next.x, next.y);
         SymbolRegion region = hooks.attempt(context, pos.x, pos.y, hooks.user);
         if (region.status == regionFound) return region;
-        if (budget != nullptr && budgetTestDue(region.status, quickSinceTick) &&
-            budgetExpired(*budget, hooks.tick(hooks.user))) {
+        if (budget != nullptr && budgetTestDue(region.status, quickSinceTick) && budget->spent()) {
             region.status = regionBudgetSpent;
             return region;
         }
@@ -88,7 +80,7 @@ SymbolRegion findNextRegionWith(ScanContext& context, const TimeBudget* budget,
 }
 
 SymbolRegion findNextRegion(ScanContext& context, const TimeBudget* budget) {
-    const RegionSearchHooks hooks{attemptThroughStages, systemTick, nullptr};
+    const RegionSearchHooks hooks{attemptThroughStages, nullptr};
     return findNextRegionWith(context, budget, hooks);
 }
 

@@ -38,8 +38,6 @@ SymbolRegion filteredAttempt(ScanContext& context, int32_t x, int32_t y, void* u
     return attemptUnlessSkipped(context, x, y, *static_cast<AttemptFilter*>(user)->hooks);
 }
 
-uint32_t systemTick(void*) { return tickCount(); }
-
 // A message counts when its length lies within its own buffer.
 bool messageUsable(const DecodedMessage& message) {
     return message.outputIdx >= 0 && message.outputIdx <= message.outputSize &&
@@ -58,7 +56,7 @@ DecodedMessage* decodeCandidate(const PixelImage& image, const SymbolRegion& reg
 SeedSearchHit searchSequentially(ScanContext& context, const TimeBudget* budget,
                                  const SeedSearchHooks& hooks) {
     AttemptFilter filter{&hooks};
-    const RegionSearchHooks searchHooks{filteredAttempt, systemTick, &filter};
+    const RegionSearchHooks searchHooks{filteredAttempt, &filter};
     for (;;) {
         SeedSearchHit hit{};
         hit.region = findNextRegionWith(context, budget, searchHooks);
@@ -72,10 +70,6 @@ SeedSearchHit searchSequentially(ScanContext& context, const TimeBudget* budget,
     }
 }
 
-bool budgetExpired(const TimeBudget& budget, uint32_t now) {
-    return now - budget.startTick > static_cast<uint32_t>(budget.limitMs);
-}
-
 // ---- The calling thread alone ------------------------------------------------
 //
 // The sequential search with one more reason to stop: once soloMs have
@@ -84,7 +78,8 @@ bool budgetExpired(const TimeBudget& budget, uint32_t now) {
 
 struct SoloRun {
     const SeedSearchHooks* hooks;
-    const TimeBudget* budget;  // the caller's; may be null
+    const TimeBudget* budget;  // the caller's when limited; else null
+    SearchClock clock;         // the caller's budget's
     uint32_t start;
     uint32_t soloMs;
     uint32_t failedAttempts;
@@ -103,8 +98,8 @@ SymbolRegion soloAttempt(ScanContext& context, int32_t x, int32_t y, void* user)
 uint32_t soloTick(void* user) {
     SoloRun& run = *static_cast<SoloRun*>(user);
     if (run.budget == nullptr && ++run.failedAttempts % kSoloClockEvery != 0) return 0;
-    const uint32_t now = tickCount();
-    if (run.budget != nullptr && budgetExpired(*run.budget, now)) return 1;
+    const uint32_t now = run.clock.now();
+    if (run.budget != nullptr && run.budget->spentAt(now)) return 1;
     if (now - run.start >= run.soloMs) {
         run.over = true;
         return 1;
@@ -114,11 +109,12 @@ uint32_t soloTick(void* user) {
 
 // Answers true with the hit filled in when the search ended alone; false
 // when the threads are to go on from the grid's place.
-bool searchAlone(ScanContext& context, const TimeBudget* budget, const SeedSearchHooks& hooks, int32_t soloMs,
+bool searchAlone(ScanContext& context, const TimeBudget& budget, const SeedSearchHooks& hooks, int32_t soloMs,
                  SeedSearchHit& hit) {
-    SoloRun run{&hooks, budget, tickCount(), static_cast<uint32_t>(soloMs), 0, false};
-    const TimeBudget soloBudget{0, 0};
-    const RegionSearchHooks searchHooks{soloAttempt, soloTick, &run};
+    SoloRun run{&hooks, budget.limited ? &budget : nullptr, budget.clock, budget.clock.now(),
+                static_cast<uint32_t>(soloMs), 0, false};
+    const TimeBudget soloBudget(SearchClock{soloTick, &run}, 0, 0);
+    const RegionSearchHooks searchHooks{soloAttempt, &run};
     for (;;) {
         hit = SeedSearchHit{};
         hit.region = findNextRegionWith(context, &soloBudget, searchHooks);
@@ -168,7 +164,7 @@ struct ChunkResult {
 
 struct Batch {
     const ScanContext* context;
-    const TimeBudget* budget;
+    const TimeBudget* budget;  // null: no limit
     const SeedSearchHooks* hooks;
     Seed* seeds;
     ChunkResult* chunks;
@@ -223,7 +219,7 @@ void attemptChunk(Batch& batch, ScanContext& context, int32_t chunk) {
             // A found candidate is not a failed attempt: no budget test, as
             // in the sequential search.
         } else if (batch.budget != nullptr && budgetTestDue(region.status, quickSinceTick) &&
-                   budgetExpired(*batch.budget, tickCount())) {
+                   batch.budget->spent()) {
             batch.budgetSpent.store(true);
         }
         // Seeds after a decoded one cannot be the answer.
@@ -371,8 +367,9 @@ BatchEnd runBatch(ScanContext& context, const TimeBudget* budget, const SeedSear
     return BatchEnd::goOn;
 }
 
-SeedSearchHit searchSpeculatively(ScanContext& context, const TimeBudget* budget, int threads,
+SeedSearchHit searchSpeculatively(ScanContext& context, const TimeBudget& budget, int threads,
                                   const SeedSearchHooks& hooks, const SeedBatching& batching) {
+    const TimeBudget* limit = budget.limited ? &budget : nullptr;
     SeedSearchHit hit{};
     if (batching.soloMs > 0 && searchAlone(context, budget, hooks, batching.soloMs, hit)) return hit;
     if (searchGridCurrent(context.grid).status == 2) {
@@ -387,17 +384,17 @@ SeedSearchHit searchSpeculatively(ScanContext& context, const TimeBudget* budget
         const int32_t chunkTarget = threads * kChunksPerThread;
         if (!storage.reserve(capacity, chunkTarget < capacity ? chunkTarget : capacity)) {
             // Out of memory: the grid still stands at the next seed.
-            return searchSequentially(context, budget, hooks);
+            return searchSequentially(context, limit, hooks);
         }
-        if (runBatch(context, budget, hooks, storage, capacity, threads, hit) != BatchEnd::goOn) return hit;
+        if (runBatch(context, limit, hooks, storage, capacity, threads, hit) != BatchEnd::goOn) return hit;
     }
 }
 
 }  // namespace
 
-SeedSearchHit searchNextDecoded(ScanContext& context, const TimeBudget* budget, int threads,
+SeedSearchHit searchNextDecoded(ScanContext& context, const TimeBudget& budget, int threads,
                                 const SeedSearchHooks& hooks, const SeedBatching& batching) {
-    if (threads <= 1) return searchSequentially(context, budget, hooks);
+    if (threads <= 1) return searchSequentially(context, budget.limited ? &budget : nullptr, hooks);
     return searchSpeculatively(context, budget, threads < kMaxThreads ? threads : kMaxThreads, hooks,
                                batching);
 }

@@ -8,6 +8,7 @@
 #include "image/pixel_image.h"
 #include "locate/scan_context.h"
 #include "locate/symbol_region.h"
+#include "search/time_budget.h"
 
 namespace ecc200 {
 
@@ -47,8 +48,9 @@ struct SeedBatching {
 
 // Continues the context's grid and answers the first candidate in grid order
 // whose message decodes, passing over candidates that do not decode exactly
-// as the decode loop does. The grid then stands after that seed. The budget
-// (none: no limit) is consulted after failed attempts, as findNextRegion does.
+// as the decode loop does. The grid then stands after that seed. A limited
+// budget is consulted after failed attempts, as findNextRegion does; its
+// clock, limited or not, also times the calling thread's search alone.
 //
 // threads <= 1 runs the sequential search. With more (at most 64 are used),
 // seeds are attempted speculatively on that many threads, which share the
@@ -60,7 +62,7 @@ struct SeedBatching {
 // last seed of the attempted prefix, so that no seed is lost. An exception
 // from a hook ends the search and reaches the caller once every thread has
 // stopped; the grid's place is then unspecified.
-SeedSearchHit searchNextDecoded(ScanContext& context, const TimeBudget* budget, int threads,
+SeedSearchHit searchNextDecoded(ScanContext& context, const TimeBudget& budget, int threads,
                                 const SeedSearchHooks& hooks, const SeedBatching& batching = SeedBatching{});
 
 }  // namespace ecc200

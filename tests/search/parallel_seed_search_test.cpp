@@ -23,6 +23,7 @@
 #include "search/seed_search.h"
 #include "support/clutter_picture.h"
 #include "support/owned_image.h"
+#include "support/platform_clock.h"
 #include "support/symbol_renderer.h"
 #include "support/zint_symbol.h"
 
@@ -78,7 +79,8 @@ std::string gridText(const SearchGrid& g) {
 SearchStep takeStep(ScanContext& context, const TimeBudget* budget, int threads, const SeedSearchHooks& hooks,
                     const SeedBatching& batching = SeedBatching{}) {
     SearchStep step;
-    SeedSearchHit hit = searchNextDecoded(context, budget, threads, hooks, batching);
+    const TimeBudget unlimited = unlimitedPlatformBudget();
+    SeedSearchHit hit = searchNextDecoded(context, budget != nullptr ? *budget : unlimited, threads, hooks, batching);
     step.status = hit.status;
     step.region = hit.region;
     step.gridAfter = context.grid;
@@ -98,7 +100,7 @@ std::vector<SearchStep> searchStream(PixelImage& image, int threads, const SeedB
                                      const SeedSearchHooks& hooks, int maxSteps, BeforeCall beforeCall) {
     std::vector<SearchStep> steps;
     ScanContext context = scanContextInit(image);
-    const TimeBudget unreachable{INT32_MAX, tickCount()};
+    const TimeBudget unreachable = platformBudget(INT32_MAX);
     for (int k = 0; k < maxSteps; ++k) {
         beforeCall(steps);
         steps.push_back(takeStep(context, &unreachable, threads, hooks, batching));
@@ -461,8 +463,8 @@ TEST(ParallelSeedSearch, ASpentBudgetLosesNoSeed) {
         const SeedSearchHooks hooks{skipInsideFound, nullptr, &found};
         ScanContext context = scanContextInit(*picture.image);
         std::vector<SearchStep> steps;
-        const TimeBudget unreachable{INT32_MAX, tickCount()};
-        const TimeBudget spent{0, tickCount() - 1000};
+        const TimeBudget unreachable = platformBudget(INT32_MAX);
+        const TimeBudget spent(kPlatformClock, 0, tickCount() - 1000);
         for (int k = 0; k < 10; ++k) {
             for (int spentCalls = 0; interleaveSpent && spentCalls < 3; ++spentCalls) {
                 const SearchGrid before = context.grid;
@@ -540,7 +542,7 @@ TEST(ParallelSeedSearch, AnExceptionFromAHookReachesTheCaller) {
             std::string what;
             try {
                 for (int k = 0; k < 40; ++k) {
-                    SeedSearchHit hit = searchNextDecoded(context, nullptr, threads, hooks, small);
+                    SeedSearchHit hit = searchNextDecoded(context, unlimitedPlatformBudget(), threads, hooks, small);
                     destroyMessage(hit.message);
                     if (hit.status != regionFound) break;
                 }
@@ -552,7 +554,7 @@ TEST(ParallelSeedSearch, AnExceptionFromAHookReachesTheCaller) {
         }
         ScanContext context = scanContextInit(*picture.image);
         const SeedSearchHooks hooks{skipOrThrow, nullptr, nullptr};
-        EXPECT_THROW(searchNextDecoded(context, nullptr, threads, hooks), std::runtime_error) << threads;
+        EXPECT_THROW(searchNextDecoded(context, unlimitedPlatformBudget(), threads, hooks), std::runtime_error) << threads;
         scanContextClear(context);
     }
 }
@@ -566,7 +568,7 @@ TEST(ParallelSeedSearch, ASpentBudgetStopsWhereTheSequentialSearchStops) {
     ASSERT_TRUE(picture.image);
     auto run = [&](int threads) {
         ScanContext context = scanContextInit(*picture.image);
-        const TimeBudget spent{0, tickCount() - 1000};
+        const TimeBudget spent(kPlatformClock, 0, tickCount() - 1000);
         std::vector<SearchStep> steps;
         for (int k = 0; k < 400; ++k) steps.push_back(takeStep(context, &spent, threads, kPlainHooks));
         scanContextClear(context);

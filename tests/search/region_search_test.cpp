@@ -58,7 +58,12 @@ uint32_t scriptedTick(void* user) {
     return script.ticks[i];
 }
 
-RegionSearchHooks hooksFor(Script& script) { return {scriptedAttempt, scriptedTick, &script}; }
+RegionSearchHooks hooksFor(Script& script) { return {scriptedAttempt, &script}; }
+
+// A budget on the script's clock.
+TimeBudget budgetOn(Script& script, int32_t limitMs, uint32_t startTick) {
+    return TimeBudget(SearchClock{scriptedTick, &script}, limitMs, startTick);
+}
 
 // All pixels of the grid in order (first position included when inside).
 std::vector<Point> gridOrder(const PixelImage& image) {
@@ -138,7 +143,7 @@ TEST(RegionSearch, ExhaustedGridAnswersAtOnce) {
     }
     Script script;
     script.ticks = {1000};
-    const TimeBudget budget{0, 0};
+    const TimeBudget budget = budgetOn(script, 0, 0);
     const SymbolRegion region = findNextRegionWith(context, &budget, hooksFor(script));
     EXPECT_EQ(region.status, regionGridExhausted);
     EXPECT_EQ(region.sizeIdx, 0);
@@ -180,7 +185,7 @@ TEST(RegionSearch, ResumesAfterEachSuccessWithoutRepeats) {
         script.failStatus = failStatus;
         script.successes = {order[0], order[5], order[6]};
 
-        const TimeBudget budget{1000, 0};
+        const TimeBudget budget = budgetOn(script, 1000, 0);
         std::vector<Point> found;
         for (;;) {
             const SymbolRegion region = findNextRegionWith(context, &budget, hooksFor(script));
@@ -209,7 +214,7 @@ TEST(RegionSearch, SuccessCountsEvenWhenTheBudgetIsSpent) {
     Script script;
     script.ticks = {999999};
     script.successes = {order[0]};
-    const TimeBudget budget{0, 0};
+    const TimeBudget budget = budgetOn(script, 0, 0);
     const SymbolRegion region = findNextRegionWith(context, &budget, hooksFor(script));
     EXPECT_EQ(region.status, regionFound);
     EXPECT_EQ(script.attempts.size(), 1u);
@@ -249,7 +254,7 @@ TEST(RegionSearch, BudgetStopsAfterTheFirstFailedAttemptPastTheLimit) {
         Script script;
         script.ticks = c.ticks;
         script.failStatus = c.failStatus;
-        const TimeBudget budget{c.limitMs, c.startTick};
+        const TimeBudget budget = budgetOn(script, c.limitMs, c.startTick);
         const SymbolRegion region = findNextRegionWith(context, &budget, hooksFor(script));
         EXPECT_EQ(region.status, regionBudgetSpent);
         EXPECT_EQ(region.sizeIdx, 77);  // the last failed attempt's record
@@ -263,7 +268,7 @@ TEST(RegionSearch, NegativeLimitReadAsUnsignedNeverExpires) {
     ScanContext context = scanContextInit(*holder.image);
     Script script;
     script.ticks = {0x7FFFFFFFu};
-    const TimeBudget budget{-1, 0};
+    const TimeBudget budget = budgetOn(script, -1, 0);
     const SymbolRegion region = findNextRegionWith(context, &budget, hooksFor(script));
     EXPECT_EQ(region.status, regionGridExhausted);
     EXPECT_EQ(script.attempts.size(), 35u);

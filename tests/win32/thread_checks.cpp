@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "search/seed_search.h"
 #include "support/clutter_picture.h"
+#include "support/platform_clock.h"
 
 namespace ecc200::wintest {
 namespace {
@@ -63,7 +64,7 @@ std::vector<Step> searchStream(PixelImage& image, int threads, const SeedBatchin
     std::vector<Step> steps;
     ScanContext context = scanContextInit(image);
     for (int k = 0; k < maxSteps; ++k) {
-        SeedSearchHit hit = searchNextDecoded(context, nullptr, threads, hooks, batching);
+        SeedSearchHit hit = searchNextDecoded(context, unlimitedPlatformBudget(), threads, hooks, batching);
         Step step{hit.status, {}, context.grid};
         if (hit.message != nullptr) {
             step.message.assign(reinterpret_cast<const char*>(hit.message->output),
