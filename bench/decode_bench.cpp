@@ -126,7 +126,7 @@ void decodeColour(benchmark::State& state, Placement placement) {
         PixelImage* copy = createPixelImage(kWidth, kHeight);
         if (copy != nullptr) std::memcpy(copy->pixels, original->pixels, size_t(kWidth) * kHeight * 3);
         state.ResumeTiming();
-        result = runDecodeLoop(copy, output.data(), &length, kDefaultLimitMs);
+        result = runDecodeLoop(ImagePtr(copy), output.data(), &length, kDefaultLimitMs);
         benchmark::DoNotOptimize(result);
     }
     destroyPixelImage(original);

@@ -26,7 +26,7 @@ void decodeBlank(benchmark::State& state, int width, int height, int limitMs) {
         }
         std::memset(image->pixels, 255, static_cast<size_t>(width) * height * 3);
         state.ResumeTiming();
-        result = runDecodeLoop(image, output, &length, limitMs);
+        result = runDecodeLoop(ImagePtr(image), output, &length, limitMs);
         benchmark::DoNotOptimize(result);
     }
     if (result != 0) state.SkipWithError("a blank picture decoded");

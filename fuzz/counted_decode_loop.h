@@ -36,8 +36,6 @@ inline DecodedMessage* decodeCandidate(const PixelImage& image, const SymbolRegi
     return decodeRegion(image, region, fixLimit);
 }
 
-inline void freeMessage(DecodedMessage*& message, void*) { destroyMessage(message); }
-
 }  // namespace detail
 
 // runDecodeLoop with attemptLimit in attempts: 0 stops the first pass after
@@ -46,9 +44,9 @@ inline void freeMessage(DecodedMessage*& message, void*) { destroyMessage(messag
 inline int runCountedDecodeLoop(PixelImage* image, unsigned char* output, int32_t* outputLength,
                                 int32_t attemptLimit, uint32_t* attempts = nullptr) {
     detail::AttemptClock clock;
-    const DecodeLoopHooks hooks{detail::attemptsSoFar, detail::countedSearch,
-                                detail::decodeCandidate, detail::freeMessage, &clock};
-    const int result = runDecodeLoopWith(image, output, outputLength, attemptLimit, hooks);
+    const ExactLoopHooks hooks{detail::countedSearch, detail::decodeCandidate, &clock};
+    const int result = runDecodeLoopWith(ImagePtr(image), output, outputLength, attemptLimit,
+                                         SearchClock{detail::attemptsSoFar, &clock}, hooks);
     if (attempts != nullptr) *attempts = clock.attempts;
     return result;
 }

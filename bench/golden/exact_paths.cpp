@@ -50,8 +50,6 @@ struct Recorder {
     SymbolRegion lastDecoded;
 };
 
-uint32_t recordTick(void*) { return tickCount(); }
-
 SymbolRegion countingAttempt(ScanContext& context, int32_t x, int32_t y, void* user) {
     const SymbolRegion region = tryRegionAt(context, x, y);
     ExactOutcome& outcome = *static_cast<Recorder*>(user)->outcome;
@@ -75,8 +73,6 @@ DecodedMessage* recordingDecode(const PixelImage& image, const SymbolRegion& reg
     if (message != nullptr) recorder.lastDecoded = region;
     return message;
 }
-
-void freeMessage(DecodedMessage*& message, void*) { destroyMessage(message); }
 
 void keepCorners(ExactOutcome& outcome, const SymbolRegion& region) {
     outcome.corners[0] = region.bottomLeft;
@@ -173,11 +169,10 @@ ExactOutcome runExact(PixelImage* image, int threads) {
     ExactOutcome outcome;
     outcome.loaded = true;
     Recorder recorder{&outcome, SymbolRegion{}};
-    const DecodeLoopHooks hooks{recordTick, countingSearch, recordingDecode, freeMessage,
-                                &recorder};
+    const ExactLoopHooks hooks{countingSearch, recordingDecode, &recorder};
     std::vector<uint8_t> output(ECC200_MAX_MESSAGE);
     int32_t length = 0;
-    if (runDecodeLoopWith(image, output.data(), &length, kUnreachableLimitMs, hooks) == 1) {
+    if (runDecodeLoopWith(ImagePtr(image), output.data(), &length, kUnreachableLimitMs, kPlatformClock, hooks) == 1) {
         outcome.decoded = true;
         outcome.bytes.assign(output.begin(), output.begin() + length);
         keepCorners(outcome, recorder.lastDecoded);

@@ -2,89 +2,39 @@
 
 #include <cstring>
 
-#include "decode/region_decoder.h"
+#include "decode/decoded_message.h"
 #include "platform/platform.h"
-#include "search/region_search.h"
 
 namespace ecc200 {
 
 namespace {
 
-uint32_t systemTick(void*) { return tickCount(); }
+// The exports' clock: the platform's millisecond tick.
+uint32_t platformTick(void*) { return tickCount(); }
+const SearchClock kExportsClock{platformTick, nullptr};
 
-SymbolRegion searchPass(ScanContext& context, const TimeBudget& budget, void*) {
-    return findNextRegion(context, &budget);
-}
-
-DecodedMessage* decodeCandidate(const PixelImage& image, const SymbolRegion& region, int fixLimit,
-                                void*) {
-    // The exports' documented diagnostic when a message cannot be allocated.
-    return decodeRegion(image, region, fixLimit, MessageAllocationReport::onStandardError);
-}
-
-void freeMessage(DecodedMessage*& message, void*) { destroyMessage(message); }
-
-// Milliseconds since start, the tick difference taken modulo 2^32 and read
-// as a signed number, so that the counter may wrap during a call.
-int32_t elapsedSince(uint32_t start, uint32_t now) {
-    const uint32_t diff = now - start;
-    return diff <= static_cast<uint32_t>(INT32_MAX)
-               ? static_cast<int32_t>(diff)
-               : static_cast<int32_t>(static_cast<int64_t>(diff) - (int64_t{1} << 32));
-}
-
-// A usable message: a length within its own buffer.
-bool messageUsable(const DecodedMessage& message) {
-    return message.outputIdx >= 0 && message.outputIdx <= message.outputSize &&
-           (message.outputIdx == 0 || message.output != nullptr);
+// 1 with the message's bytes in the caller's buffer, or 0 when none decoded.
+int copyOut(const ExactLoopResult& hit, unsigned char* output, int32_t* outputLength) {
+    if (hit.message == nullptr) return 0;
+    *outputLength = hit.message->outputIdx;
+    if (hit.message->outputIdx > 0)
+        std::memcpy(output, hit.message->output, static_cast<size_t>(hit.message->outputIdx));
+    return 1;
 }
 
 }  // namespace
 
-int runDecodeLoopWith(PixelImage* image, unsigned char* output, int32_t* outputLength,
-                      int32_t timeLimitMs, const DecodeLoopHooks& hooks) {
-    if (image == nullptr) return 0;
-    if (output == nullptr || outputLength == nullptr) {
-        destroyPixelImage(image);
-        return 0;
-    }
-
-    ScanContext context = scanContextInit(*image);
-    const uint32_t start = hooks.tick(hooks.user);
-    int result = 0;
-    bool withinLimit = elapsedSince(start, hooks.tick(hooks.user)) <= timeLimitMs;
-    while (withinLimit) {
-        // Every pass gets the whole limit from its own start.
-        const TimeBudget budget(SearchClock{hooks.tick, hooks.user}, timeLimitMs, hooks.tick(hooks.user));
-        const SymbolRegion region = hooks.search(context, budget, hooks.user);
-        if (region.status != regionFound) break;
-
-        DecodedMessage* message = hooks.decode(*image, region, -1, hooks.user);
-        if (message != nullptr) {
-            const bool usable = messageUsable(*message);
-            if (usable) {
-                *outputLength = message->outputIdx;
-                if (message->outputIdx > 0)
-                    std::memcpy(output, message->output, static_cast<size_t>(message->outputIdx));
-            }
-            hooks.destroy(message, hooks.user);
-            if (usable) {
-                result = 1;
-                break;
-            }
-        }
-        withinLimit = elapsedSince(start, hooks.tick(hooks.user)) <= timeLimitMs;
-    }
-
-    scanContextClear(context);
-    destroyPixelImage(image);
-    return result;
+int runDecodeLoopWith(ImagePtr image, unsigned char* output, int32_t* outputLength, int32_t timeLimitMs,
+                      const SearchClock& clock, const ExactLoopHooks& hooks) {
+    if (image == nullptr || output == nullptr || outputLength == nullptr) return 0;
+    return copyOut(runExactDecodeLoopWith(*image, timeLimitMs, clock, hooks), output, outputLength);
 }
 
-int runDecodeLoop(PixelImage* image, unsigned char* output, int32_t* outputLength,
-                  int32_t timeLimitMs) {
-    const DecodeLoopHooks hooks{systemTick, searchPass, decodeCandidate, freeMessage, nullptr};
-    return runDecodeLoopWith(image, output, outputLength, timeLimitMs, hooks);
+int runDecodeLoop(ImagePtr image, unsigned char* output, int32_t* outputLength, int32_t timeLimitMs) {
+    if (image == nullptr || output == nullptr || outputLength == nullptr) return 0;
+    // The exports' documented diagnostic when a message cannot be allocated.
+    return copyOut(runExactDecodeLoop(*image, timeLimitMs, kExportsClock, MessageAllocationReport::onStandardError),
+                   output, outputLength);
 }
 
 }  // namespace ecc200

@@ -1,33 +1,21 @@
-// The time-limited loop behind the three decode exports.
+// The time-limited decode behind the three decode exports: the exports' loop
+// on the platform's clock, its message copied to the caller's buffer.
 #pragma once
 
 #include <cstdint>
 
-#include "decode/decoded_message.h"
 #include "image/pixel_image.h"
-#include "locate/scan_context.h"
-#include "locate/symbol_region.h"
+#include "search/exact_decode_loop.h"
 #include "search/time_budget.h"
 
 namespace ecc200 {
 
-// Takes ownership of image (may be null: returns 0) and frees it before returning.
-int runDecodeLoop(PixelImage* image, unsigned char* output, int32_t* outputLength,
-                  int32_t timeLimitMs);
+// Frees image (may be null: returns 0) before returning.
+int runDecodeLoop(ImagePtr image, unsigned char* output, int32_t* outputLength, int32_t timeLimitMs);
 
-// The loop's collaborators, replaceable as a whole: the millisecond tick, one
-// search pass, the region decoder and the message destructor. runDecodeLoop
-// uses the system tick, findNextRegion, decodeRegion and destroyMessage.
-struct DecodeLoopHooks {
-    uint32_t (*tick)(void* user);
-    SymbolRegion (*search)(ScanContext& context, const TimeBudget& budget, void* user);
-    DecodedMessage* (*decode)(const PixelImage& image, const SymbolRegion& region, int fixLimit,
-                              void* user);
-    void (*destroy)(DecodedMessage*& message, void* user);
-    void* user;
-};
-
-int runDecodeLoopWith(PixelImage* image, unsigned char* output, int32_t* outputLength,
-                      int32_t timeLimitMs, const DecodeLoopHooks& hooks);
+// The same with the clock and the loop's collaborators replaced (tests,
+// measurements, the fuzz targets' counted clock).
+int runDecodeLoopWith(ImagePtr image, unsigned char* output, int32_t* outputLength, int32_t timeLimitMs,
+                      const SearchClock& clock, const ExactLoopHooks& hooks);
 
 }  // namespace ecc200

@@ -5,6 +5,7 @@
 #include "ecc200.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "api/decode_driver.h"
 #include "image/bmp_reader.h"
@@ -18,7 +19,7 @@ const int32_t fixedErrorCount = 0;
 
 int decodeBitmap(HBITMAP bitmap, unsigned char* output, int* outputLength, int timeLimitMs) {
     if (bitmap == nullptr) return 0;
-    return runDecodeLoop(captureBitmap(bitmap), output, outputLength, timeLimitMs);
+    return runDecodeLoop(ImagePtr(captureBitmap(bitmap)), output, outputLength, timeLimitMs);
 }
 
 }  // namespace
@@ -41,7 +42,7 @@ ECC200_API int ECC200_CALL DataMatrixDecodeBitmapFile(const char* path, unsigned
                                                       int timeLimitMs) {
     if (path == nullptr || output == nullptr || outputLength == nullptr) return 0;
     try {
-        return ecc200::runDecodeLoop(ecc200::readBmpFile(path, threshold), output, outputLength,
+        return ecc200::runDecodeLoop(ecc200::ImagePtr(ecc200::readBmpFile(path, threshold)), output, outputLength,
                                      timeLimitMs);
     } catch (...) {
         return 0;
@@ -52,13 +53,13 @@ ECC200_API int ECC200_CALL DataMatrixDecodeImageFile(const char* path, unsigned 
                                                      int* outputLength, int timeLimitMs) {
     if (path == nullptr || output == nullptr || outputLength == nullptr) return 0;
     HBITMAP bitmap = nullptr;
-    ecc200::PixelImage* image = nullptr;
+    ecc200::ImagePtr image;
     try {
         bitmap = ecc200::loadPictureFile(path);
         if (bitmap == nullptr) return 0;
-        image = ecc200::captureBitmap(bitmap);
+        image.reset(ecc200::captureBitmap(bitmap));
     } catch (...) {
-        image = nullptr;
+        image.reset();
     }
     // The loaded bitmap is not needed once captured: freed before the search,
     // so that the call never holds both copies of the picture and the cache.
@@ -70,7 +71,7 @@ ECC200_API int ECC200_CALL DataMatrixDecodeImageFile(const char* path, unsigned 
     }
     if (image == nullptr) return 0;
     try {
-        return ecc200::runDecodeLoop(image, output, outputLength, timeLimitMs);
+        return ecc200::runDecodeLoop(std::move(image), output, outputLength, timeLimitMs);
     } catch (...) {
         return 0;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace ecc200 {
 
@@ -24,6 +25,19 @@ enum class MessageAllocationReport { silent, onStandardError };
 // A zero-filled message for the size, or null (an unknown size, or no memory).
 DecodedMessage* createMessage(int sizeIdx, MessageAllocationReport report = MessageAllocationReport::silent);
 void destroyMessage(DecodedMessage*& message);
+
+// The owner of a message made by createMessage (or a decoder that answers one).
+struct MessageDeleter {
+    void operator()(DecodedMessage* message) const { destroyMessage(message); }
+};
+using MessagePtr = std::unique_ptr<DecodedMessage, MessageDeleter>;
+
+// A message counts when its length lies within its own buffer.
+inline bool messageUsable(const DecodedMessage& message) {
+    return message.outputIdx >= 0 && message.outputIdx <= message.outputSize &&
+           (message.outputIdx == 0 || message.output != nullptr);
+}
+
 // Decodes the data codewords of code into output. 1 when decoded; 0 when the codewords
 // cannot be a message (a Base 256 field that runs past the data codewords).
 int decodeData(DecodedMessage& message, int sizeIdx);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace ecc200 {
 
@@ -68,6 +69,13 @@ enum ImageAttributeId {
 PixelImage* createPixelImage(int32_t width, int32_t height);
 // 1 if there was an image to free; sets the pointer to null.
 int destroyPixelImage(PixelImage*& image);
+
+// The owner of a picture made by createPixelImage (or the readers of files
+// and bitmaps, which answer one).
+struct PixelImageDeleter {
+    void operator()(PixelImage* image) const { destroyPixelImage(image); }
+};
+using ImagePtr = std::unique_ptr<PixelImage, PixelImageDeleter>;
 // -1 for a null image or an id that is not an attribute.
 int32_t imageAttribute(const PixelImage* image, int id);
 // Sets every edge-cache entry to not filled.

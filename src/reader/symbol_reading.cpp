@@ -19,7 +19,7 @@
 #include "reader/strategy.h"
 #include "reader/strategy_gate.h"
 #include "reader/symbol_text.h"
-#include "search/region_search.h"
+#include "search/exact_decode_loop.h"
 #include "search/seed_search.h"
 
 namespace ecc200 {
@@ -29,20 +29,7 @@ namespace {
 uint32_t platformTick(void*) { return tickCount(); }
 const SearchClock kReaderClock{platformTick, nullptr};
 
-// Milliseconds since start, the tick difference read as a signed number so
-// that the counter may wrap during a call.
-int64_t elapsedSince(uint32_t start) {
-    const uint32_t diff = kReaderClock.now() - start;
-    return diff <= static_cast<uint32_t>(INT32_MAX) ? static_cast<int64_t>(diff)
-                                                    : static_cast<int64_t>(diff) - (int64_t{1} << 32);
-}
-
 bool budgetSpent(const TimeBudget& budget) { return budget.spent(); }
-
-bool messageUsable(const DecodedMessage& message) {
-    return message.outputIdx >= 0 && message.outputIdx <= message.outputSize &&
-           (message.outputIdx == 0 || message.output != nullptr);
-}
 
 double distance(const Vec2& a, const Vec2& b) { return vec2Length(Vec2{b.x - a.x, b.y - a.y}); }
 
@@ -299,41 +286,19 @@ DecodedMessage* decodeKeepingFailed(const PixelImage& image, const SymbolRegion&
     return message;
 }
 
-// The exports' loop, exactly: every pass with the whole limit from its own
-// start, the overall limit tested between passes, the first message wins.
+// The exports' loop, exactly (search/exact_decode_loop.h), its symbol in the
+// reader's record.
 ReadOutcome exactRead(PixelImage& source, int32_t limitMs) {
     ReadOutcome outcome;
-    ScanContext context = scanContextInit(source);
-    const uint32_t start = kReaderClock.now();
-    bool timedOut = elapsedSince(start) > limitMs;
-    while (!timedOut) {
-        const TimeBudget budget = TimeBudget::startingNow(kReaderClock, limitMs);
-        const SymbolRegion region = findNextRegion(context, &budget);
-        if (region.status != regionFound) {
-            timedOut = region.status == regionBudgetSpent;
-            break;
-        }
-        DecodedMessage* message = decodeRegion(source, region, -1);
-        if (message != nullptr && messageUsable(*message)) {
-            try {
-                FoundSymbol s = placedSymbol(region, nullptr, source);
-                takePlainData(s, *message);
-                readerAllocationPoint();
-                outcome.symbols.push_back(std::move(s));
-            } catch (...) {
-                destroyMessage(message);
-                scanContextClear(context);
-                throw;
-            }
-            destroyMessage(message);
-            break;
-        }
-        destroyMessage(message);
-        timedOut = elapsedSince(start) > limitMs;
+    const ExactLoopResult hit = runExactDecodeLoop(source, limitMs, kReaderClock, MessageAllocationReport::silent);
+    if (hit.message != nullptr) {
+        FoundSymbol s = placedSymbol(hit.region, nullptr, source);
+        takePlainData(s, *hit.message);
+        readerAllocationPoint();
+        outcome.symbols.push_back(std::move(s));
     }
-    scanContextClear(context);
     outcome.status = !outcome.symbols.empty() ? ECC200_STATUS_DECODED
-                     : timedOut              ? ECC200_STATUS_TIME_LIMIT
+                     : hit.timedOut          ? ECC200_STATUS_TIME_LIMIT
                                              : ECC200_STATUS_NO_SYMBOL;
     return outcome;
 }

@@ -38,12 +38,6 @@ SymbolRegion filteredAttempt(ScanContext& context, int32_t x, int32_t y, void* u
     return attemptUnlessSkipped(context, x, y, *static_cast<AttemptFilter*>(user)->hooks);
 }
 
-// A message counts when its length lies within its own buffer.
-bool messageUsable(const DecodedMessage& message) {
-    return message.outputIdx >= 0 && message.outputIdx <= message.outputSize &&
-           (message.outputIdx == 0 || message.output != nullptr);
-}
-
 // The candidate's message when it decodes to a usable one, else null.
 DecodedMessage* decodeCandidate(const PixelImage& image, const SymbolRegion& region,
                                 const SeedSearchHooks& hooks) {

@@ -29,7 +29,6 @@ struct LoopScript {
     std::vector<int> fixLimits;
     int32_t widthSeen = 0;
     int created = 0;
-    int destroyed = 0;
 };
 
 uint32_t scriptTick(void* user) {
@@ -56,26 +55,19 @@ DecodedMessage* scriptDecode(const PixelImage&, const SymbolRegion& region, int 
     s.fixLimits.push_back(fixLimit);
     const int32_t len = s.passes[static_cast<size_t>(region.sizeIdx)].messageLen;
     if (len < 0) return nullptr;
-    auto* message = new DecodedMessage{};
-    message->outputSize = 64;
+    // The smallest size's message: 8 codewords, room for 80 bytes. The loop
+    // owns it from here (a leak fails the sanitizer build's run).
+    DecodedMessage* message = createMessage(0);
+    if (message == nullptr) return nullptr;
     message->outputIdx = len;
-    message->output = new uint8_t[64];
     for (int i = 0; i < 64; ++i) message->output[i] = static_cast<uint8_t>(region.sizeIdx * 16 + i);
     ++s.created;
     return message;
 }
 
-void scriptDestroy(DecodedMessage*& message, void* user) {
-    auto& s = *static_cast<LoopScript*>(user);
-    delete[] message->output;
-    delete message;
-    message = nullptr;
-    ++s.destroyed;
-}
+SearchClock clockOf(LoopScript& script) { return {scriptTick, &script}; }
 
-DecodeLoopHooks hooksFor(LoopScript& script) {
-    return {scriptTick, scriptSearch, scriptDecode, scriptDestroy, &script};
-}
+ExactLoopHooks hooksFor(LoopScript& script) { return {scriptSearch, scriptDecode, &script}; }
 
 struct Output {
     unsigned char bytes[ECC200_MAX_MESSAGE + 16];
@@ -89,7 +81,7 @@ struct Output {
 };
 
 int runScripted(LoopScript& script, Output& out, int32_t limit, int32_t width = 50) {
-    return runDecodeLoopWith(createPixelImage(width, 40), out.bytes, &out.length, limit,
+    return runDecodeLoopWith(ImagePtr(createPixelImage(width, 40)), out.bytes, &out.length, limit, clockOf(script),
                              hooksFor(script));
 }
 
@@ -97,7 +89,7 @@ TEST(DecodeLoop, NullImageFails) {
     Output out;
     LoopScript script;
     script.ticks = {0};
-    EXPECT_EQ(runDecodeLoopWith(nullptr, out.bytes, &out.length, 100, hooksFor(script)), 0);
+    EXPECT_EQ(runDecodeLoopWith(nullptr, out.bytes, &out.length, 100, clockOf(script), hooksFor(script)), 0);
     EXPECT_EQ(runDecodeLoop(nullptr, out.bytes, &out.length, 100), 0);
     EXPECT_TRUE(script.budgets.empty());
 }
@@ -107,10 +99,11 @@ TEST(DecodeLoop, NullOutputsFailAndStillFreeTheImage) {
     LoopScript script;
     script.ticks = {0};
     script.passes = {{0, 3}};
-    EXPECT_EQ(runDecodeLoopWith(createPixelImage(5, 5), nullptr, &out.length, 100,
+    EXPECT_EQ(runDecodeLoopWith(ImagePtr(createPixelImage(5, 5)), nullptr, &out.length, 100, clockOf(script),
                                 hooksFor(script)),
               0);
-    EXPECT_EQ(runDecodeLoopWith(createPixelImage(5, 5), out.bytes, nullptr, 100, hooksFor(script)),
+    EXPECT_EQ(runDecodeLoopWith(ImagePtr(createPixelImage(5, 5)), out.bytes, nullptr, 100, clockOf(script),
+                                hooksFor(script)),
               0);
     EXPECT_TRUE(script.budgets.empty());
     EXPECT_EQ(out.length, -12345);
@@ -138,7 +131,6 @@ TEST(DecodeLoop, FirstDecodedCandidateIsCopiedExactly) {
     EXPECT_TRUE(out.untouchedFrom(5));
     EXPECT_EQ(script.budgets.size(), 2u);  // no search after the success
     EXPECT_EQ(script.created, 1);
-    EXPECT_EQ(script.destroyed, 1);
     EXPECT_EQ(script.fixLimits, (std::vector<int>{-1, -1}));
 }
 
@@ -150,7 +142,7 @@ TEST(DecodeLoop, EmptyMessageSucceedsWithLengthZero) {
     EXPECT_EQ(runScripted(script, out, 10), 1);
     EXPECT_EQ(out.length, 0);
     EXPECT_TRUE(out.untouchedFrom(0));
-    EXPECT_EQ(script.destroyed, 1);
+    EXPECT_EQ(script.created, 1);
 }
 
 TEST(DecodeLoop, SearchFailureEndsTheCallUntouched) {
@@ -219,7 +211,7 @@ TEST(DecodeLoop, OverallLimitEndsAfterARejectedCandidate) {
 TEST(DecodeLoop, RealStagesOnABlankPictureFail) {
     for (int32_t limit : {-1, 0, 1000}) {
         Output out;
-        EXPECT_EQ(runDecodeLoop(createPixelImage(64, 48), out.bytes, &out.length, limit), 0);
+        EXPECT_EQ(runDecodeLoop(ImagePtr(createPixelImage(64, 48)), out.bytes, &out.length, limit), 0);
         EXPECT_EQ(out.length, -12345);
         EXPECT_TRUE(out.untouchedFrom(0));
     }

@@ -38,7 +38,7 @@ DecodeOutcome decodeColourPicture(PixelImage* image) {
     std::vector<unsigned char> buffer(ECC200_MAX_MESSAGE + 16, kMarker);
     int32_t length = kLengthMarker;
     DecodeOutcome outcome;
-    outcome.result = runDecodeLoop(image, buffer.data(), &length, kLimitMs);
+    outcome.result = runDecodeLoop(ImagePtr(image), buffer.data(), &length, kLimitMs);
     outcome.length = length;
     const int copied = outcome.result == 1 ? std::max(length, 0) : 0;
     outcome.message = bytesOf(buffer.data(), copied);

@@ -38,7 +38,7 @@ DecodeOutcome decodeWithLoop(const PixelImage& picture) {
     std::memcpy(copy->pixels, picture.pixels, static_cast<size_t>(picture.width) * picture.height * 3);
     std::vector<unsigned char> buffer(ECC200_MAX_MESSAGE + 16, kMarker);
     int32_t length = kLengthMarker;
-    const int result = runDecodeLoop(copy, buffer.data(), &length, kLimitMs);
+    const int result = runDecodeLoop(ImagePtr(copy), buffer.data(), &length, kLimitMs);
     return outcomeOf(result, length, buffer);
 }
 

@@ -2,17 +2,11 @@
 // also when an assertion returns early.
 #pragma once
 
-#include <memory>
-
 #include "image/pixel_image.h"
 
 namespace ecc200::testing {
 
-struct PixelImageDeleter {
-    void operator()(PixelImage* image) const { destroyPixelImage(image); }
-};
-
 // Use release() to hand the picture to code that destroys it itself.
-using OwnedImage = std::unique_ptr<PixelImage, PixelImageDeleter>;
+using OwnedImage = ImagePtr;
 
 }  // namespace ecc200::testing
