@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "decode/region_decoder.h"
 #include "platform/platform.h"
@@ -39,11 +41,10 @@ SymbolRegion filteredAttempt(ScanContext& context, int32_t x, int32_t y, void* u
 }
 
 // The candidate's message when it decodes to a usable one, else null.
-DecodedMessage* decodeCandidate(const PixelImage& image, const SymbolRegion& region,
-                                const SeedSearchHooks& hooks) {
-    DecodedMessage* message = hooks.decode != nullptr ? hooks.decode(image, region, hooks.user)
-                                                      : decodeRegion(image, region, -1);
-    if (message != nullptr && !messageUsable(*message)) destroyMessage(message);
+MessagePtr decodeCandidate(const PixelImage& image, const SymbolRegion& region, const SeedSearchHooks& hooks) {
+    MessagePtr message(hooks.decode != nullptr ? hooks.decode(image, region, hooks.user)
+                                               : decodeRegion(image, region, -1));
+    if (message != nullptr && !messageUsable(*message)) message.reset();
     return message;
 }
 
@@ -56,9 +57,9 @@ SeedSearchHit searchSequentially(ScanContext& context, const TimeBudget* budget,
         hit.region = findNextRegionWith(context, budget, searchHooks);
         hit.status = hit.region.status;
         if (hit.status != regionFound) return hit;
-        DecodedMessage* message = decodeCandidate(*context.image, hit.region, hooks);
+        MessagePtr message = decodeCandidate(*context.image, hit.region, hooks);
         if (message != nullptr) {
-            hit.message = message;
+            hit.message = message.release();
             return hit;
         }
     }
@@ -115,9 +116,9 @@ bool searchAlone(ScanContext& context, const TimeBudget& budget, const SeedSearc
         hit.status = hit.region.status;
         if (hit.status == regionBudgetSpent && run.over) return false;
         if (hit.status != regionFound) return true;
-        DecodedMessage* message = decodeCandidate(*context.image, hit.region, hooks);
+        MessagePtr message = decodeCandidate(*context.image, hit.region, hooks);
         if (message != nullptr) {
-            hit.message = message;
+            hit.message = message.release();
             return true;
         }
     }
@@ -151,7 +152,7 @@ struct Seed {
 // to the first that decodes.
 struct ChunkResult {
     int32_t hit;              // batch index of the seed that decoded; -1 for none
-    DecodedMessage* message;  // its message
+    MessagePtr message;       // its message
     SymbolRegion hitRegion;
     SymbolRegion lastRegion;  // of the last seed attempted without decoding
 };
@@ -202,10 +203,10 @@ void attemptChunk(Batch& batch, ScanContext& context, int32_t chunk) {
             seed.skipped ? skippedSeedRegion() : reportedAttempt(context, seed.x, seed.y, *batch.hooks);
         seed.done = true;
         if (region.status == regionFound) {
-            DecodedMessage* message = decodeCandidate(*context.image, region, *batch.hooks);
+            MessagePtr message = decodeCandidate(*context.image, region, *batch.hooks);
             if (message != nullptr) {
                 result.hit = i;
-                result.message = message;
+                result.message = std::move(message);
                 result.hitRegion = region;
                 lowerFirstHit(batch.firstHit, i);
                 return;
@@ -316,13 +317,13 @@ BatchEnd runBatch(ScanContext& context, const TimeBudget* budget, const SeedSear
     const int32_t chunkCount = (count + chunkSize - 1) / chunkSize;
     for (int32_t c = 0; c < chunkCount; ++c) {
         chunks[c].hit = -1;
-        chunks[c].message = nullptr;
+        chunks[c].message.reset();
         chunks[c].lastRegion = SymbolRegion{};
     }
     Batch batch{&context, budget, &hooks, seeds, chunks, count, chunkSize, {0}, {count}, {false}, {false}, {false}, {}};
     runWorkers(workers < chunkCount ? workers : chunkCount, batchWorker, &batch);
     if (batch.error) {
-        for (int32_t c = 0; c < chunkCount; ++c) destroyMessage(chunks[c].message);
+        for (int32_t c = 0; c < chunkCount; ++c) chunks[c].message.reset();
         std::rethrow_exception(batch.error);
     }
 
@@ -333,12 +334,12 @@ BatchEnd runBatch(ScanContext& context, const TimeBudget* budget, const SeedSear
     const int32_t first = batch.firstHit.load();
     const int32_t keep = first < done ? first / chunkSize : -1;
     for (int32_t c = 0; c < chunkCount; ++c) {
-        if (c != keep) destroyMessage(chunks[c].message);
+        if (c != keep) chunks[c].message.reset();
     }
     if (keep >= 0) {
         hit.status = regionFound;
         hit.region = chunks[keep].hitRegion;
-        hit.message = chunks[keep].message;
+        hit.message = chunks[keep].message.release();
         context.grid = gridAfterSeeds(batchStart, first + 1);
         return BatchEnd::decoded;
     }
