@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-#include "decode/deconvolved_sampling.h"
-#include "decode/fixed_pattern_fit.h"
 #include "decode/region_decoder.h"
-#include "decode/sharpened_sampling.h"
 #include "decode/symbol_size.h"
-#include "decode/timing_period.h"
-#include "decode/timing_grid_sampling.h"
+#include "reader/decoders/deconvolved_sampling.h"
+#include "reader/decoders/fixed_pattern_fit.h"
+#include "reader/decoders/sharpened_sampling.h"
+#include "reader/decoders/timing_grid_sampling.h"
+#include "reader/decoders/timing_period.h"
 
 namespace ecc200 {
 

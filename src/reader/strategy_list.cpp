@@ -2,10 +2,10 @@
 // follows their tuning.
 #include <cstddef>
 
-#include "decode/damaged_reading.h"
 #include "decode/region_decoder.h"
-#include "decode/timing_grid_sampling.h"
 #include "ecc200.h"
+#include "reader/decoders/damaged_reading.h"
+#include "reader/decoders/timing_grid_sampling.h"
 #include "reader/pattern_fit_search.h"
 #include "reader/place_map.h"
 #include "reader/strategy.h"

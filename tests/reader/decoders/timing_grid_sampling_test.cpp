@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "decode/timing_grid_sampling.h"
 #include "locate/scan_context.h"
+#include "reader/decoders/timing_grid_sampling.h"
 #include "search/region_search.h"
 #include "support/owned_image.h"
 #include "support/symbol_renderer.h"

@@ -1,4 +1,4 @@
-#include "decode/deconvolved_sampling.h"
+#include "reader/decoders/deconvolved_sampling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "decode/data_module_states.h"
-#include "decode/fixed_pattern_fit.h"
 #include "decode/region_decoder.h"
 #include "decode/symbol_size.h"
 #include "geometry/color.h"
 #include "geometry/mat3.h"
+#include "reader/decoders/fixed_pattern_fit.h"
 
 namespace ecc200 {
 

@@ -8,12 +8,12 @@
 
 #include <string>
 
-#include "decode/deconvolved_sampling.h"
-#include "decode/fixed_pattern_fit.h"
 #include "decode/region_decoder.h"
-#include "decode/sharpened_sampling.h"
 #include "decode/symbol_size.h"
 #include "locate/scan_context.h"
+#include "reader/decoders/deconvolved_sampling.h"
+#include "reader/decoders/fixed_pattern_fit.h"
+#include "reader/decoders/sharpened_sampling.h"
 #include "support/owned_image.h"
 #include "support/symbol_renderer.h"
 #include "support/zint_symbol.h"

@@ -1,4 +1,4 @@
-#include "decode/timing_grid_sampling.h"
+#include "reader/decoders/timing_grid_sampling.h"
 
 #include <cmath>
 

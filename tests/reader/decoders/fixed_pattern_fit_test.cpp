@@ -5,11 +5,11 @@
 
 #include <cmath>
 
-#include "decode/fixed_pattern_fit.h"
 #include "decode/region_decoder.h"
 #include "decode/symbol_size.h"
-#include "decode/timing_period.h"
 #include "locate/scan_context.h"
+#include "reader/decoders/fixed_pattern_fit.h"
+#include "reader/decoders/timing_period.h"
 #include "support/owned_image.h"
 #include "support/symbol_renderer.h"
 #include "support/zint_symbol.h"

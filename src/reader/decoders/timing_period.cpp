@@ -1,4 +1,4 @@
-#include "decode/timing_period.h"
+#include "reader/decoders/timing_period.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "decode/sharpened_sampling.h"
+#include "reader/decoders/sharpened_sampling.h"
 
 #include <memory>
 #include <new>

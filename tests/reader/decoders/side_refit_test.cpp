@@ -1,4 +1,4 @@
-#include "locate/side_refit.h"
+#include "reader/decoders/side_refit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "decode/damaged_size_detection.h"
+#include "reader/decoders/damaged_size_detection.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "decode/fixed_pattern_fit.h"
+#include "reader/decoders/fixed_pattern_fit.h"
 
 #include <cmath>
 

@@ -1,14 +1,14 @@
-#include "decode/damaged_reading.h"
+#include "reader/decoders/damaged_reading.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "decode/damaged_size_detection.h"
 #include "decode/region_decoder.h"
 #include "decode/size_detection.h"
-#include "decode/timing_grid_sampling.h"
 #include "locate/scan_context.h"
-#include "locate/side_refit.h"
+#include "reader/decoders/damaged_size_detection.h"
+#include "reader/decoders/side_refit.h"
+#include "reader/decoders/timing_grid_sampling.h"
 
 namespace ecc200 {
 
