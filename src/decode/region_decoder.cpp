@@ -1,4 +1,6 @@
-// One candidate from sampled modules to message bytes.
+// One candidate from sampled modules to message bytes: the exports' decoder.
+// Pinned: its results are fixed by bench/golden/exact.txt (src/README.md);
+// check any change with ctest --preset default -L golden.
 #include "decode/region_decoder.h"
 
 #include "decode/module_placement.h"

@@ -1,3 +1,7 @@
+// Size detection: a candidate's size from its timing edges, and its colour
+// axis.
+// Pinned: its results are fixed by bench/golden/exact.txt (src/README.md);
+// check any change with ctest --preset default -L golden.
 #include "decode/size_detection.h"
 
 #include <cmath>

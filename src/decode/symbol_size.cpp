@@ -1,4 +1,6 @@
 // The ECC 200 symbol attribute table and its queries.
+// Pinned: its results are fixed by bench/golden/exact.txt (src/README.md);
+// check any change with ctest --preset default -L golden.
 #include "decode/symbol_size.h"
 
 #include <cstdint>

@@ -1,5 +1,6 @@
-// The exports' loop. Pinned: any change here must leave bench/golden/exact.txt
-// as it is (ctest --preset default -L golden).
+// The exports' loop.
+// Pinned: its results are fixed by bench/golden/exact.txt (src/README.md);
+// check any change with ctest --preset default -L golden.
 #include "search/exact_decode_loop.h"
 
 #include <utility>

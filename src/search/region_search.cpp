@@ -1,5 +1,7 @@
 // The region search: the loop that joins locating and decoding. Each seed
 // runs through the locator's stages, and size detection is a candidate's last.
+// Pinned: its results are fixed by bench/golden/exact.txt (src/README.md);
+// check any change with ctest --preset default -L golden.
 #include "search/region_search.h"
 
 #include "decode/size_detection.h"

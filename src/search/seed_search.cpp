@@ -1,3 +1,7 @@
+// The exact search on one or several threads: the same answers as the
+// region search.
+// Pinned: its results are fixed by bench/golden/exact.txt (src/README.md);
+// check any change with ctest --preset default -L golden.
 #include "search/seed_search.h"
 
 #include <atomic>
