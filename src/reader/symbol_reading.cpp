@@ -16,6 +16,8 @@
 #include "locate/search_grid.h"
 #include "platform/platform.h"
 #include "reader/reader_memory.h"
+#include "reader/effort_reading.h"
+#include "reader/found_symbols.h"
 #include "reader/seed_search.h"
 #include "reader/place_map.h"
 #include "reader/strategy.h"
@@ -41,65 +43,6 @@ bool messageUsable(const DecodedMessage& message) {
     return message.outputIdx >= 0 && message.outputIdx <= message.outputSize &&
            (message.outputIdx == 0 || message.output != nullptr);
 }
-
-double distance(const Vec2& a, const Vec2& b) { return vec2Length(Vec2{b.x - a.x, b.y - a.y}); }
-
-// The region's outline in source coordinates (through toSource, when given)
-// with its size; the data are left to the caller.
-FoundSymbol placedSymbol(const SymbolRegion& region, const DerivedPicture* derived, const PixelImage& source) {
-    FoundSymbol s;
-    s.outline = SymbolOutline{{region.bottomLeft, region.bottomRight, region.topRight, region.topLeft}};
-    if (derived != nullptr) {
-        for (Vec2& c : s.outline.corners) c = derivedPointToSource(*derived, source, c);
-        s.mirrored = derived->mirrored;
-    }
-    s.sizeIdx = region.sizeIdx;
-    s.rows = region.symbolRows;
-    s.cols = region.symbolCols;
-    const Vec2* c = s.outline.corners;
-    s.moduleSize = std::min(distance(c[0], c[1]) / std::max(1, s.cols), distance(c[0], c[3]) / std::max(1, s.rows));
-    return s;
-}
-
-// The plain data bytes, as the decode exports give them.
-void takePlainData(FoundSymbol& s, const DecodedMessage& message) {
-    readerAllocationPoint();
-    s.content.data.assign(message.output, message.output + message.outputIdx);
-    s.errorsCorrected = message.correctedCount;
-    s.hasText = symbolText(s.content, s.text);
-}
-
-// The transmitted data and its content flags; the plain bytes should the
-// content decoder refuse what the data decoder took.
-void takeContent(FoundSymbol& s, const DecodedMessage& message) {
-    readerAllocationPoint();
-    const int dataWords = symbolAttribute(attrDataWords, s.sizeIdx);
-    if (dataWords < 1 || dataWords > message.codeSize ||
-        decodeSymbolContent(message.code, dataWords, s.content) != 1) {
-        s.content = SymbolContent{};
-        takePlainData(s, message);
-        return;
-    }
-    s.hasContent = true;
-    s.errorsCorrected = message.correctedCount;
-    s.hasText = symbolText(s.content, s.text);
-}
-
-// The outlines a search passes over: the symbols found so far.
-struct KnownSymbols {
-    std::vector<FoundSymbol> found;
-
-    bool covers(const Vec2& p) const {
-        for (const FoundSymbol& s : found)
-            if (outlineContains(s.outline, p, s.moduleSize)) return true;
-        return false;
-    }
-    bool overlaps(const SymbolOutline& outline) const {
-        for (const FoundSymbol& s : found)
-            if (outlinesOverlap(s.outline, outline)) return true;
-        return false;
-    }
-};
 
 // Regions kept from the seed search's threads, at most a bounded number
 // (memory on a picture full of clutter); one that cannot be kept (out of
@@ -376,8 +319,7 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
             destroyMessage(hit.message);
             if (duplicate) continue;
             symbol.strategy = strategy;
-            readerAllocationPoint();
-            known.found.push_back(std::move(symbol));
+            known.add(std::move(symbol));
         }
     } catch (...) {
         scanContextClear(context);
@@ -406,8 +348,7 @@ struct RoughOutlineSink {
             if (!sink.known.overlaps(symbol.outline)) {
                 takeContent(symbol, *message);
                 symbol.strategy = sink.strategy;
-                readerAllocationPoint();
-                sink.known.found.push_back(std::move(symbol));
+                sink.known.add(std::move(symbol));
             }
         } catch (...) {
             destroyMessage(message);
@@ -507,8 +448,7 @@ bool decodeFailedCandidates(FailedCandidates& failed, const PixelImage& source, 
         }
         destroyMessage(message);
         symbol.strategy = failed.strategy()->id;
-        readerAllocationPoint();
-        known.found.push_back(std::move(symbol));
+        known.add(std::move(symbol));
     }
     return false;
 }
@@ -546,35 +486,24 @@ bool decodeNearMisses(NearMisses& nearMisses, const PixelImage& source, const Re
         destroyMessage(message);
         if (duplicate) continue;
         symbol.strategy = nearMisses.strategy()->id;
-        readerAllocationPoint();
-        known.found.push_back(std::move(symbol));
+        known.add(std::move(symbol));
     }
     return false;
 }
 
-void putInReadingOrder(std::vector<FoundSymbol>& symbols, int32_t height) {
-    std::vector<SymbolOutline> outlines;
-    outlines.reserve(symbols.size());
-    for (const FoundSymbol& s : symbols) {
-        SymbolOutline o = s.outline;
-        for (Vec2& c : o.corners) c = topLeftOrigin(c, height);
-        outlines.push_back(o);
-    }
-    std::vector<FoundSymbol> ordered;
-    ordered.reserve(symbols.size());
-    for (const SymbolOutline* o : readingOrder(outlines))
-        ordered.push_back(std::move(symbols[static_cast<size_t>(o - outlines.data())]));
-    symbols.swap(ordered);
-}
-
 }  // namespace
 
-Vec2 topLeftOrigin(const Vec2& locatorPoint, int32_t pictureHeight) {
-    return Vec2{locatorPoint.x + 0.5, static_cast<double>(pictureHeight) - 0.5 - locatorPoint.y};
+void finishOutcome(ReadOutcome& outcome, KnownSymbols& known, bool timedOut, int32_t pictureHeight) {
+    outcome.symbols = std::move(known.found);
+    putInReadingOrder(outcome.symbols, pictureHeight);
+    outcome.status = !outcome.symbols.empty() ? ECC200_STATUS_DECODED
+                     : timedOut              ? ECC200_STATUS_TIME_LIMIT
+                                             : ECC200_STATUS_NO_SYMBOL;
 }
 
 ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
     if (settings.exact) return exactRead(source, settings.timeLimitMs);
+    if (settings.effort != ECC200_EFFORT_THOROUGH) return readWithEffort(source, settings);
     ReadOutcome outcome;
     if (settings.timeLimitMs < 0) {
         outcome.status = ECC200_STATUS_TIME_LIMIT;
@@ -605,11 +534,7 @@ ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
         timedOut = decodeNearMisses(nearMisses, source, settings, budget, known);
     if (!timedOut && !enough(known, settings))
         timedOut = searchWithStrategies(source, settings, budget, places, known, rough, outcome.strategyRuns);
-    outcome.symbols = std::move(known.found);
-    putInReadingOrder(outcome.symbols, source.height);
-    outcome.status = !outcome.symbols.empty() ? ECC200_STATUS_DECODED
-                     : timedOut              ? ECC200_STATUS_TIME_LIMIT
-                                             : ECC200_STATUS_NO_SYMBOL;
+    finishOutcome(outcome, known, timedOut, source.height);
     return outcome;
 }
 
