@@ -21,6 +21,7 @@ struct AttemptFilter {
 // The attempt at (x, y), told to the noteAttempt hook.
 SymbolRegion reportedAttempt(ScanContext& context, int32_t x, int32_t y, const SeedSearchHooks& hooks) {
     const SymbolRegion region = tryRegionAt(context, x, y);
+    if (hooks.attempts != nullptr) ++*hooks.attempts;
     if (hooks.noteAttempt != nullptr) hooks.noteAttempt(x, y, region, hooks.user);
     return region;
 }
@@ -348,12 +349,15 @@ struct BatchStorage {
 
 enum class BatchEnd { goOn, decoded, budgetSpent, gridExhausted };
 
-// Tells the note hooks of the first `seeds` seeds of the batch, in order, as
-// the sequential search tells them: the attempt, then a found candidate
-// that did not decode.
+// Counts and tells the note hooks of the first `seeds` seeds of the batch,
+// in order, as the sequential search tells them: the attempt, then a found
+// candidate that did not decode.
 void noteInOrder(const Batch& batch, int32_t seeds) {
-    if (batch.regions == nullptr) return;
     const SeedSearchHooks& hooks = *batch.hooks;
+    if (hooks.attempts != nullptr) {
+        for (int32_t i = 0; i < seeds; ++i) *hooks.attempts += batch.seeds[i].skipped ? 0 : 1;
+    }
+    if (batch.regions == nullptr) return;
     for (int32_t i = 0; i < seeds; ++i) {
         const Seed& seed = batch.seeds[i];
         if (seed.skipped) continue;

@@ -26,11 +26,13 @@ struct SeedSearchHooks {
     // Told each found candidate whose message did not decode (or was not
     // usable), right after its attempt was told. May be null.
     void (*noteUndecoded)(const SymbolRegion& region, void* user) = nullptr;
+    // When not null, counts the attempts at seeds that were not passed over.
+    int64_t* attempts = nullptr;
     // Both note hooks are called on the calling thread only, in grid order,
     // once for each attempt the sequential search makes: on any number of
     // threads they are told the same attempts in the same order, never those
     // of seeds beyond the answer (when the budget is spent, those of the
-    // attempted prefix).
+    // attempted prefix). The count of attempts is kept the same way.
 };
 
 struct SeedSearchHit {
