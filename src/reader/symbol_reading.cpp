@@ -1,20 +1,18 @@
 #include "reader/symbol_reading.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "decode/region_decoder.h"
 #include "decode/symbol_size.h"
 #include "ecc200.h"
-#include "geometry/mat3.h"
 #include "locate/region_search.h"
 #include "locate/scan_context.h"
 #include "locate/search_grid.h"
 #include "platform/platform.h"
+#include "reader/exact_pass_candidates.h"
 #include "reader/reader_memory.h"
 #include "reader/effort_reading.h"
 #include "reader/found_symbols.h"
@@ -44,149 +42,6 @@ bool messageUsable(const DecodedMessage& message) {
            (message.outputIdx == 0 || message.output != nullptr);
 }
 
-// Regions kept from the seed search's threads, at most a bounded number
-// (memory on a picture full of clutter); one that cannot be kept (out of
-// memory, or beyond the bound) is dropped.
-class KeptRegions {
-public:
-    explicit KeptRegions(size_t maxKept) : maxKept_(maxKept) {}
-    KeptRegions(const KeptRegions&) = delete;
-    KeptRegions& operator=(const KeptRegions&) = delete;
-
-    void keep(const SymbolRegion& region) {
-        while (lock_.test_and_set(std::memory_order_acquire)) {
-        }
-        try {
-            if (regions_.size() < maxKept_) regions_.push_back(region);
-        } catch (...) {
-        }
-        lock_.clear(std::memory_order_release);
-    }
-
-    // Once the search is over.
-    std::vector<SymbolRegion>& regions() { return regions_; }
-
-private:
-    size_t maxKept_;
-    std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
-    std::vector<SymbolRegion> regions_;
-};
-
-// The candidates that the exact pass found and its decoder did not read, kept
-// for a strategy that decodes candidates otherwise (its decoding waits until
-// that pass is over, so that a picture the exact pass reads costs nothing
-// more). Filled from the seed search's threads.
-class FailedCandidates {
-public:
-    explicit FailedCandidates(const Strategy* strategy) : strategy_(strategy) {}
-    FailedCandidates(const FailedCandidates&) = delete;
-    FailedCandidates& operator=(const FailedCandidates&) = delete;
-
-    // The strategy that decodes them; null: none is kept.
-    const Strategy* strategy() const { return strategy_; }
-
-    // A candidate that cannot be kept (out of memory, or beyond kMaxKept) is
-    // dropped.
-    void keep(const SymbolRegion& region) { kept_.keep(region); }
-
-    // From the top of the picture down, then left to right, so that the order
-    // does not depend on the threads' timing; a candidate that a speculative
-    // thread and the search both attempted appears once. Called once the
-    // search is over.
-    std::vector<SymbolRegion>& sorted() {
-        std::vector<SymbolRegion>& regions = kept_.regions();
-        auto key = [](const SymbolRegion& r) {
-            return std::make_tuple(-(r.bottomLeft.y + r.topRight.y), r.bottomLeft.x + r.topRight.x, r.bottomLeft.x,
-                                   r.bottomLeft.y, r.bottomRight.x, r.bottomRight.y, r.topRight.x, r.topRight.y,
-                                   r.topLeft.x, r.topLeft.y, r.sizeIdx);
-        };
-        std::sort(regions.begin(), regions.end(),
-                  [&](const SymbolRegion& a, const SymbolRegion& b) { return key(a) < key(b); });
-        regions.erase(std::unique(regions.begin(), regions.end(),
-                                  [&](const SymbolRegion& a, const SymbolRegion& b) { return key(a) == key(b); }),
-                      regions.end());
-        return regions;
-    }
-
-private:
-    // Bounds the memory a picture full of clutter takes; far above the
-    // outlines of any picture with symbols.
-    static constexpr size_t kMaxKept = 16384;
-    const Strategy* strategy_;
-    KeptRegions kept_{kMaxKept};
-};
-
-// The exact pass's near misses, for the strategy that decodes them
-// (fromNearMisses), kept only while it is allowed. Filled from the seed
-// search's threads.
-class NearMisses {
-public:
-    explicit NearMisses(const Strategy* strategy) : strategy_(strategy) {}
-    NearMisses(const NearMisses&) = delete;
-    NearMisses& operator=(const NearMisses&) = delete;
-
-    // The strategy that decodes them; null: none is kept.
-    const Strategy* strategy() const { return strategy_; }
-
-    // A near miss with its corners where its transforms put them (a rejected
-    // calibration may have left others in the record). One that cannot be
-    // kept (out of memory, or beyond kMaxKept) is dropped.
-    void keep(const SymbolRegion& region) {
-        SymbolRegion kept = region;
-        if (!mat3ApplyPoint(kept.bottomLeft, Vec2{0, 0}, region.fit2raw) ||
-            !mat3ApplyPoint(kept.bottomRight, Vec2{1, 0}, region.fit2raw) ||
-            !mat3ApplyPoint(kept.topRight, Vec2{1, 1}, region.fit2raw) ||
-            !mat3ApplyPoint(kept.topLeft, Vec2{0, 1}, region.fit2raw))
-            return;
-        kept_.keep(kept);
-    }
-
-    // Groups of near misses whose corners round to the same pixels (the many
-    // seeds along one symbol's edges locate it again and again), one of each,
-    // the groups of most seeds first, ties in picture order (top down, then
-    // left to right), so that the order does not depend on the threads'
-    // timing. Called once the search is over.
-    std::vector<SymbolRegion>& ordered() {
-        std::vector<SymbolRegion>& regions = kept_.regions();
-        auto key = [](const SymbolRegion& r, bool rounded) {
-            auto at = [rounded](double v) { return rounded ? std::round(v) : v; };
-            return std::make_tuple(-at(r.bottomLeft.y + r.topRight.y), at(r.bottomLeft.x + r.topRight.x),
-                                   at(r.bottomLeft.x), at(r.bottomLeft.y), at(r.bottomRight.x), at(r.bottomRight.y),
-                                   at(r.topRight.x), at(r.topRight.y), at(r.topLeft.x), at(r.topLeft.y));
-        };
-        std::sort(regions.begin(), regions.end(), [&](const SymbolRegion& a, const SymbolRegion& b) {
-            return std::make_pair(key(a, true), key(a, false)) < std::make_pair(key(b, true), key(b, false));
-        });
-        std::vector<SeedGroup> groups;
-        for (size_t i = 0; i < regions.size(); ++i) {
-            if (i == 0 || key(regions[i], true) != key(regions[i - 1], true)) groups.push_back(SeedGroup{i, 0});
-            ++groups.back().seeds;
-        }
-        std::sort(groups.begin(), groups.end(), [](const SeedGroup& a, const SeedGroup& b) {
-            return a.seeds != b.seeds ? a.seeds > b.seeds : a.first < b.first;
-        });
-        std::vector<SymbolRegion> ordered;
-        ordered.reserve(groups.size());
-        for (const SeedGroup& g : groups) ordered.push_back(regions[g.first]);
-        regions.swap(ordered);
-        return regions;
-    }
-
-private:
-    // The first of a group in the sorted list, and how many seeds gave it. A
-    // type of this file, so that the standard containers made for it stay
-    // out of the shared library's symbols.
-    struct SeedGroup {
-        size_t first;
-        size_t seeds;
-    };
-    // Bounds the memory a picture full of clutter takes; far above the
-    // near misses of any picture with symbols.
-    static constexpr size_t kMaxKept = 65536;
-    const Strategy* strategy_;
-    KeptRegions kept_{kMaxKept};
-};
-
 // One search over one picture: the source, or a strategy's derived picture.
 struct PictureSearch {
     const KnownSymbols* known;
@@ -209,9 +64,7 @@ bool seedPassedOver(int32_t x, int32_t y, void* user) {
     Vec2 p{static_cast<double>(x), static_cast<double>(y)};
     if (search.derived != nullptr) p = derivedPointToSource(*search.derived, *search.source, p);
     if (search.gate != nullptr && !search.gate->lets(p)) return true;
-    if (search.known->covers(p)) return true;
-    if (search.seedsTried != nullptr) ++*search.seedsTried;
-    return false;
+    return search.known->covers(p);
 }
 
 // What the exact pass keeps of an attempt: how far it got at its seed, the
@@ -229,15 +82,11 @@ DecodedMessage* decodeTuned(const PixelImage& image, const SymbolRegion& region,
     return decodeWithTuning(image, region, *search.tuning);
 }
 
-// The exact decoder, keeping the candidates it does not read.
-DecodedMessage* decodeKeepingFailed(const PixelImage& image, const SymbolRegion& region, void* user) {
+// The exact pass keeps the candidates its decoder does not read.
+void noteFailedCandidate(const SymbolRegion& region, void* user) {
     const PictureSearch& search = *static_cast<const PictureSearch*>(user);
-    DecodedMessage* message = decodeRegion(image, region, -1);
-    if (message == nullptr) {
-        if (search.failed != nullptr) search.failed->keep(region);
-        if (search.rough != nullptr) search.rough->keep(region);
-    }
-    return message;
+    if (search.failed != nullptr) search.failed->keep(region);
+    if (search.rough != nullptr) search.rough->keep(region);
 }
 
 // The exports' loop, exactly: every pass with the whole limit from its own
@@ -292,13 +141,13 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
     if (search.tuning != nullptr) context.squareDevnCos = search.tuning->squareDevnCos;
     if (search.gridStepLimit > 1) context.grid = searchGridInit(picture, search.gridStepLimit);
     const SeedSearchHooks hooks{seedPassedOver,
-                                search.tuning != nullptr                              ? decodeTuned
-                                : search.failed != nullptr || search.rough != nullptr ? decodeKeepingFailed
-                                                                                      : nullptr,
+                                search.tuning != nullptr ? decodeTuned : nullptr,
                                 const_cast<PictureSearch*>(&search),
                                 search.places != nullptr || search.rough != nullptr || search.nearMisses != nullptr
                                     ? noteExactAttempt
-                                    : nullptr};
+                                    : nullptr,
+                                search.failed != nullptr || search.rough != nullptr ? noteFailedCandidate : nullptr,
+                                search.seedsTried};
     const int threads = effectiveThreads(settings);
     bool timedOut = false;
     try {
