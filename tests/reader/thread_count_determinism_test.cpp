@@ -21,6 +21,7 @@ constexpr int kThreadCounts[] = {2, 8};
 
 ReadSettings settingsFor(int threads, int maxSymbols, uint32_t strategies) {
     ReadSettings settings;
+    settings.effort = ECC200_EFFORT_THOROUGH;  // the exhaustive search and its strategies' statistics
     settings.timeLimitMs = 120000;  // never reached: the time limit would make the threads' timing matter
     settings.threads = threads;
     settings.maxSymbols = maxSymbols;
