@@ -24,8 +24,8 @@ namespace {
 // threads busy on a small picture.
 constexpr int32_t kMinBandRows = 64;
 
-// The finest steps of the coarse rounds: lines 16, then 8 pixels apart.
-constexpr int32_t kRoundSteps[] = {15, 7};
+// The finest steps of the coarse rounds: lines 256, 128, ... 8 pixels apart.
+constexpr int32_t kRoundSteps[] = {255, 127, 63, 31, 15, 7};
 constexpr int32_t kMaxBands = 8;
 
 // Candidates one band keeps at most (a picture full of clutter makes many).
@@ -271,7 +271,7 @@ SparseResult searchSparsely(const SparseSearch& search, const ReadSettings& sett
 
     // Coarse rounds over every band first, so that a large symbol anywhere
     // costs what the coarse grids cost; then the finest step.
-    int32_t steps[3] = {};
+    int32_t steps[sizeof kRoundSteps / sizeof kRoundSteps[0] + 1] = {};
     int rounds = 0;
     for (int32_t step : kRoundSteps)
         if (step > search.gridStep) steps[rounds++] = step;
