@@ -10,22 +10,24 @@
 
 namespace ecc200 {
 
-// Which pixels of the rows yMin to yMax (locator rows, y upward) a trail has
-// gone through: one byte a pixel, row yMin first; the caller's memory, used
-// by one thread. Trail pixels outside those rows are not kept.
+// Which pixels of the rectangle [xMin, xMax] x [yMin, yMax] (locator
+// coordinates, y upward) a trail has gone through: one byte a pixel, row
+// yMin first; the caller's memory, used by one thread. Trail pixels outside
+// the rectangle are not kept.
 struct TraceMarks {
     uint8_t* marks;
-    int32_t width;
+    int32_t xMin;
+    int32_t xMax;
     int32_t yMin;
     int32_t yMax;
 
-    bool marked(int32_t x, int32_t y) const {
-        return x >= 0 && x < width && y >= yMin && y <= yMax &&
-               marks[static_cast<size_t>(y - yMin) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0;
+    bool holds(int32_t x, int32_t y) const { return x >= xMin && x <= xMax && y >= yMin && y <= yMax; }
+    size_t at(int32_t x, int32_t y) const {
+        return static_cast<size_t>(y - yMin) * static_cast<size_t>(xMax - xMin + 1) + static_cast<size_t>(x - xMin);
     }
+    bool marked(int32_t x, int32_t y) const { return holds(x, y) && marks[at(x, y)] != 0; }
     void mark(int32_t x, int32_t y) {
-        if (x >= 0 && x < width && y >= yMin && y <= yMax)
-            marks[static_cast<size_t>(y - yMin) * static_cast<size_t>(width) + static_cast<size_t>(x)] = 1;
+        if (holds(x, y)) marks[at(x, y)] = 1;
     }
 };
 

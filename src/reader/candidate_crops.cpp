@@ -27,8 +27,8 @@ constexpr double kMarginShare = 0.5;
 constexpr int32_t kMinMargin = 12;
 
 // Candidates that got at least this far are worth a crop: both solid sides
-// and the right edge's timing found.
-constexpr PlaceStage kMinCropStage = placeRightEdge;
+// and both timing sides found (the size checks may still have refused it).
+constexpr PlaceStage kMinCropStage = placeOutline;
 
 // Candidates of one outline: the furthest stage, the first of them that got
 // there, the first of them at all, and how many attempts gave the outline.
@@ -97,9 +97,6 @@ Vec2 centreOf(const SymbolOutline& o) {
     return c;
 }
 
-struct PixelImageDeleter {
-    void operator()(PixelImage* image) const { destroyPixelImage(image); }
-};
 
 // What one crop read, in source coordinates.
 struct CropOutcome {
@@ -124,15 +121,7 @@ struct CropWork {
 void readOneCrop(CropWork& work, size_t index) {
     const CropRect& r = (*work.crops)[index];
     const PixelImage& source = *work.source;
-    readerAllocationPoint();
-    std::unique_ptr<PixelImage, PixelImageDeleter> crop(createPixelImage(r.width, r.height));
-    if (crop == nullptr) throw std::bad_alloc();
-    const size_t rowBytes = 3 * static_cast<size_t>(r.width);
-    for (int32_t row = 0; row < r.height; ++row)
-        std::memcpy(crop->pixels + static_cast<size_t>(row) * rowBytes,
-                    source.pixels + 3 * ((static_cast<size_t>(r.row0 + row)) * static_cast<size_t>(source.width) +
-                                         static_cast<size_t>(r.x0)),
-                    rowBytes);
+    OwnedCrop crop = copyCrop(r, source);
     ReadOutcome read = readSymbols(*crop, work.settings);
     CropOutcome& out = (*work.outcomes)[index];
     out.timedOut = read.status == ECC200_STATUS_TIME_LIMIT;
@@ -167,6 +156,28 @@ void cropWorker(int, void* user) {
 }
 
 }  // namespace
+
+OwnedCrop copyCrop(const CropRect& r, const PixelImage& source) {
+    readerAllocationPoint();
+    OwnedCrop crop(createPixelImage(r.width, r.height));
+    if (crop == nullptr) throw std::bad_alloc();
+    const size_t rowBytes = 3 * static_cast<size_t>(r.width);
+    for (int32_t row = 0; row < r.height; ++row)
+        std::memcpy(crop->pixels + static_cast<size_t>(row) * rowBytes,
+                    source.pixels + 3 * ((static_cast<size_t>(r.row0 + row)) * static_cast<size_t>(source.width) +
+                                         static_cast<size_t>(r.x0)),
+                    rowBytes);
+    return crop;
+}
+
+DerivedPicture cropPlacement(const CropRect& r, const PixelImage& source) {
+    DerivedPicture placement{};
+    placement.scale = 1.0;
+    // A crop's point (x, y) lies at (x + x0, y + the rows below the crop).
+    placement.offsetX = -r.x0;
+    placement.offsetY = -(source.height - (r.row0 + r.height));
+    return placement;
+}
 
 std::vector<size_t> orderedCandidates(const std::vector<SparseCandidate>& candidates) {
     // Sorted by rounded outline, so that each outline's candidates lie

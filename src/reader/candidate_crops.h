@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "image/pixel_image.h"
@@ -14,6 +15,7 @@
 #include "reader/found_symbols.h"
 #include "reader/read_settings.h"
 #include "reader/sparse_search.h"
+#include "reader/strategy.h"
 
 namespace ecc200 {
 
@@ -25,6 +27,17 @@ struct CropRect {
     int32_t width;
     int32_t height;
 };
+
+struct CropDeleter {
+    void operator()(PixelImage* image) const { destroyPixelImage(image); }
+};
+using OwnedCrop = std::unique_ptr<PixelImage, CropDeleter>;
+
+// A copy of the source's pixels in r. May throw std::bad_alloc.
+OwnedCrop copyCrop(const CropRect& r, const PixelImage& source);
+
+// How a crop's points map to the source's (no image of its own).
+DerivedPicture cropPlacement(const CropRect& r, const PixelImage& source);
 
 // The candidates worth reading, as indices: candidates with the same outline
 // (to a few pixels) are one, taken at the first that got furthest; the

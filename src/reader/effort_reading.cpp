@@ -25,6 +25,10 @@ constexpr int64_t kHalfMaxPixels = 6'000'000;
 // times.
 constexpr int32_t kSparseGridStep = 3;
 
+// Pictures of up to this many pixels are read by the thorough reader: its
+// exhaustive search of them costs what a sparse one and its strategies cost.
+constexpr int64_t kExhaustiveMaxPixels = 96 * 96;
+
 // Crops read after the first search, at most.
 constexpr int kBalancedCrops = 4;
 constexpr int kFastCrops = 3;
@@ -37,6 +41,40 @@ struct DerivedImageOwner {
     DerivedPicture picture{};
     ~DerivedImageOwner() { destroyPixelImage(picture.image); }
 };
+
+// The strategies of strategyBits that derive a picture, each on each crop,
+// searched sparsely. True when the time limit ended it.
+bool searchCropsWithStrategies(const std::vector<CropRect>& crops, PixelImage& source, const ReadSettings& settings,
+                               uint32_t strategyBits, const TimeBudget& budget, KnownSymbols& known) {
+    int count = 0;
+    const Strategy* strategies = strategyList(count);
+    for (const CropRect& r : crops) {
+        OwnedCrop crop = copyCrop(r, source);
+        const DerivedPicture placement = cropPlacement(r, source);
+        for (int i = 0; i < count; ++i) {
+            const Strategy& strategy = strategies[i];
+            if ((strategy.id & strategyBits) == 0 || strategy.roughOutlines != nullptr || strategy.duringExactPass ||
+                strategy.fromNearMisses)
+                continue;
+            if (known.enough(settings.maxSymbols)) return false;
+            DerivedImageOwner derived;
+            if (strategy.derive != nullptr && !strategy.derive(*crop, derived.picture)) continue;
+            const int32_t step = strategy.gridStepLimit > 1 ? strategy.gridStepLimit : kSparseGridStep;
+            const SparseSearch search{strategy.derive != nullptr ? derived.picture.image : crop.get(),
+                                      strategy.derive != nullptr ? &derived.picture : nullptr,
+                                      crop.get(),
+                                      &placement,
+                                      &source,
+                                      strategy.id,
+                                      step,
+                                      &strategy.tuning};
+            SparseResult found = searchSparsely(search, settings, budget, known);
+            for (FoundSymbol& s : found.symbols) known.add(std::move(s));
+            if (found.timedOut) return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -67,6 +105,11 @@ PlaceStage furthestStage(const std::vector<SparseCandidate>& candidates) {
 }  // namespace
 
 ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& settings) {
+    if (static_cast<int64_t>(source.width) * source.height <= kExhaustiveMaxPixels) {
+        ReadSettings thorough = settings;
+        thorough.effort = ECC200_EFFORT_THOROUGH;
+        return readSymbols(source, thorough);
+    }
     ReadOutcome outcome;
     if (settings.timeLimitMs < 0) {
         outcome.status = ECC200_STATUS_TIME_LIMIT;
@@ -128,12 +171,20 @@ ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& settings) {
         timedOut = decodeCandidatesInPlace(sparse.candidates, source, settings,
                                            strategiesFor(settings, EffortUse::crops), budget, known);
     }
-    if (!timedOut && !known.enough(settings.maxSymbols) && (factor > 1 || settings.effort != ECC200_EFFORT_FAST)) {
+    if (!timedOut && !known.enough(settings.maxSymbols) && factor > 1) {
+        // The first search saw the reduced copy: the crops are read whole,
+        // at full resolution, by the thorough reader.
         const int maxCrops = settings.effort == ECC200_EFFORT_FAST ? kFastCrops : kBalancedCrops;
         const std::vector<CropRect> crops = planCrops(sparse.candidates, source, known, maxCrops);
         ReadSettings inCrops = settings;
         inCrops.strategies = strategiesFor(settings, EffortUse::crops);
         timedOut = readCrops(crops, source, inCrops, budget, ECC200_FOUND_SPARSE, known);
+    } else if (!timedOut && !known.enough(settings.maxSymbols) && settings.effort != ECC200_EFFORT_FAST) {
+        // The first search saw the picture itself: each crop is searched
+        // again only in the pictures of the strategies that derive one.
+        const std::vector<CropRect> crops = planCrops(sparse.candidates, source, known, kBalancedCrops);
+        timedOut = searchCropsWithStrategies(crops, source, settings, strategiesFor(settings, EffortUse::crops),
+                                             budget, known);
     }
 
     finishOutcome(outcome, known, timedOut, source.height);

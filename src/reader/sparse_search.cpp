@@ -23,16 +23,26 @@ namespace {
 // in each; fewer, taller bands follow it fewer times, more bands keep more
 // threads busy on a small picture.
 constexpr int32_t kMinBandRows = 64;
+
+// The finest steps of the coarse rounds: lines 256, 128, ... 8 pixels apart.
+constexpr int32_t kRoundSteps[] = {255, 127, 63, 31, 15, 7};
 constexpr int32_t kMaxBands = 8;
 
 // Candidates one band keeps at most (a picture full of clutter makes many).
 constexpr size_t kMaxBandCandidates = 1024;
 
+// A rectangle of the searched picture (locator coordinates) and what its
+// search found.
 struct Band {
+    int32_t xMin = 0;
+    int32_t xMax = 0;
     int32_t yMin = 0;
     int32_t yMax = 0;
     KnownSymbols found;
     std::vector<SparseCandidate> candidates;
+    std::vector<uint8_t> marks;  // kept from round to round
+    size_t symbolsTaken = 0;     // of found, merged in earlier rounds
+    size_t candidatesTaken = 0;
     bool searched = false;
     bool timedOut = false;
     int64_t seedsTried = 0;
@@ -45,6 +55,7 @@ struct BandSearch {
     const ScanContext* context = nullptr;  // the picture's context; each band copies it
     std::vector<Band>* bands = nullptr;
     int wanted = 0;  // symbols still wanted; 0: every one
+    int32_t step = 1;  // this round's finest grid step
     // Bands above this index need not be searched: the bands up to it hold
     // the symbols wanted by themselves.
     std::atomic<int> lastNeeded{0};
@@ -82,16 +93,7 @@ FoundSymbol placedInSource(const BandSearch& all, const SymbolRegion& region) {
 bool seedPassedOver(int32_t x, int32_t y, void* user) {
     BandHooks& h = *static_cast<BandHooks*>(user);
     if (h.index > h.all->lastNeeded.load(std::memory_order_relaxed)) return true;
-    const SparseSearch& s = *h.all->search;
-    const Vec2 seed{static_cast<double>(x), static_cast<double>(y)};
-    if (s.borderBand > 0) {
-        const Vec2 b = s.derived != nullptr ? derivedPointToSource(*s.derived, *s.base, seed) : seed;
-        const double band = s.borderBand;
-        const double fromBorder =
-            std::min(std::min(b.x, b.y), std::min(s.base->width - 1 - b.x, s.base->height - 1 - b.y));
-        if (fromBorder > band || fromBorder < -band) return true;
-    }
-    const Vec2 p = toSource(*h.all, seed);
+    const Vec2 p = toSource(*h.all, Vec2{static_cast<double>(x), static_cast<double>(y)});
     if (h.all->known->covers(p) || h.band->found.covers(p)) return true;
     ++h.band->seedsTried;
     return false;
@@ -141,13 +143,15 @@ DecodedMessage* decodeKeepingFailed(const PixelImage& image, const SymbolRegion&
 
 void searchBand(BandSearch& all, int index) {
     Band& band = (*all.bands)[static_cast<size_t>(index)];
-    const PixelImage& picture = *all.search->picture;
     ScanContext context = *all.context;
-    context.grid = searchGridInitWithin(all.search->gridStep, 0, picture.width - 1, band.yMin, band.yMax);
-    // A trail that starts in the band may leave it; only the rows whose
+    context.grid = searchGridInitWithin(all.step, band.xMin, band.xMax, band.yMin, band.yMax);
+    // A trail that starts in the band may leave it; only the pixels whose
     // seeds the band attempts, and one beside them, need its marks.
-    std::vector<uint8_t> marks(static_cast<size_t>(band.yMax - band.yMin + 3) * static_cast<size_t>(picture.width));
-    TraceMarks traced{marks.data(), picture.width, band.yMin - 1, band.yMax + 1};
+    readerAllocationPoint();
+    if (band.marks.empty())
+        band.marks.assign(static_cast<size_t>(band.yMax - band.yMin + 3) * static_cast<size_t>(band.xMax - band.xMin + 3),
+                          0);
+    TraceMarks traced{band.marks.data(), band.xMin - 1, band.xMax + 1, band.yMin - 1, band.yMax + 1};
     context.traceMarks = &traced;
     BandHooks user{&all, &band, index};
     const SeedSearchHooks hooks{seedPassedOver, decodeKeepingFailed, &user, noteAttempt};
@@ -198,6 +202,49 @@ void bandWorker(int, void* user) {
     }
 }
 
+// Bands of whole rows, from the top of the picture down (locator rows count
+// upward), so that the first symbols taken are the upper ones.
+std::vector<Band> rowBands(const PixelImage& picture) {
+    std::vector<Band> bands;
+    const int32_t rows = std::max(kMinBandRows, (picture.height + kMaxBands - 1) / kMaxBands);
+    for (int32_t top = picture.height - 1; top >= 0; top -= rows) {
+        Band b;
+        b.xMax = picture.width - 1;
+        b.yMax = top;
+        b.yMin = std::max(0, top - rows + 1);
+        bands.push_back(std::move(b));
+    }
+    return bands;
+}
+
+// The strips along base's border, borderBand pixels inside and outside it,
+// in the searched picture: top, bottom, left, right (the corners in the top
+// and bottom strips), each clipped to the picture.
+std::vector<Band> borderBands(const SparseSearch& search) {
+    const PixelImage& picture = *search.picture;
+    // Where base's pixel (x, y) lies in the searched picture; no strategy
+    // that searches the border mirrors or scales.
+    const double dx = search.derived != nullptr ? search.derived->offsetX : 0.0;
+    const double dy = search.derived != nullptr ? search.derived->offsetY : 0.0;
+    const int32_t d = search.borderBand;
+    const int32_t left = static_cast<int32_t>(dx), bottom = static_cast<int32_t>(dy);
+    const int32_t right = left + search.base->width - 1, top = bottom + search.base->height - 1;
+    const int32_t rects[4][4] = {{left - d, right + d, top - d, top + d},
+                                 {left - d, right + d, bottom - d, bottom + d},
+                                 {left - d, left + d, bottom + d + 1, top - d - 1},
+                                 {right - d, right + d, bottom + d + 1, top - d - 1}};
+    std::vector<Band> bands;
+    for (const auto& r : rects) {
+        Band b;
+        b.xMin = std::max(0, r[0]);
+        b.xMax = std::min(picture.width - 1, r[1]);
+        b.yMin = std::max(0, r[2]);
+        b.yMax = std::min(picture.height - 1, r[3]);
+        if (b.xMin <= b.xMax && b.yMin <= b.yMax) bands.push_back(std::move(b));
+    }
+    return bands;
+}
+
 }  // namespace
 
 SparseResult searchSparsely(const SparseSearch& search, const ReadSettings& settings, const TimeBudget& budget,
@@ -209,16 +256,7 @@ SparseResult searchSparsely(const SparseSearch& search, const ReadSettings& sett
     if (search.tuning != nullptr) context.squareDevnCos = search.tuning->squareDevnCos;
 
     readerAllocationPoint();
-    std::vector<Band> bands;
-    // From the top of the picture down (locator rows count upward), so that
-    // the first symbols taken are the upper ones.
-    const int32_t rows = std::max(kMinBandRows, (picture.height + kMaxBands - 1) / kMaxBands);
-    for (int32_t top = picture.height - 1; top >= 0; top -= rows) {
-        Band b;
-        b.yMax = top;
-        b.yMin = std::max(0, top - rows + 1);
-        bands.push_back(std::move(b));
-    }
+    std::vector<Band> bands = search.borderBand > 0 ? borderBands(search) : rowBands(picture);
     const int wanted = settings.maxSymbols > 0 ? settings.maxSymbols - static_cast<int>(known.found.size()) : 0;
     if (settings.maxSymbols > 0 && wanted <= 0) return result;
 
@@ -229,36 +267,59 @@ SparseResult searchSparsely(const SparseSearch& search, const ReadSettings& sett
     all.context = &context;
     all.bands = &bands;
     all.wanted = wanted;
-    all.lastNeeded.store(static_cast<int>(bands.size()));
     const int threads = std::min(effectiveThreads(settings), static_cast<int>(bands.size()));
-    runWorkers(threads, bandWorker, &all);
-    if (all.failed.load()) std::rethrow_exception(all.error);
 
-    // In band order; a band that was passed over is searched now should the
-    // bands before it, once their overlaps are dropped, not hold enough.
+    // Coarse rounds over every band first, so that a large symbol anywhere
+    // costs what the coarse grids cost; then the finest step.
+    int32_t steps[sizeof kRoundSteps / sizeof kRoundSteps[0] + 1] = {};
+    int rounds = 0;
+    for (int32_t step : kRoundSteps)
+        if (step > search.gridStep) steps[rounds++] = step;
+    steps[rounds++] = search.gridStep;
     KnownSymbols merged;
     merged.found = known.found;
     const size_t before = merged.found.size();
-    for (size_t i = 0; i < bands.size(); ++i) {
-        if (settings.maxSymbols > 0 && static_cast<int>(merged.found.size()) >= settings.maxSymbols) break;
-        Band& band = bands[i];
-        if (!band.searched) {
-            Band fresh;
-            fresh.yMin = band.yMin;
-            fresh.yMax = band.yMax;
-            band = std::move(fresh);
-            all.lastNeeded.store(static_cast<int>(bands.size()));
-            searchBand(all, static_cast<int>(i));
+    auto enoughMerged = [&] {
+        return settings.maxSymbols > 0 && static_cast<int>(merged.found.size()) >= settings.maxSymbols;
+    };
+    for (int round = 0; round < rounds && !enoughMerged() && !result.timedOut; ++round) {
+        all.step = steps[round];
+        all.next.store(0);
+        all.lastNeeded.store(static_cast<int>(bands.size()));
+        for (Band& band : bands) band.searched = false;
+        runWorkers(threads, bandWorker, &all);
+        if (all.failed.load()) std::rethrow_exception(all.error);
+
+        // In band order; a band that was passed over is searched now (all its
+        // rounds so far) should the bands before it, once their overlaps are
+        // dropped, not hold enough.
+        for (size_t i = 0; i < bands.size() && !enoughMerged(); ++i) {
+            Band& band = bands[i];
+            if (!band.searched) {
+                Band fresh;
+                fresh.xMin = band.xMin;
+                fresh.xMax = band.xMax;
+                fresh.yMin = band.yMin;
+                fresh.yMax = band.yMax;
+                band = std::move(fresh);
+                all.lastNeeded.store(static_cast<int>(bands.size()));
+                for (int r = 0; r <= round; ++r) {
+                    all.step = steps[r];
+                    searchBand(all, static_cast<int>(i));
+                }
+            }
+            for (size_t k = band.symbolsTaken; k < band.found.found.size() && !enoughMerged(); ++k)
+                merged.add(std::move(band.found.found[k]));
+            band.symbolsTaken = band.found.found.size();
+            readerAllocationPoint();
+            result.candidates.insert(result.candidates.end(),
+                                     band.candidates.begin() + static_cast<std::ptrdiff_t>(band.candidatesTaken),
+                                     band.candidates.end());
+            band.candidatesTaken = band.candidates.size();
+            result.timedOut = result.timedOut || band.timedOut;
         }
-        for (FoundSymbol& s : band.found.found) {
-            if (settings.maxSymbols > 0 && static_cast<int>(merged.found.size()) >= settings.maxSymbols) break;
-            merged.add(std::move(s));
-        }
-        readerAllocationPoint();
-        result.candidates.insert(result.candidates.end(), band.candidates.begin(), band.candidates.end());
-        result.timedOut = result.timedOut || band.timedOut;
-        result.seedsTried += band.seedsTried;
     }
+    for (const Band& band : bands) result.seedsTried += band.seedsTried;
     result.symbols.assign(std::make_move_iterator(merged.found.begin() + static_cast<std::ptrdiff_t>(before)),
                           std::make_move_iterator(merged.found.end()));
     scanContextClear(context);
