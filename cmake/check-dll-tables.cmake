@@ -1,8 +1,8 @@
 # Checks ecc200.dll's headers with objdump: a PE32 file for i386 (BITS 4) or
 # a PE32+ file for x86-64 (BITS 8) that exports exactly the functions of the
 # .def file DEF under their plain names at the ordinals given there (the five
-# decode functions at ordinals 1 to 5, the full reader's from 6 on in the byte
-# order of their names), and imports from Windows system DLLs only (the
+# decode functions at ordinals 1 to 5, the full reader's first ones from 6 to
+# 13 in the byte order of their names, later ones from 14 on), and imports from Windows system DLLs only (the
 # compiler runtime is linked in). EXE, when given, is the command-line
 # reader: it imports ecc200.dll and otherwise system DLLs only.
 # Usage: cmake -DOBJDUMP=... -DBITS=4|8 -DDEF=... -DDLL=... [-DEXE=...] -P check-dll-tables.cmake
@@ -74,21 +74,29 @@ list(SUBLIST expected_ordinals 0 5 def_first_ordinals)
 if(NOT def_first STREQUAL first_exports OR NOT def_first_ordinals STREQUAL "1;2;3;4;5")
   fail("${DEF} does not list '${first_exports}' first, at ordinals 1 to 5")
 endif()
-# From ordinal 6 on: consecutive ordinals in the byte order of the names.
+# Ordinals 6 to 13: the full reader's first functions, consecutive in the byte
+# order of their names. From 14 on: the functions added since, at the next
+# free ordinals in the order they came (an ordinal never moves).
 set(later_exports ${expected_exports})
 list(REMOVE_ITEM later_exports ${first_exports})
-set(sorted_later ${later_exports})
-list(SORT sorted_later)
+set(later_ordinals ${expected_ordinals})
+list(SUBLIST later_ordinals 5 -1 later_ordinals)
+list(LENGTH later_exports later_count)
+set(first_reader_count 8)
+if(later_count LESS first_reader_count)
+  set(first_reader_count ${later_count})
+endif()
+list(SUBLIST later_exports 0 ${first_reader_count} first_reader)
+set(sorted_first_reader ${first_reader})
+list(SORT sorted_first_reader)
 set(expected_later_ordinals "")
 set(ordinal 5)
-foreach(name IN LISTS sorted_later)
+foreach(name IN LISTS later_exports)
   math(EXPR ordinal "${ordinal} + 1")
   list(APPEND expected_later_ordinals ${ordinal})
 endforeach()
-set(later_ordinals ${expected_ordinals})
-list(SUBLIST later_ordinals 5 -1 later_ordinals)
-if(NOT later_exports STREQUAL sorted_later OR NOT later_ordinals STREQUAL expected_later_ordinals)
-  fail("${DEF} does not number '${sorted_later}' from 6 on in name order")
+if(NOT first_reader STREQUAL sorted_first_reader OR NOT later_ordinals STREQUAL expected_later_ordinals)
+  fail("${DEF} does not number '${sorted_first_reader}' from 6 on in name order and the later functions from 14 on")
 endif()
 
 # --- file format ---

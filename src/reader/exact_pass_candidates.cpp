@@ -20,7 +20,6 @@ struct SeedGroup {
 }  // namespace
 
 void KeptRegions::keep(const SymbolRegion& region) {
-    const std::lock_guard<std::mutex> hold(lock_);
     try {
         if (regions_.size() < maxKept_) regions_.push_back(region);
     } catch (...) {

@@ -2,12 +2,10 @@
 // it: the candidates its decoder did not read, the outlines size detection
 // refused, and its near misses. The seed search tells the exact pass's hooks
 // of its attempts on the calling thread, in grid order, once each, whatever
-// the number of threads; the lists are locked all the same, so that a hook
-// called from a worker could fill them too.
+// the number of threads, so the lists are filled by that one thread.
 #pragma once
 
 #include <cstddef>
-#include <mutex>
 #include <vector>
 
 #include "locate/symbol_region.h"
@@ -17,7 +15,7 @@ namespace ecc200 {
 
 // Regions kept, at most a bounded number (memory on a picture full of
 // clutter); one that cannot be kept (out of memory, or beyond the bound) is
-// dropped. Safe to fill from several threads at once.
+// dropped. Filled by one thread at a time.
 class KeptRegions {
 public:
     explicit KeptRegions(size_t maxKept) : maxKept_(maxKept) {}
@@ -31,7 +29,6 @@ public:
 
 private:
     size_t maxKept_;
-    std::mutex lock_;
     std::vector<SymbolRegion> regions_;
 };
 
