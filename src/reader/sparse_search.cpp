@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "decode/region_decoder.h"
@@ -40,7 +41,7 @@ struct Band {
     int32_t yMax = 0;
     KnownSymbols found;
     std::vector<SparseCandidate> candidates;
-    std::vector<uint8_t> marks;  // kept from round to round
+    std::unique_ptr<uint8_t[]> marks;  // kept from round to round
     size_t symbolsTaken = 0;     // of found, merged in earlier rounds
     size_t candidatesTaken = 0;
     bool searched = false;
@@ -148,10 +149,10 @@ void searchBand(BandSearch& all, int index) {
     // A trail that starts in the band may leave it; only the pixels whose
     // seeds the band attempts, and one beside them, need its marks.
     readerAllocationPoint();
-    if (band.marks.empty())
-        band.marks.assign(static_cast<size_t>(band.yMax - band.yMin + 3) * static_cast<size_t>(band.xMax - band.xMin + 3),
-                          0);
-    TraceMarks traced{band.marks.data(), band.xMin - 1, band.xMax + 1, band.yMin - 1, band.yMax + 1};
+    if (band.marks == nullptr)
+        band.marks.reset(new uint8_t[static_cast<size_t>(band.yMax - band.yMin + 3) *
+                                     static_cast<size_t>(band.xMax - band.xMin + 3)]());
+    TraceMarks traced{band.marks.get(), band.xMin - 1, band.xMax + 1, band.yMin - 1, band.yMax + 1};
     context.traceMarks = &traced;
     BandHooks user{&all, &band, index};
     const SeedSearchHooks hooks{seedPassedOver, decodeKeepingFailed, &user, noteAttempt};
