@@ -81,7 +81,7 @@ bool composeWidePicture(const PictureRecipe& r, const std::string& folder, Owned
     }
     for (int i = 0; r.hasSymbol && i < std::max(1, r.symbolCount); ++i) {
         SymbolContent content = r.content;
-        content.seed = r.content.seed + 0x9e3779b97f4a7c15ull * static_cast<uint64_t>(i);
+        content.seed = RandomSource::forPicture(r.content.seed, std::to_string(i)).next();
         testing::ModuleMatrix matrix;
         std::vector<uint8_t> message;
         std::string why;
