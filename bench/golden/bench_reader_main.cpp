@@ -2,7 +2,7 @@
 // corpus in this one process, for wall-time comparisons with other readers.
 //
 //   ecc200_bench_reader exact|full --corpus DIR [--corpus DIR ...] [--names a,b] [--threads N]
-//       [--limit MS] [--effort LEVEL] [--all] [--bytes] [--out FILE]
+//       [--limit MS|default] [--effort LEVEL] [--all] [--bytes] [--out FILE]
 //
 // exact calls DataMatrixDecodeImageFile; full calls the full reader
 // (ecc200_read_file) and exits 3 when the library that is loaded has none.
@@ -10,7 +10,9 @@
 // expected ones, or one of them for a picture of several symbols),
 // milliseconds, and for full the strategy that read the first symbol (0: the
 // exact search; -1: none). --bytes adds the bytes of every symbol read, in
-// hex, comma-separated ("-" for none); --all reads every symbol of a picture
+// hex, comma-separated ("-" for none), and for full the call's status
+// (ECC200_STATUS_*, 2 when the time limit ended it); --limit default keeps
+// the library's time limit (5 s) instead of none. --all reads every symbol of a picture
 // (max_symbols 0) instead of the first. --names reads only those pictures.
 #include <algorithm>
 #include <chrono>
@@ -41,6 +43,7 @@ bool fullReaderPresent() {
 struct FullSettings {
     int threads = 1;
     int limitMs = 1 << 30;
+    bool defaultLimit = false;  // the library's default time limit (full only)
     int effort = 0;  // 0: the library's default
     bool all = false;
 };
@@ -48,16 +51,16 @@ struct FullSettings {
 // 1 when decoded; the bytes of every symbol read and the strategy that read
 // the first.
 int readFull(const std::string& path, const FullSettings& settings, std::vector<std::vector<uint8_t>>& symbols,
-             int& strategy) {
+             int& strategy, int& status) {
     ecc200_options options;
     ecc200_options_init(&options);
     options.size = sizeof options;
     if (settings.effort != 0) options.effort = settings.effort;
     options.threads = settings.threads;
-    options.time_limit_ms = settings.limitMs;
+    if (!settings.defaultLimit) options.time_limit_ms = settings.limitMs;
     if (settings.all) options.max_symbols = 0;
     ecc200_result* result = nullptr;
-    const int status = ecc200_read_file(path.c_str(), &options, &result);
+    status = ecc200_read_file(path.c_str(), &options, &result);
     symbols.clear();
     strategy = -1;
     if (status == ECC200_STATUS_DECODED && result != nullptr && result->symbol_count > 0) {
@@ -119,7 +122,11 @@ int main(int argc, char** argv) {
         else if (arg == "--corpus") corpora.push_back(argv[++i]);
         else if (arg == "--names") names = splitList(argv[++i]);
         else if (arg == "--threads") settings.threads = std::atoi(argv[++i]);
-        else if (arg == "--limit") settings.limitMs = std::atoi(argv[++i]);
+        else if (arg == "--limit") {
+            const std::string limit = argv[++i];
+            settings.defaultLimit = limit == "default";
+            if (!settings.defaultLimit) settings.limitMs = std::atoi(limit.c_str());
+        }
         else if (arg == "--out") outPath = argv[++i];
         else if (arg == "--effort") {
             const std::string level = argv[++i];
@@ -132,7 +139,7 @@ int main(int argc, char** argv) {
     if ((mode != "exact" && mode != "full") || corpora.empty() || settings.effort < 0 || usage) {
         std::fprintf(stderr,
                      "usage: ecc200_bench_reader exact|full --corpus DIR [--corpus DIR ...] [--names a,b] "
-                     "[--threads N] [--limit MS] [--effort fast|balanced|thorough] [--all] [--bytes] "
+                     "[--threads N] [--limit MS|default] [--effort fast|balanced|thorough] [--all] [--bytes] "
                      "[--out FILE]\n");
         return 2;
     }
@@ -149,8 +156,8 @@ int main(int argc, char** argv) {
         const std::string path = joinPath(folder, e.pictureFile);
         const auto t0 = std::chrono::steady_clock::now();
         std::vector<std::vector<uint8_t>> symbols;
-        int strategy = -1;
-        const int decoded = mode == "full" ? readFull(path, settings, symbols, strategy)
+        int strategy = -1, status = 0;
+        const int decoded = mode == "full" ? readFull(path, settings, symbols, strategy, status)
                                            : readExact(path, settings.limitMs, symbols);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -161,6 +168,7 @@ int main(int argc, char** argv) {
             std::string list;
             for (const std::vector<uint8_t>& bytes : symbols) list += (list.empty() ? "" : ",") + toHex(bytes);
             std::fprintf(out, "\t%s", list.empty() ? "-" : list.c_str());
+            if (mode == "full") std::fprintf(out, "\t%d", status);
         }
         std::fputc('\n', out);
     }
