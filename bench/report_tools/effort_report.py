@@ -115,6 +115,13 @@ def main():
             for r in read_rows(os.path.join(work, "runs.tsv"))[1:]}
 
     readers = [("exact", "ecc200 exact exports", read_bench(os.path.join(work, "exact.tsv"), False))]
+    # The exports report no status: a call that took its whole time limit was ended by it.
+    limit_path = os.path.join(work, "exact_limit.txt")
+    if os.path.exists(limit_path):
+        with open(limit_path) as f:
+            exact_limit = float(f.read().strip())
+        for r in readers[0][2].values():
+            r["limited"] = r["ms"] >= exact_limit * 0.999
     for effort in EFFORTS:
         for threads, label in (("0", "cores"), ("1", "1 thread")):
             key = f"full_{effort}_t{threads}"
@@ -156,7 +163,8 @@ def main():
       f"{sum(p['mp'] for p in pictures.values()):.0f} megapixels. Each reader is one process over all "
       "picture files (JPEG files where the manifest names one, BMP otherwise), one after another on "
       "this machine. The full reader runs with the time limit the Run line names (`default`: the "
-      "library's own, 5 s a call); the exact exports and the peers with none.\n")
+      "library's own, 5 s a call), the exact exports with the same (5 s for `default`), the peers "
+      "with none.\n")
     machine = os.path.join(work, "machine.txt")
     if os.path.exists(machine):
         with open(machine) as f:
@@ -183,7 +191,7 @@ def main():
         g2, w2 = score(key, wide_names)
         ratio = f"{run['wall'] / peer_wall:.2f}" if run and peer_wall else "–"
         limited = sum(1 for r in results[key].values() if r.get("limited"))
-        limited_text = str(limited) if key.startswith("full_") else "–"
+        limited_text = str(limited) if key.startswith("full_") or key == "exact" else "–"
         w(f"| {title} | {fmt_s(run.get('wall'))} | {fmt_s(run.get('cpu'))} | {g1} / {len(default_names)} | "
           f"{g2} / {len(wide_names)} | {w1 + w2} | {limited_text} | {ratio} |")
     w("")
