@@ -15,6 +15,7 @@ import collections
 import csv
 import json
 import os
+import shutil
 import sys
 
 import matplotlib
@@ -246,7 +247,11 @@ def main():
         cells = []
         for key, _, _ in readers:
             g, wr = score(key, names)
-            rates[(c, key)] = g / max(1, len(names))
+            if c in no_symbol:  # right when nothing decodes
+                silent = sum(1 for n in names if not results[key].get(n, {"symbols": []})["symbols"])
+                rates[(c, key)] = silent / max(1, len(names))
+            else:
+                rates[(c, key)] = g / max(1, len(names))
             cells.append(f"{g}" + (f" +{wr} wrong" if wr else ""))
         w(f"| {c} | {set_name} | {len(names)} | " + " | ".join(cells) + " |")
     w("")
@@ -283,19 +288,21 @@ def main():
             path = os.path.join(work, key + (".json" if "zxing" in key else ".tsv"))
             data[key] = read_zxing31(path, pictures) if "zxing" in key else read_bench(path, True)
         series = [(k, t) for k, t in series if data[k]]
-        head += [f"{t} found / wrong" for _, t in series]
+        head += [f"{t} found / wrong (s)" for _, t in series]
         w("| " + " | ".join(head) + " |")
         w("|" + "---|" * len(head))
         for n in many:
             cells = []
             for key, _ in series:
-                syms = data[key].get(n, {"symbols": []})["symbols"]
+                r = data[key].get(n, {"symbols": [], "ms": None})
+                syms = r["symbols"]
                 found = len(set(syms) & pictures[n]["expected"])
                 wrong = sum(1 for s in syms if s not in pictures[n]["expected"])
-                cells.append(f"{found} / {wrong}")
+                cells.append(f"{found} / {wrong}" + (f" ({r['ms'] / 1000:.1f})" if r.get("ms") else ""))
             w(f"| {n} | {pictures[n]['count']} | " + " | ".join(cells) + " |")
-        w("| time (s) | | " + " | ".join(fmt_s(runs.get(k, {}).get("wall")) for k, _ in series) + " |")
-        w("")
+        w("| process wall time (s) | | " + " | ".join(fmt_s(runs.get(k, {}).get("wall")) for k, _ in series) + " |")
+        w("\nA call the time limit ends after some symbols still reports them as decoded: a picture near "
+          "the limit (5 s by default) may lose symbols from one run to the next.\n")
 
     # Memory.
     mem = collections.defaultdict(dict)
@@ -316,8 +323,19 @@ def main():
               + " | ".join(f"{mem[picture][k]:.0f}" if k in mem[picture] else "–" for k in keys) + " |")
         w("")
 
+    with open(os.path.join(out_dir, f"{name}_pictures.tsv"), "w") as f:
+        f.write("picture\tcategory\treader\tread\twrong\tms\n")
+        for n, p in pictures.items():
+            for key, _, _ in readers:
+                r = results[key].get(n)
+                g, wr = judge(p, r)
+                ms = "" if r is None or r.get("ms") is None else f"{r['ms']:.1f}"
+                f.write(f"{n}\t{p['category']}\t{key}\t{g}\t{wr}\t{ms}\n")
     plot_times(times, cats, readers, os.path.join(out_dir, f"{name}_time.png"))
     plot_rates(rates, cats, readers, os.path.join(out_dir, f"{name}_rate.png"))
+    shutil.copy(os.path.join(work, "runs.tsv"), os.path.join(out_dir, f"{name}_runs.tsv"))
+    w(f"Per picture and reader (read, wrong decodes, ms): `{name}_pictures.tsv`; every process's "
+      f"wall, CPU time and peak: `{name}_runs.tsv`.\n")
     w("## Plots\n")
     w(f"![time per category and reader]({name}_time.png)\n")
     w(f"![read rate per category and reader]({name}_rate.png)\n")
@@ -325,7 +343,8 @@ def main():
         f.write("\n".join(lines) + "\n")
 
 
-PLOTTED = ["exact", "full_fast_t0", "full_balanced_t0", "full_thorough_t0", "full_balanced_t1", "zxing31", "zxing14"]
+PLOTTED = ["exact", "full_fast_t0", "full_balanced_t0", "full_thorough_t0", "full_fast_t1", "full_balanced_t1",
+           "zxing31", "zxing14"]
 
 
 def plot_bars(values, cats, readers, path, ylabel, title, log):
@@ -357,8 +376,8 @@ def plot_times(times, cats, readers, path):
 
 
 def plot_rates(rates, cats, readers, path):
-    plot_bars(lambda c, k: 100 * rates.get((c, k), 0), cats, readers, path, "pictures read correctly (%)",
-              "Read rate per category (categories without a symbol: 0 % is right)", False)
+    plot_bars(lambda c, k: 100 * rates.get((c, k), 0), cats, readers, path, "pictures handled correctly (%)",
+              "Pictures read correctly per category; without a symbol: pictures with no decode", False)
 
 
 if __name__ == "__main__":
