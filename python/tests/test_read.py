@@ -39,7 +39,7 @@ def test_reads_the_sample_from_a_path():
     [symbol] = ecc200.read(SAMPLE_PNG)
     assert symbol.text == SAMPLE_TEXT
     assert symbol.data == SAMPLE_TEXT.encode()
-    assert symbol.strategy == "exact"
+    assert symbol.strategy == "sparse"
     assert symbol.rows > 0 and symbol.columns > 0
     width, height = Image.open(SAMPLE_PNG).size
     assert len(symbol.corners) == 4
@@ -120,6 +120,17 @@ def test_bad_arguments_raise():
         ecc200.read(SAMPLE_PNG, max_symbols=-1)
     with pytest.raises(TypeError):
         ecc200.read(SAMPLE_PNG, timeout_ms="soon")
+    with pytest.raises(ValueError):
+        ecc200.read(SAMPLE_PNG, effort="hard")
+    with pytest.raises(TypeError):
+        ecc200.read(SAMPLE_PNG, effort=2)
+
+
+@pytest.mark.parametrize("effort,strategy", [("fast", "sparse"), ("balanced", "sparse"), ("thorough", "exact")])
+def test_every_effort_reads_the_sample_and_names_its_search(effort, strategy):
+    [symbol] = ecc200.read(SAMPLE_PNG, effort=effort)
+    assert symbol.text == SAMPLE_TEXT
+    assert symbol.strategy == strategy
 
 
 def test_a_blank_picture_gives_no_symbol():

@@ -99,6 +99,13 @@ PlaneRay trailFitRay(const Vec2& p0, const Vec2& strong, const Vec2& half) {
     return ray;
 }
 
+bool tracedNear(const TraceMarks& marks, int32_t x, int32_t y) {
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+            if (marks.marked(x + dx, y + dy)) return true;
+    return false;
+}
+
 PlaneRay followTrail(const ScanContext& context, const EdgeStep& seed, int direction,
                      int32_t histogram[kAngleBins], int32_t& bestBin) {
     if (!seed.found) return PlaneRay{};
@@ -127,6 +134,7 @@ PlaneRay followTrail(const ScanContext& context, const EdgeStep& seed, int direc
             cur = trailSideChoice(a, b, reference);
         }
         if (cur.found) {
+            if (context.traceMarks != nullptr) context.traceMarks->mark(cur.x, cur.y);
             last = edgePoint(cur);
             if (cur.cell.magnitude > 0.5 * reference.magnitude) half = last;
             if (cur.cell.magnitude > 0.9 * reference.magnitude) strong = last;

@@ -25,8 +25,12 @@ constexpr int kAngleBins = 32;
 EdgeStep edgeStepAt(const ScanContext& context, int32_t x, int32_t y,
                     const EdgeCacheCell* reference);
 
+// Marks each trail pixel it finds in context.traceMarks when that is kept.
 PlaneRay followTrail(const ScanContext& context, const EdgeStep& seed, int direction,
                      int32_t histogram[kAngleBins], int32_t& bestBin);
+
+// Whether a trail went through (x, y) or one of its eight neighbours.
+bool tracedNear(const TraceMarks& marks, int32_t x, int32_t y);
 
 // The pieces of the two operations above, exposed for their tests.
 

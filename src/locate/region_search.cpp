@@ -51,7 +51,7 @@ SymbolRegion seedFailure(int32_t status) {
 }  // namespace
 
 bool budgetTestDue(int32_t status, int32_t& quickSinceTick) {
-    if (status != regionNoEdge && status != regionOutside) return true;
+    if (status != regionNoEdge && status != regionOutside && status != regionAlreadyTraced) return true;
     const bool due = quickSinceTick == 0;
     if (++quickSinceTick == kQuickAttemptsPerTick) quickSinceTick = 0;
     return due;
@@ -102,6 +102,8 @@ SymbolRegion tryRegionAt(ScanContext& context, int32_t x, int32_t y) {
         return seedFailure(regionNoEdge);
     const EdgeStep seed = edgeStepAt(context, x, y, nullptr);
     if (!seed.found) return seedFailure(regionNoEdge);
+    if (context.traceMarks != nullptr && tracedNear(*context.traceMarks, x, y))
+        return seedFailure(regionAlreadyTraced);
 
     SymbolRegion region{};
     region.status = regionOutside;

@@ -1,6 +1,7 @@
 // What the locator carries through one decode call.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "image/pixel_image.h"
@@ -8,6 +9,27 @@
 #include "locate/size_families.h"
 
 namespace ecc200 {
+
+// Which pixels of the rectangle [xMin, xMax] x [yMin, yMax] (locator
+// coordinates, y upward) a trail has gone through: one byte a pixel, row
+// yMin first; the caller's memory, used by one thread. Trail pixels outside
+// the rectangle are not kept.
+struct TraceMarks {
+    uint8_t* marks;
+    int32_t xMin;
+    int32_t xMax;
+    int32_t yMin;
+    int32_t yMax;
+
+    bool holds(int32_t x, int32_t y) const { return x >= xMin && x <= xMax && y >= yMin && y <= yMax; }
+    size_t at(int32_t x, int32_t y) const {
+        return static_cast<size_t>(y - yMin) * static_cast<size_t>(xMax - xMin + 1) + static_cast<size_t>(x - xMin);
+    }
+    bool marked(int32_t x, int32_t y) const { return holds(x, y) && marks[at(x, y)] != 0; }
+    void mark(int32_t x, int32_t y) {
+        if (holds(x, y)) marks[at(x, y)] = 1;
+    }
+};
 
 struct ScanContext {
     PixelImage* image;  // not owned
@@ -18,6 +40,10 @@ struct ScanContext {
     // Opposite sides of a candidate may differ in length by this factor at
     // most; the exact search allows 2.
     double maxSideRatio = 2.0;
+    // The sparse search's marks of the trails it has followed; a seed on or
+    // beside a marked pixel is passed over (regionAlreadyTraced). Null (the
+    // exact search): none.
+    TraceMarks* traceMarks = nullptr;
 };
 
 struct TimeBudget {
@@ -36,6 +62,7 @@ enum RegionStatus {
     regionNoRightEdge = 7,
     regionNoTopEdge = 8,
     regionNoSize = 9,
+    regionAlreadyTraced = 10,  // the sparse search only: a seed on a trail followed before
 };
 
 // Minimum cached magnitude of an edge pixel for a given edgeMin.

@@ -141,11 +141,17 @@ bool seekInLevel(SearchGrid& grid) {
 }  // namespace
 
 SearchGrid searchGridInit(const PixelImage& picture, int32_t stepLimit) {
+    return searchGridInitWithin(stepLimit, imageAttribute(&picture, imgXMinScaled),
+                                imageAttribute(&picture, imgXMaxScaled), imageAttribute(&picture, imgYMinScaled),
+                                imageAttribute(&picture, imgYMaxScaled));
+}
+
+SearchGrid searchGridInitWithin(int32_t stepLimit, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax) {
     SearchGrid grid{};
-    grid.xMin = imageAttribute(&picture, imgXMinScaled);
-    grid.xMax = imageAttribute(&picture, imgXMaxScaled);
-    grid.yMin = imageAttribute(&picture, imgYMinScaled);
-    grid.yMax = imageAttribute(&picture, imgYMaxScaled);
+    grid.xMin = xMin;
+    grid.xMax = xMax;
+    grid.yMin = yMin;
+    grid.yMax = yMax;
 
     const int64_t d = std::max(static_cast<int64_t>(grid.xMax) - grid.xMin,
                                static_cast<int64_t>(grid.yMax) - grid.yMin);

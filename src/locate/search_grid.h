@@ -34,6 +34,9 @@ struct GridPosition {
 };
 
 SearchGrid searchGridInit(const PixelImage& picture, int32_t stepLimit);
+// The same pattern over the rectangle [xMin, xMax] x [yMin, yMax] only (a
+// part of a picture, for searching it in bands).
+SearchGrid searchGridInitWithin(int32_t stepLimit, int32_t xMin, int32_t xMax, int32_t yMin, int32_t yMax);
 GridPosition searchGridCurrent(const SearchGrid& grid);
 GridPosition searchGridAdvance(SearchGrid& grid);
 void searchGridResetLevel(SearchGrid& grid);

@@ -57,8 +57,8 @@ private:
     int32_t columns_;
     int32_t rows_;
     std::vector<std::atomic<uint8_t>> stages_;
-    // Seeds with an edge (a seed that the speculative search attempted
-    // again after a symbol counts again).
+    // Seeds with an edge: the seed search tells each attempt once, as the
+    // sequential search makes it, so a seed counts once whatever the threads.
     std::vector<std::atomic<uint32_t>> edgeSeeds_;
 
     // The cell of a point, clamped into the grid.

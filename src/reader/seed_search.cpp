@@ -21,6 +21,7 @@ struct AttemptFilter {
 // The attempt at (x, y), told to the noteAttempt hook.
 SymbolRegion reportedAttempt(ScanContext& context, int32_t x, int32_t y, const SeedSearchHooks& hooks) {
     const SymbolRegion region = tryRegionAt(context, x, y);
+    if (hooks.attempts != nullptr) ++*hooks.attempts;
     if (hooks.noteAttempt != nullptr) hooks.noteAttempt(x, y, region, hooks.user);
     return region;
 }
@@ -55,6 +56,14 @@ DecodedMessage* decodeCandidate(const PixelImage& image, const SymbolRegion& reg
     return message;
 }
 
+// The candidate's message, or null; a candidate without one is told to the
+// noteUndecoded hook.
+DecodedMessage* decodeInOrder(const PixelImage& image, const SymbolRegion& region, const SeedSearchHooks& hooks) {
+    DecodedMessage* message = decodeCandidate(image, region, hooks);
+    if (message == nullptr && hooks.noteUndecoded != nullptr) hooks.noteUndecoded(region, hooks.user);
+    return message;
+}
+
 SeedSearchHit searchSequentially(ScanContext& context, const TimeBudget* budget,
                                  const SeedSearchHooks& hooks) {
     AttemptFilter filter{&hooks};
@@ -64,7 +73,7 @@ SeedSearchHit searchSequentially(ScanContext& context, const TimeBudget* budget,
         hit.region = findNextRegionWith(context, budget, searchHooks);
         hit.status = hit.region.status;
         if (hit.status != regionFound) return hit;
-        DecodedMessage* message = decodeCandidate(*context.image, hit.region, hooks);
+        DecodedMessage* message = decodeInOrder(*context.image, hit.region, hooks);
         if (message != nullptr) {
             hit.message = message;
             return hit;
@@ -125,7 +134,7 @@ bool searchAlone(ScanContext& context, const TimeBudget* budget, const SeedSearc
         hit.status = hit.region.status;
         if (hit.status == regionBudgetSpent && run.over) return false;
         if (hit.status != regionFound) return true;
-        DecodedMessage* message = decodeCandidate(*context.image, hit.region, hooks);
+        DecodedMessage* message = decodeInOrder(*context.image, hit.region, hooks);
         if (message != nullptr) {
             hit.message = message;
             return true;
@@ -142,6 +151,16 @@ bool searchAlone(ScanContext& context, const TimeBudget* budget, const SeedSearc
 // depends only on the pixels and its seed, so the answer is the sequential
 // one. Batches grow, so that starting the threads costs little against the
 // work.
+//
+// The workers tell the note hooks nothing. Their seeds beyond the answer are
+// laid out again by the next call, and by then a seed may lie on the symbol
+// just found and be passed over: told at once, such a seed would be told
+// although the sequential search never attempts it, and one attempted again
+// would be told twice. So the workers keep each attempt's region, and once
+// the batch is over the calling thread tells the hooks of the seeds up to
+// the answer (or up to the end of the attempted prefix), in grid order:
+// the hooks are told exactly what the sequential search tells them, in the
+// same order, whatever the threads' timing.
 
 constexpr int kMaxThreads = 64;
 constexpr int32_t kMaxBatch = 1 << 20;
@@ -154,7 +173,8 @@ struct Seed {
     int32_t x;
     int32_t y;
     bool skipped;
-    bool done;  // attempted (and decoded when found)
+    bool done;        // attempted (and decoded when found)
+    bool undecoded;   // found, and its message did not decode
 };
 
 // What the worker of one chunk found. Its seeds are attempted in order, up
@@ -171,6 +191,7 @@ struct Batch {
     const TimeBudget* budget;
     const SeedSearchHooks* hooks;
     Seed* seeds;
+    SymbolRegion* regions;  // each attempted seed's, for the note hooks; null when no hook wants them
     ChunkResult* chunks;
     int32_t count;
     int32_t chunkSize;
@@ -209,10 +230,12 @@ void attemptChunk(Batch& batch, ScanContext& context, int32_t chunk) {
     for (int32_t i = first;; ++i) {
         Seed& seed = batch.seeds[i];
         const SymbolRegion region =
-            seed.skipped ? skippedSeedRegion() : reportedAttempt(context, seed.x, seed.y, *batch.hooks);
+            seed.skipped ? skippedSeedRegion() : tryRegionAt(context, seed.x, seed.y);
+        if (batch.regions != nullptr) batch.regions[i] = region;
         seed.done = true;
         if (region.status == regionFound) {
             DecodedMessage* message = decodeCandidate(*context.image, region, *batch.hooks);
+            seed.undecoded = message == nullptr;
             if (message != nullptr) {
                 result.hit = i;
                 result.message = message;
@@ -265,6 +288,7 @@ int32_t layOutSeeds(SearchGrid& grid, Seed* seeds, int32_t capacity, const SeedS
         seed.y = pos.y;
         seed.skipped = hooks.skipSeed != nullptr && hooks.skipSeed(pos.x, pos.y, hooks.user);
         seed.done = false;
+        seed.undecoded = false;
         pos = next;
     }
     return count;
@@ -278,11 +302,18 @@ SearchGrid gridAfterSeeds(SearchGrid grid, int32_t seeds) {
 
 int32_t clampBatch(int32_t seeds) { return seeds < 1 ? 1 : seeds > kMaxBatch ? kMaxBatch : seeds; }
 
-// The seeds and chunk results of a batch, grown with the batches.
+bool notesWanted(const SeedSearchHooks& hooks) {
+    return hooks.noteAttempt != nullptr || hooks.noteUndecoded != nullptr;
+}
+
+// The seeds, their regions (when the note hooks want them) and chunk results
+// of a batch, grown with the batches.
 struct BatchStorage {
     Seed* seeds = nullptr;
+    SymbolRegion* regions = nullptr;
     ChunkResult* chunks = nullptr;
     int32_t seedCapacity = 0;
+    int32_t regionCapacity = 0;
     int32_t chunkCapacity = 0;
 
     BatchStorage() = default;
@@ -290,15 +321,22 @@ struct BatchStorage {
     BatchStorage& operator=(const BatchStorage&) = delete;
     ~BatchStorage() {
         delete[] seeds;
+        delete[] regions;
         delete[] chunks;
     }
 
     // False when memory runs out.
-    bool reserve(int32_t seedCount, int32_t chunkCount) {
+    bool reserve(int32_t seedCount, int32_t chunkCount, bool withRegions) {
         if (seedCount > seedCapacity) {
             delete[] seeds;
             seeds = new (std::nothrow) Seed[seedCount];
             seedCapacity = seeds != nullptr ? seedCount : 0;
+        }
+        if (withRegions && seedCount > regionCapacity) {
+            delete[] regions;
+            regions = new (std::nothrow) SymbolRegion[seedCount];
+            regionCapacity = regions != nullptr ? seedCount : 0;
+            if (regions == nullptr) return false;
         }
         if (chunkCount > chunkCapacity) {
             delete[] chunks;
@@ -311,12 +349,30 @@ struct BatchStorage {
 
 enum class BatchEnd { goOn, decoded, budgetSpent, gridExhausted };
 
+// Counts and tells the note hooks of the first `seeds` seeds of the batch,
+// in order, as the sequential search tells them: the attempt, then a found
+// candidate that did not decode.
+void noteInOrder(const Batch& batch, int32_t seeds) {
+    const SeedSearchHooks& hooks = *batch.hooks;
+    if (hooks.attempts != nullptr) {
+        for (int32_t i = 0; i < seeds; ++i) *hooks.attempts += batch.seeds[i].skipped ? 0 : 1;
+    }
+    if (batch.regions == nullptr) return;
+    for (int32_t i = 0; i < seeds; ++i) {
+        const Seed& seed = batch.seeds[i];
+        if (seed.skipped) continue;
+        if (hooks.noteAttempt != nullptr) hooks.noteAttempt(seed.x, seed.y, batch.regions[i], hooks.user);
+        if (seed.undecoded && hooks.noteUndecoded != nullptr) hooks.noteUndecoded(batch.regions[i], hooks.user);
+    }
+}
+
 // Lays out the next batch of up to capacity seeds, attempts them on the given
 // number of workers, and answers how the search stands; for all but goOn the
 // hit is filled in and the grid stands where the sequential search would.
 BatchEnd runBatch(ScanContext& context, const TimeBudget* budget, const SeedSearchHooks& hooks,
                   BatchStorage& storage, int32_t capacity, int workers, SeedSearchHit& hit) {
     Seed* seeds = storage.seeds;
+    SymbolRegion* regions = notesWanted(hooks) ? storage.regions : nullptr;
     ChunkResult* chunks = storage.chunks;
     const SearchGrid batchStart = context.grid;
     const int32_t count = layOutSeeds(context.grid, seeds, capacity, hooks);
@@ -329,7 +385,7 @@ BatchEnd runBatch(ScanContext& context, const TimeBudget* budget, const SeedSear
         chunks[c].message = nullptr;
         chunks[c].lastRegion = SymbolRegion{};
     }
-    Batch batch{&context, budget, &hooks, seeds, chunks, count, chunkSize, {0}, {count}, {false}, {false}, {false}, {}};
+    Batch batch{&context, budget, &hooks, seeds, regions, chunks, count, chunkSize, {0}, {count}, {false}, {false}, {false}, {}};
     runWorkers(workers < chunkCount ? workers : chunkCount, batchWorker, &batch);
     if (batch.error) {
         for (int32_t c = 0; c < chunkCount; ++c) destroyMessage(chunks[c].message);
@@ -344,6 +400,15 @@ BatchEnd runBatch(ScanContext& context, const TimeBudget* budget, const SeedSear
     const int32_t keep = first < done ? first / chunkSize : -1;
     for (int32_t c = 0; c < chunkCount; ++c) {
         if (c != keep) destroyMessage(chunks[c].message);
+    }
+    // Without an answer every seed up to the end of the prefix was attempted
+    // in order: the whole batch unless the budget stopped the workers.
+    const int32_t told = keep >= 0 ? first + 1 : done;
+    try {
+        noteInOrder(batch, told);
+    } catch (...) {
+        if (keep >= 0) destroyMessage(chunks[keep].message);
+        throw;
     }
     if (keep >= 0) {
         hit.status = regionFound;
@@ -385,7 +450,7 @@ SeedSearchHit searchSpeculatively(ScanContext& context, const TimeBudget* budget
     for (int32_t capacity = clampBatch(batching.firstBatch);;
          capacity = capacity < largest / 2 ? 2 * capacity : capacity > largest ? capacity : largest) {
         const int32_t chunkTarget = threads * kChunksPerThread;
-        if (!storage.reserve(capacity, chunkTarget < capacity ? chunkTarget : capacity)) {
+        if (!storage.reserve(capacity, chunkTarget < capacity ? chunkTarget : capacity, notesWanted(hooks))) {
             // Out of memory: the grid still stands at the next seed.
             return searchSequentially(context, budget, hooks);
         }

@@ -19,12 +19,20 @@ struct SeedSearchHooks {
     // correction limit. Called from several threads at once when threads > 1.
     DecodedMessage* (*decode)(const PixelImage& image, const SymbolRegion& region, void* user);
     void* user;
-    // Told the outcome of every attempt at a seed that was not passed over,
-    // before any decoding; a region that a later stage rejected carries the
-    // transforms of its last outline that passed. May be null. Called from
-    // several threads at once when threads > 1, also for seeds beyond the
-    // answer.
+    // Told the outcome of every attempt at a seed that was not passed over;
+    // a region that a later stage rejected carries the transforms of its
+    // last outline that passed. May be null.
     void (*noteAttempt)(int32_t x, int32_t y, const SymbolRegion& region, void* user) = nullptr;
+    // Told each found candidate whose message did not decode (or was not
+    // usable), right after its attempt was told. May be null.
+    void (*noteUndecoded)(const SymbolRegion& region, void* user) = nullptr;
+    // When not null, counts the attempts at seeds that were not passed over.
+    int64_t* attempts = nullptr;
+    // Both note hooks are called on the calling thread only, in grid order,
+    // once for each attempt the sequential search makes: on any number of
+    // threads they are told the same attempts in the same order, never those
+    // of seeds beyond the answer (when the budget is spent, those of the
+    // attempted prefix). The count of attempts is kept the same way.
 };
 
 struct SeedSearchHit {
@@ -53,9 +61,9 @@ struct SeedBatching {
 // threads <= 1 runs the sequential search. With more (at most 64 are used),
 // seeds are attempted speculatively on that many threads, which share the
 // picture and its edge cache; the answer and the grid's place after
-// it are those of the sequential search. The hooks may then also be called
-// for seeds beyond the answer: skipSeed on the calling thread in grid order,
-// decode on any thread. The budget is consulted by the threads
+// it are those of the sequential search. skipSeed and decode may then also
+// be called for seeds beyond the answer: skipSeed on the calling thread in
+// grid order, decode on any thread; the note hooks are not (see above). The budget is consulted by the threads
 // after their failed attempts; when it is spent, the grid stands after the
 // last seed of the attempted prefix, so that no seed is lost. An exception
 // from a hook ends the search and reaches the caller once every thread has

@@ -69,6 +69,30 @@ struct CandidateSink {
 using RoughOutlineSearch = bool (*)(PixelImage& source, const SymbolRegion* outlines, size_t count,
                                     uint32_t sizeFamilies, const TimeBudget& budget, const CandidateSink& sink);
 
+// How the balanced and fast efforts use a strategy.
+enum class EffortUse : uint8_t {
+    none,     // not at these efforts
+    picture,  // a sparse search of its picture, derived from the first search's
+    crops,    // within the crops around the first search's candidates
+};
+
+struct EffortGate {
+    EffortUse use = EffortUse::none;
+    // With use picture: only when an attempt of the first search got at
+    // least this far (placeNothing: always).
+    uint8_t minStage = 0;
+    // With use picture: only for first-search pictures of at most this many
+    // pixels (0: any).
+    int64_t maxPixels = 0;
+    bool fast = false;  // also at the fast effort
+    // With use picture: only seeds within this many pixels of the border (0:
+    // everywhere), for symbols cut tight by the picture's edge.
+    int32_t borderBand = 0;
+    // With use picture: only on pictures whose noise (noisyPixelShare) is at
+    // least this (0: any).
+    double minNoise = 0;
+};
+
 struct Strategy {
     uint32_t id;  // one ECC200_STRATEGY_* bit
     const char* name;
@@ -94,6 +118,8 @@ struct Strategy {
     // timing grid has decoded its failed candidates), it decodes that pass's
     // near misses with decodeNearMiss.
     bool fromNearMisses = false;
+    // Where the balanced and fast efforts use it.
+    EffortGate effort{};
 };
 
 // The strategies in the order they are tried.

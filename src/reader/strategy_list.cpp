@@ -51,6 +51,7 @@ constexpr int32_t kMarginBand = 8;
 constexpr double kTexture = 0.15;
 constexpr double kFineTexture = 0.3;
 
+
 // The gates, by where the exact pass's attempts stand near the symbols each
 // strategy reads (rendered cases of each strategy, harder ones than it needs
 // to read, and the benchmark corpus) against where they stand in clutter and
@@ -85,18 +86,37 @@ constexpr SeedGate kTexturedFirstSidesAtTheBorder{placeFirstSide, kTexture, kMar
 // upscaling searches four times the pixels, on a coarser grid; the pattern
 // fit, on small pictures only, needs no search either: it fits the largest
 // outlines that the exact pass located and could not read.
+// At the balanced and fast efforts: contrast, margin and inversion search
+// a picture derived from the first search's, sparsely (they test the picture
+// themselves, and margin and inversion seed only near its border, where
+// their symbols lie); the others work within the crops around the first
+// search's candidates, and at the fast effort only the timing grid and the
+// damaged reading do.
+constexpr EffortGate kOnPicture{EffortUse::picture, 0, 0, true};
+constexpr EffortGate kAtTheBorder{EffortUse::picture, 0, 0, true, 2 * kMarginBand};
+constexpr EffortGate kAtTheBorderBalanced{EffortUse::picture, 0, 0, false, 2 * kMarginBand};
+constexpr EffortGate kInCrops{EffortUse::crops, 0, 0, true};
+constexpr EffortGate kInCropsBalanced{EffortUse::crops, 0, 0, false};
+
 constexpr Strategy kStrategies[] = {
-    {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain, false, kStrategyGridStep},
-    {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain, false, kStrategyGridStep, kTextured},
-    {ECC200_STRATEGY_MARGIN, "margin", deriveWithMargin, kPlain, false, kStrategyGridStep, kFirstSidesAtTheBorder},
-    {ECC200_STRATEGY_MIRROR, "mirror", deriveMirrored, kPlain, false, kStrategyGridStep, kNearOutlines},
-    {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}, false, kStrategyGridStep, kPastRightEdges},
-    {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain, false, kStrategyGridStep, kTexturedFirstSidesAtTheBorder},
-    {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}, true},
-    {ECC200_STRATEGY_DAMAGED, "damaged", nullptr, kPlain, false, 1, {}, nullptr, 0, true},
-    {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain, false, kUpscaledGridStep, kFinelyTextured},
+    {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain, false, kStrategyGridStep, {}, nullptr, 0,
+     false, kOnPicture},
+    {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain, false, kStrategyGridStep, kTextured, nullptr, 0, false,
+     kInCropsBalanced},
+    {ECC200_STRATEGY_MARGIN, "margin", deriveWithMargin, kPlain, false, kStrategyGridStep, kFirstSidesAtTheBorder,
+     nullptr, 0, false, kAtTheBorder},
+    {ECC200_STRATEGY_MIRROR, "mirror", deriveMirrored, kPlain, false, kStrategyGridStep, kNearOutlines, nullptr, 0,
+     false, kInCropsBalanced},
+    {ECC200_STRATEGY_WIDE_ANGLE, "wide-angle", nullptr, {kWideCos, 0}, false, kStrategyGridStep, kPastRightEdges,
+     nullptr, 0, false, kInCropsBalanced},
+    {ECC200_STRATEGY_INVERT, "invert", deriveInverted, kPlain, false, kStrategyGridStep,
+     kTexturedFirstSidesAtTheBorder, nullptr, 0, false, kAtTheBorderBalanced},
+    {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}, true, 1, {}, nullptr, 0, false, kInCrops},
+    {ECC200_STRATEGY_DAMAGED, "damaged", nullptr, kPlain, false, 1, {}, nullptr, 0, true, kInCrops},
+    {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain, false, kUpscaledGridStep, kFinelyTextured, nullptr,
+     0, false, kInCropsBalanced},
     {ECC200_STRATEGY_PATTERN_FIT, "pattern-fit", nullptr, kPlain, false, 1, {}, searchWithPatternFit,
-     kPatternFitMaxSourcePixels},
+     kPatternFitMaxSourcePixels, false, kInCropsBalanced},
 };
 
 }  // namespace

@@ -55,4 +55,22 @@ void borderLightColor(const PixelImage& image, bool inverted, uint8_t out[3]) {
     for (int k = 0; k < 3; ++k) out[k] = static_cast<uint8_t>(count > 0 ? (sum[k] + count / 2) / count : 255);
 }
 
+double noisyPixelShare(const PixelImage& image) {
+    // Twice the grey level against the sum of the neighbours: noise of a
+    // standard deviation of 8 levels or more exceeds it at most pixels.
+    constexpr int kNoisyDifference = 2 * 12;
+    int64_t noisy = 0;
+    int64_t counted = 0;
+    const size_t row = 3 * static_cast<size_t>(image.width);
+    for (int32_t y = 0; y < image.height; y += 4) {
+        const uint8_t* p = image.pixels + static_cast<size_t>(y) * row;
+        for (int32_t x = 1; x + 1 < image.width; ++x) {
+            const int d = 2 * pixelGrey(p + 3 * x) - pixelGrey(p + 3 * (x - 1)) - pixelGrey(p + 3 * (x + 1));
+            noisy += d > kNoisyDifference || d < -kNoisyDifference;
+            ++counted;
+        }
+    }
+    return counted > 0 ? static_cast<double>(noisy) / counted : 0.0;
+}
+
 }  // namespace ecc200

@@ -41,6 +41,14 @@ bool deriveMirrored(const PixelImage& source, DerivedPicture& out);
 // dark ground, except where the quiet zone is cut short.
 bool deriveInverted(const PixelImage& source, DerivedPicture& out);
 
+// The smallest side of a reduced copy.
+constexpr int32_t kMinReducedSide = 16;
+
+// The picture reduced by factor (2 or more), each pixel the mean of factor x
+// factor source pixels; false when a side would be shorter than
+// kMinReducedSide or memory runs out.
+bool deriveReduced(const PixelImage& source, int factor, DerivedPicture& out);
+
 // Creates the picture of out (width x height), scale 1, no offset, not
 // mirrored; false when it cannot be allocated.
 bool derivedPictureCreate(DerivedPicture& out, int32_t width, int32_t height);
@@ -48,6 +56,12 @@ bool derivedPictureCreate(DerivedPicture& out, int32_t width, int32_t height);
 // Light level of the picture, or of its inverse: the mean colour (stored
 // order) of the brightest tenth of its border pixels.
 void borderLightColor(const PixelImage& image, bool inverted, uint8_t out[3]);
+
+// The share of pixels, on every fourth row, whose grey level differs from the
+// mean of its left and right neighbours by more than a few levels: near 0
+// for clean print and smooth scenes, whose edges are a small part of the
+// pixels, large for pixel noise.
+double noisyPixelShare(const PixelImage& image);
 
 // Mean of the three bytes of a pixel.
 inline int pixelGrey(const uint8_t* pixel) { return (pixel[0] + pixel[1] + pixel[2]) / 3; }

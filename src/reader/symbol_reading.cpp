@@ -1,21 +1,21 @@
 #include "reader/symbol_reading.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "decode/region_decoder.h"
 #include "decode/symbol_size.h"
 #include "ecc200.h"
-#include "geometry/mat3.h"
 #include "locate/region_search.h"
 #include "locate/scan_context.h"
 #include "locate/search_grid.h"
 #include "platform/platform.h"
+#include "reader/exact_pass_candidates.h"
 #include "reader/reader_memory.h"
+#include "reader/effort_reading.h"
+#include "reader/found_symbols.h"
 #include "reader/seed_search.h"
 #include "reader/place_map.h"
 #include "reader/strategy.h"
@@ -42,208 +42,6 @@ bool messageUsable(const DecodedMessage& message) {
            (message.outputIdx == 0 || message.output != nullptr);
 }
 
-double distance(const Vec2& a, const Vec2& b) { return vec2Length(Vec2{b.x - a.x, b.y - a.y}); }
-
-// The region's outline in source coordinates (through toSource, when given)
-// with its size; the data are left to the caller.
-FoundSymbol placedSymbol(const SymbolRegion& region, const DerivedPicture* derived, const PixelImage& source) {
-    FoundSymbol s;
-    s.outline = SymbolOutline{{region.bottomLeft, region.bottomRight, region.topRight, region.topLeft}};
-    if (derived != nullptr) {
-        for (Vec2& c : s.outline.corners) c = derivedPointToSource(*derived, source, c);
-        s.mirrored = derived->mirrored;
-    }
-    s.sizeIdx = region.sizeIdx;
-    s.rows = region.symbolRows;
-    s.cols = region.symbolCols;
-    const Vec2* c = s.outline.corners;
-    s.moduleSize = std::min(distance(c[0], c[1]) / std::max(1, s.cols), distance(c[0], c[3]) / std::max(1, s.rows));
-    return s;
-}
-
-// The plain data bytes, as the decode exports give them.
-void takePlainData(FoundSymbol& s, const DecodedMessage& message) {
-    readerAllocationPoint();
-    s.content.data.assign(message.output, message.output + message.outputIdx);
-    s.errorsCorrected = message.correctedCount;
-    s.hasText = symbolText(s.content, s.text);
-}
-
-// The transmitted data and its content flags; the plain bytes should the
-// content decoder refuse what the data decoder took.
-void takeContent(FoundSymbol& s, const DecodedMessage& message) {
-    readerAllocationPoint();
-    const int dataWords = symbolAttribute(attrDataWords, s.sizeIdx);
-    if (dataWords < 1 || dataWords > message.codeSize ||
-        decodeSymbolContent(message.code, dataWords, s.content) != 1) {
-        s.content = SymbolContent{};
-        takePlainData(s, message);
-        return;
-    }
-    s.hasContent = true;
-    s.errorsCorrected = message.correctedCount;
-    s.hasText = symbolText(s.content, s.text);
-}
-
-// The outlines a search passes over: the symbols found so far.
-struct KnownSymbols {
-    std::vector<FoundSymbol> found;
-
-    bool covers(const Vec2& p) const {
-        for (const FoundSymbol& s : found)
-            if (outlineContains(s.outline, p, s.moduleSize)) return true;
-        return false;
-    }
-    bool overlaps(const SymbolOutline& outline) const {
-        for (const FoundSymbol& s : found)
-            if (outlinesOverlap(s.outline, outline)) return true;
-        return false;
-    }
-};
-
-// Regions kept from the seed search's threads, at most a bounded number
-// (memory on a picture full of clutter); one that cannot be kept (out of
-// memory, or beyond the bound) is dropped.
-class KeptRegions {
-public:
-    explicit KeptRegions(size_t maxKept) : maxKept_(maxKept) {}
-    KeptRegions(const KeptRegions&) = delete;
-    KeptRegions& operator=(const KeptRegions&) = delete;
-
-    void keep(const SymbolRegion& region) {
-        while (lock_.test_and_set(std::memory_order_acquire)) {
-        }
-        try {
-            if (regions_.size() < maxKept_) regions_.push_back(region);
-        } catch (...) {
-        }
-        lock_.clear(std::memory_order_release);
-    }
-
-    // Once the search is over.
-    std::vector<SymbolRegion>& regions() { return regions_; }
-
-private:
-    size_t maxKept_;
-    std::atomic_flag lock_ = ATOMIC_FLAG_INIT;
-    std::vector<SymbolRegion> regions_;
-};
-
-// The candidates that the exact pass found and its decoder did not read, kept
-// for a strategy that decodes candidates otherwise (its decoding waits until
-// that pass is over, so that a picture the exact pass reads costs nothing
-// more). Filled from the seed search's threads.
-class FailedCandidates {
-public:
-    explicit FailedCandidates(const Strategy* strategy) : strategy_(strategy) {}
-    FailedCandidates(const FailedCandidates&) = delete;
-    FailedCandidates& operator=(const FailedCandidates&) = delete;
-
-    // The strategy that decodes them; null: none is kept.
-    const Strategy* strategy() const { return strategy_; }
-
-    // A candidate that cannot be kept (out of memory, or beyond kMaxKept) is
-    // dropped.
-    void keep(const SymbolRegion& region) { kept_.keep(region); }
-
-    // From the top of the picture down, then left to right, so that the order
-    // does not depend on the threads' timing; a candidate that a speculative
-    // thread and the search both attempted appears once. Called once the
-    // search is over.
-    std::vector<SymbolRegion>& sorted() {
-        std::vector<SymbolRegion>& regions = kept_.regions();
-        auto key = [](const SymbolRegion& r) {
-            return std::make_tuple(-(r.bottomLeft.y + r.topRight.y), r.bottomLeft.x + r.topRight.x, r.bottomLeft.x,
-                                   r.bottomLeft.y, r.bottomRight.x, r.bottomRight.y, r.topRight.x, r.topRight.y,
-                                   r.topLeft.x, r.topLeft.y, r.sizeIdx);
-        };
-        std::sort(regions.begin(), regions.end(),
-                  [&](const SymbolRegion& a, const SymbolRegion& b) { return key(a) < key(b); });
-        regions.erase(std::unique(regions.begin(), regions.end(),
-                                  [&](const SymbolRegion& a, const SymbolRegion& b) { return key(a) == key(b); }),
-                      regions.end());
-        return regions;
-    }
-
-private:
-    // Bounds the memory a picture full of clutter takes; far above the
-    // outlines of any picture with symbols.
-    static constexpr size_t kMaxKept = 16384;
-    const Strategy* strategy_;
-    KeptRegions kept_{kMaxKept};
-};
-
-// The exact pass's near misses, for the strategy that decodes them
-// (fromNearMisses), kept only while it is allowed. Filled from the seed
-// search's threads.
-class NearMisses {
-public:
-    explicit NearMisses(const Strategy* strategy) : strategy_(strategy) {}
-    NearMisses(const NearMisses&) = delete;
-    NearMisses& operator=(const NearMisses&) = delete;
-
-    // The strategy that decodes them; null: none is kept.
-    const Strategy* strategy() const { return strategy_; }
-
-    // A near miss with its corners where its transforms put them (a rejected
-    // calibration may have left others in the record). One that cannot be
-    // kept (out of memory, or beyond kMaxKept) is dropped.
-    void keep(const SymbolRegion& region) {
-        SymbolRegion kept = region;
-        if (!mat3ApplyPoint(kept.bottomLeft, Vec2{0, 0}, region.fit2raw) ||
-            !mat3ApplyPoint(kept.bottomRight, Vec2{1, 0}, region.fit2raw) ||
-            !mat3ApplyPoint(kept.topRight, Vec2{1, 1}, region.fit2raw) ||
-            !mat3ApplyPoint(kept.topLeft, Vec2{0, 1}, region.fit2raw))
-            return;
-        kept_.keep(kept);
-    }
-
-    // Groups of near misses whose corners round to the same pixels (the many
-    // seeds along one symbol's edges locate it again and again), one of each,
-    // the groups of most seeds first, ties in picture order (top down, then
-    // left to right), so that the order does not depend on the threads'
-    // timing. Called once the search is over.
-    std::vector<SymbolRegion>& ordered() {
-        std::vector<SymbolRegion>& regions = kept_.regions();
-        auto key = [](const SymbolRegion& r, bool rounded) {
-            auto at = [rounded](double v) { return rounded ? std::round(v) : v; };
-            return std::make_tuple(-at(r.bottomLeft.y + r.topRight.y), at(r.bottomLeft.x + r.topRight.x),
-                                   at(r.bottomLeft.x), at(r.bottomLeft.y), at(r.bottomRight.x), at(r.bottomRight.y),
-                                   at(r.topRight.x), at(r.topRight.y), at(r.topLeft.x), at(r.topLeft.y));
-        };
-        std::sort(regions.begin(), regions.end(), [&](const SymbolRegion& a, const SymbolRegion& b) {
-            return std::make_pair(key(a, true), key(a, false)) < std::make_pair(key(b, true), key(b, false));
-        });
-        std::vector<SeedGroup> groups;
-        for (size_t i = 0; i < regions.size(); ++i) {
-            if (i == 0 || key(regions[i], true) != key(regions[i - 1], true)) groups.push_back(SeedGroup{i, 0});
-            ++groups.back().seeds;
-        }
-        std::sort(groups.begin(), groups.end(), [](const SeedGroup& a, const SeedGroup& b) {
-            return a.seeds != b.seeds ? a.seeds > b.seeds : a.first < b.first;
-        });
-        std::vector<SymbolRegion> ordered;
-        ordered.reserve(groups.size());
-        for (const SeedGroup& g : groups) ordered.push_back(regions[g.first]);
-        regions.swap(ordered);
-        return regions;
-    }
-
-private:
-    // The first of a group in the sorted list, and how many seeds gave it. A
-    // type of this file, so that the standard containers made for it stay
-    // out of the shared library's symbols.
-    struct SeedGroup {
-        size_t first;
-        size_t seeds;
-    };
-    // Bounds the memory a picture full of clutter takes; far above the
-    // near misses of any picture with symbols.
-    static constexpr size_t kMaxKept = 65536;
-    const Strategy* strategy_;
-    KeptRegions kept_{kMaxKept};
-};
-
 // One search over one picture: the source, or a strategy's derived picture.
 struct PictureSearch {
     const KnownSymbols* known;
@@ -266,9 +64,7 @@ bool seedPassedOver(int32_t x, int32_t y, void* user) {
     Vec2 p{static_cast<double>(x), static_cast<double>(y)};
     if (search.derived != nullptr) p = derivedPointToSource(*search.derived, *search.source, p);
     if (search.gate != nullptr && !search.gate->lets(p)) return true;
-    if (search.known->covers(p)) return true;
-    if (search.seedsTried != nullptr) ++*search.seedsTried;
-    return false;
+    return search.known->covers(p);
 }
 
 // What the exact pass keeps of an attempt: how far it got at its seed, the
@@ -286,15 +82,11 @@ DecodedMessage* decodeTuned(const PixelImage& image, const SymbolRegion& region,
     return decodeWithTuning(image, region, *search.tuning);
 }
 
-// The exact decoder, keeping the candidates it does not read.
-DecodedMessage* decodeKeepingFailed(const PixelImage& image, const SymbolRegion& region, void* user) {
+// The exact pass keeps the candidates its decoder does not read.
+void noteFailedCandidate(const SymbolRegion& region, void* user) {
     const PictureSearch& search = *static_cast<const PictureSearch*>(user);
-    DecodedMessage* message = decodeRegion(image, region, -1);
-    if (message == nullptr) {
-        if (search.failed != nullptr) search.failed->keep(region);
-        if (search.rough != nullptr) search.rough->keep(region);
-    }
-    return message;
+    if (search.failed != nullptr) search.failed->keep(region);
+    if (search.rough != nullptr) search.rough->keep(region);
 }
 
 // The exports' loop, exactly: every pass with the whole limit from its own
@@ -349,13 +141,13 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
     if (search.tuning != nullptr) context.squareDevnCos = search.tuning->squareDevnCos;
     if (search.gridStepLimit > 1) context.grid = searchGridInit(picture, search.gridStepLimit);
     const SeedSearchHooks hooks{seedPassedOver,
-                                search.tuning != nullptr                              ? decodeTuned
-                                : search.failed != nullptr || search.rough != nullptr ? decodeKeepingFailed
-                                                                                      : nullptr,
+                                search.tuning != nullptr ? decodeTuned : nullptr,
                                 const_cast<PictureSearch*>(&search),
                                 search.places != nullptr || search.rough != nullptr || search.nearMisses != nullptr
                                     ? noteExactAttempt
-                                    : nullptr};
+                                    : nullptr,
+                                search.failed != nullptr || search.rough != nullptr ? noteFailedCandidate : nullptr,
+                                search.seedsTried};
     const int threads = effectiveThreads(settings);
     bool timedOut = false;
     try {
@@ -376,8 +168,7 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
             destroyMessage(hit.message);
             if (duplicate) continue;
             symbol.strategy = strategy;
-            readerAllocationPoint();
-            known.found.push_back(std::move(symbol));
+            known.add(std::move(symbol));
         }
     } catch (...) {
         scanContextClear(context);
@@ -406,8 +197,7 @@ struct RoughOutlineSink {
             if (!sink.known.overlaps(symbol.outline)) {
                 takeContent(symbol, *message);
                 symbol.strategy = sink.strategy;
-                readerAllocationPoint();
-                sink.known.found.push_back(std::move(symbol));
+                sink.known.add(std::move(symbol));
             }
         } catch (...) {
             destroyMessage(message);
@@ -507,8 +297,7 @@ bool decodeFailedCandidates(FailedCandidates& failed, const PixelImage& source, 
         }
         destroyMessage(message);
         symbol.strategy = failed.strategy()->id;
-        readerAllocationPoint();
-        known.found.push_back(std::move(symbol));
+        known.add(std::move(symbol));
     }
     return false;
 }
@@ -546,35 +335,24 @@ bool decodeNearMisses(NearMisses& nearMisses, const PixelImage& source, const Re
         destroyMessage(message);
         if (duplicate) continue;
         symbol.strategy = nearMisses.strategy()->id;
-        readerAllocationPoint();
-        known.found.push_back(std::move(symbol));
+        known.add(std::move(symbol));
     }
     return false;
 }
 
-void putInReadingOrder(std::vector<FoundSymbol>& symbols, int32_t height) {
-    std::vector<SymbolOutline> outlines;
-    outlines.reserve(symbols.size());
-    for (const FoundSymbol& s : symbols) {
-        SymbolOutline o = s.outline;
-        for (Vec2& c : o.corners) c = topLeftOrigin(c, height);
-        outlines.push_back(o);
-    }
-    std::vector<FoundSymbol> ordered;
-    ordered.reserve(symbols.size());
-    for (const SymbolOutline* o : readingOrder(outlines))
-        ordered.push_back(std::move(symbols[static_cast<size_t>(o - outlines.data())]));
-    symbols.swap(ordered);
-}
-
 }  // namespace
 
-Vec2 topLeftOrigin(const Vec2& locatorPoint, int32_t pictureHeight) {
-    return Vec2{locatorPoint.x + 0.5, static_cast<double>(pictureHeight) - 0.5 - locatorPoint.y};
+void finishOutcome(ReadOutcome& outcome, KnownSymbols& known, bool timedOut, int32_t pictureHeight) {
+    outcome.symbols = std::move(known.found);
+    putInReadingOrder(outcome.symbols, pictureHeight);
+    outcome.status = !outcome.symbols.empty() ? ECC200_STATUS_DECODED
+                     : timedOut              ? ECC200_STATUS_TIME_LIMIT
+                                             : ECC200_STATUS_NO_SYMBOL;
 }
 
 ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
     if (settings.exact) return exactRead(source, settings.timeLimitMs);
+    if (settings.effort != ECC200_EFFORT_THOROUGH) return readWithEffort(source, settings);
     ReadOutcome outcome;
     if (settings.timeLimitMs < 0) {
         outcome.status = ECC200_STATUS_TIME_LIMIT;
@@ -605,11 +383,7 @@ ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
         timedOut = decodeNearMisses(nearMisses, source, settings, budget, known);
     if (!timedOut && !enough(known, settings))
         timedOut = searchWithStrategies(source, settings, budget, places, known, rough, outcome.strategyRuns);
-    outcome.symbols = std::move(known.found);
-    putInReadingOrder(outcome.symbols, source.height);
-    outcome.status = !outcome.symbols.empty() ? ECC200_STATUS_DECODED
-                     : timedOut              ? ECC200_STATUS_TIME_LIMIT
-                                             : ECC200_STATUS_NO_SYMBOL;
+    finishOutcome(outcome, known, timedOut, source.height);
     return outcome;
 }
 

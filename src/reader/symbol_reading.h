@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "image/pixel_image.h"
-#include "reader/found_symbol.h"
+#include "reader/found_symbols.h"
 #include "reader/read_settings.h"
 
 namespace ecc200 {
@@ -24,12 +24,12 @@ struct ReadOutcome {
     std::vector<StrategyRun> strategyRuns;  // in the order they ran
 };
 
+// Fills outcome from what a read found: the symbols in reading order and the
+// status they and the time limit give.
+void finishOutcome(ReadOutcome& outcome, KnownSymbols& known, bool timedOut, int32_t pictureHeight);
+
 // Searches source (its bounds and edge cache are reset) within the settings'
 // time limit, counted from this call. May throw std::bad_alloc.
 ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings);
-
-// The picture point of a locator point: origin at the top-left corner of the
-// top-left pixel, y downward, pixel (i, j) covering [i, i + 1] x [j, j + 1].
-Vec2 topLeftOrigin(const Vec2& locatorPoint, int32_t pictureHeight);
 
 }  // namespace ecc200

@@ -467,6 +467,17 @@ class FullReader(unittest.TestCase):
                 self.assertLess(abs(x - ex), 4, line)
                 self.assertLess(abs(y - ey), 4, line)
 
+    def test_effort_names_the_search_that_read(self):
+        for effort, strategy in [("fast", "sparse"), ("balanced", "sparse"), ("thorough", "exact")]:
+            with self.subTest(effort=effort):
+                status, out, _ = run(["--json", "--effort", effort, self.pair])
+                self.assertEqual(status, 0)
+                [record] = json_lines(out)
+                self.assertEqual(record["symbols"][0]["strategy"], strategy)
+        status, out, err = run(["--effort", "hard", self.pair])
+        self.assertEqual((status, out), (2, b""))
+        self.assertIn(b"unknown effort 'hard'", err)
+
     def test_json_lists_every_symbol_with_its_fields(self):
         status, out, _ = run(["--json", "--all", self.pair])
         self.assertEqual(status, 0)
@@ -478,7 +489,9 @@ class FullReader(unittest.TestCase):
         for symbol in symbols:
             self.assertEqual((symbol["rows"], symbol["columns"]), (self.side, self.side))
             self.assertEqual(len(symbol["corners"]), 4)
-            self.assertEqual(symbol["strategy"], "exact")
+            # The default effort's sparse search reads them; the exhaustive
+            # exact search only at --effort thorough.
+            self.assertEqual(symbol["strategy"], "sparse")
             self.assertEqual(symbol["symbology_identifier"], "]d1")
             self.assertIs(symbol["gs1"], False)
             self.assertEqual(symbol["eci"], [])

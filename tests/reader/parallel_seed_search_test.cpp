@@ -166,6 +166,20 @@ OwnedImage pictureOf(const std::vector<SymbolInPicture>& symbols, int width, int
     return OwnedImage(testing::renderSymbols(symbols, picture).image);
 }
 
+// A badly damaged symbol on the middle row, met first, and a clean one
+// above it, met later. A quarter of the damaged one's data modules are
+// flipped, the finder and timing kept, so that the candidate is found and
+// its codewords cannot be corrected.
+OwnedImage damagedThenClean(const ModuleMatrix& damagedMatrix, const ModuleMatrix& cleanMatrix) {
+    SymbolInPicture damaged = placed(damagedMatrix, 90, 120, 10, 5);
+    for (int row = 1; row + 1 < damagedMatrix.rows; ++row) {
+        for (int col = 1; col + 1 < damagedMatrix.cols; ++col) {
+            if ((row * 7 + col * 3) % 4 == 0) damaged.options.flippedModules.push_back({row, col});
+        }
+    }
+    return pictureOf({damaged, placed(cleanMatrix, 200, 190, -20, 5)}, 260, 240);
+}
+
 // ---- Hooks -------------------------------------------------------------------
 
 // Counts the found candidates that did not decode; safe on several threads.
@@ -308,19 +322,9 @@ TEST(ParallelSeedSearch, TheSkipHookIsHonouredInOrder) {
 
 TEST(ParallelSeedSearch, FoundCandidatesThatDoNotDecodeArePassedOver) {
     REQUIRE_ZINT();
-    // A badly damaged symbol on the middle row, met first, and a clean one
-    // above it, met later.
     const ModuleMatrix damagedMatrix = encoded("damaged 18x18", "--vers=5");
     const ModuleMatrix cleanMatrix = encoded("clean", "--vers=2");
-    SymbolInPicture damaged = placed(damagedMatrix, 90, 120, 10, 5);
-    // A quarter of the data modules flipped, the finder and timing kept, so
-    // that the candidate is found and its codewords cannot be corrected.
-    for (int row = 1; row + 1 < damagedMatrix.rows; ++row) {
-        for (int col = 1; col + 1 < damagedMatrix.cols; ++col) {
-            if ((row * 7 + col * 3) % 4 == 0) damaged.options.flippedModules.push_back({row, col});
-        }
-    }
-    OwnedImage image = pictureOf({damaged, placed(cleanMatrix, 200, 190, -20, 5)}, 260, 240);
+    OwnedImage image = damagedThenClean(damagedMatrix, cleanMatrix);
     ASSERT_TRUE(image);
 
     DecodeTally tally;
@@ -334,6 +338,71 @@ TEST(ParallelSeedSearch, FoundCandidatesThatDoNotDecodeArePassedOver) {
     forEachParallelSetting([&](int threads, const SeedBatching& batching) {
         expectSameStream(sequential, searchStream(*image, threads, batching, hooks, 3));
     });
+}
+
+// Everything the note hooks are told, in the order told: the attempts by
+// seed and status, the candidates that did not decode by their corners.
+// Locked, so that a hook called from several threads is seen as such.
+struct NoteRecord {
+    std::mutex lock;
+    std::vector<std::vector<double>> notes;
+    FoundOutlines found;  // the skip hook's
+};
+
+void recordAttempt(int32_t x, int32_t y, const SymbolRegion& region, void* user) {
+    auto& record = *static_cast<NoteRecord*>(user);
+    const std::lock_guard<std::mutex> hold(record.lock);
+    record.notes.push_back({0, double(x), double(y), double(region.status), region.fit2raw.m[2][0]});
+}
+
+void recordUndecoded(const SymbolRegion& region, void* user) {
+    auto& record = *static_cast<NoteRecord*>(user);
+    const std::lock_guard<std::mutex> hold(record.lock);
+    record.notes.push_back({1, region.bottomLeft.x, region.bottomLeft.y, region.topRight.x, region.topRight.y});
+}
+
+bool skipInsideRecorded(int32_t x, int32_t y, void* user) {
+    return skipInsideFound(x, y, &static_cast<NoteRecord*>(user)->found);
+}
+
+// The whole search over the picture, passing over the symbols found, with
+// the note hooks recording.
+std::vector<std::vector<double>> notesOf(PixelImage& image, int threads, const SeedBatching& batching) {
+    NoteRecord record;
+    SeedSearchHooks hooks{skipInsideRecorded, nullptr, &record, recordAttempt};
+    hooks.noteUndecoded = recordUndecoded;
+    const std::vector<SearchStep> steps =
+        searchStream(image, threads, batching, hooks, 10, [&](const std::vector<SearchStep>& done) {
+            if (!done.empty()) record.found.regions.push_back(done.back().region);
+        });
+    EXPECT_EQ(steps.back().status, regionGridExhausted);
+    return record.notes;
+}
+
+// On pictures where symbols are found while the threads have attempted
+// seeds beyond them, some inside the symbol just found (which the next call
+// passes over), and where found candidates do not decode: the note hooks
+// are told exactly the sequential search's attempts, each once, in order.
+TEST(ParallelSeedSearch, TheNoteHooksAreToldWhatTheSequentialSearchTellsThem) {
+    REQUIRE_ZINT();
+    ThreeSymbols three;
+    ASSERT_TRUE(three.image);
+    const ModuleMatrix damagedMatrix = encoded("damaged 18x18", "--vers=5");
+    const ModuleMatrix cleanMatrix = encoded("clean", "--vers=2");
+    OwnedImage mixed = damagedThenClean(damagedMatrix, cleanMatrix);
+    ASSERT_TRUE(mixed);
+    for (PixelImage* picture : {three.image.get(), mixed.get()}) {
+        const std::vector<std::vector<double>> sequential = notesOf(*picture, 1, {});
+        ASSERT_FALSE(sequential.empty());
+        forEachParallelSetting([&](int threads, const SeedBatching& batching) {
+            const std::vector<std::vector<double>> parallel = notesOf(*picture, threads, batching);
+            EXPECT_EQ(parallel.size(), sequential.size());
+            EXPECT_TRUE(parallel == sequential);
+        });
+    }
+    bool undecodedTold = false;
+    for (const std::vector<double>& note : notesOf(*mixed, 1, {})) undecodedTold |= note[0] == 1;
+    EXPECT_TRUE(undecodedTold) << "no found candidate failed to decode";
 }
 
 // The outlines of the attempts that size detection refused, as the attempt

@@ -57,9 +57,12 @@ inline std::vector<std::string> readViewData(const ecc200_image& view, const ecc
     return dataOf(result.get());
 }
 
+// The thorough effort: these tests pin what the exhaustive search and each
+// strategy after it read; the other efforts have tests of their own.
 inline ecc200_options optionsWith(int maxSymbols, int timeLimitMs = 20000) {
     ecc200_options options;
     ecc200_options_init(&options);
+    options.effort = ECC200_EFFORT_THOROUGH;
     options.max_symbols = maxSymbols;
     options.time_limit_ms = timeLimitMs;
     return options;

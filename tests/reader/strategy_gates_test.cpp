@@ -118,6 +118,7 @@ void PrintTo(const GateCase& c, std::ostream* out) { *out << c.name; }
 
 ReadSettings readerSettings(uint32_t strategy, int threads) {
     ReadSettings settings;
+    settings.effort = ECC200_EFFORT_THOROUGH;  // the gates of the strategies after the exhaustive search
     settings.timeLimitMs = 60000;
     settings.threads = threads;
     settings.strategies = strategy;

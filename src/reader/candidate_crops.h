@@ -1,0 +1,59 @@
+// The balanced and fast efforts' second step: each place where the sparse
+// search got far without reading a symbol is read again in a crop of the
+// source around it, at the source's full resolution, by the thorough reader
+// (the exhaustive search of the crop, then the strategies). Crops are read
+// side by side and taken in the candidates' order, so that the result does
+// not depend on the threads.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "image/pixel_image.h"
+#include "locate/scan_context.h"
+#include "reader/found_symbols.h"
+#include "reader/read_settings.h"
+#include "reader/sparse_search.h"
+#include "reader/strategy.h"
+
+namespace ecc200 {
+
+// A rectangle of source pixels: columns x0 .. x0 + width - 1, stored rows
+// (top first) row0 .. row0 + height - 1.
+struct CropRect {
+    int32_t x0;
+    int32_t row0;
+    int32_t width;
+    int32_t height;
+};
+
+struct CropDeleter {
+    void operator()(PixelImage* image) const { destroyPixelImage(image); }
+};
+using OwnedCrop = std::unique_ptr<PixelImage, CropDeleter>;
+
+// A copy of the source's pixels in r. May throw std::bad_alloc.
+OwnedCrop copyCrop(const CropRect& r, const PixelImage& source);
+
+// How a crop's points map to the source's (no image of its own).
+DerivedPicture cropPlacement(const CropRect& r, const PixelImage& source);
+
+// The candidates worth reading, as indices: candidates with the same outline
+// (to a few pixels) are one, taken at the first that got furthest; the
+// furthest stage and then the most attempts first, ties in the order found.
+std::vector<size_t> orderedCandidates(const std::vector<SparseCandidate>& candidates);
+
+// The crops worth reading, at most maxCrops, in the order above; a
+// candidate on a known symbol or inside an earlier crop adds none.
+std::vector<CropRect> planCrops(const std::vector<SparseCandidate>& candidates, const PixelImage& source,
+                                const KnownSymbols& known, int maxCrops);
+
+// Reads the crops into known, while symbols are missing and time lasts, with
+// the strategies of settings; a symbol that the crop's exhaustive search
+// reads is told as foundBy. True when the time limit ended it. May throw
+// std::bad_alloc.
+bool readCrops(const std::vector<CropRect>& crops, const PixelImage& source, const ReadSettings& settings,
+               const TimeBudget& budget, uint32_t foundBy, KnownSymbols& known);
+
+}  // namespace ecc200

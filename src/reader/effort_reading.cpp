@@ -1,0 +1,194 @@
+#include "reader/effort_reading.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+#include "reader/candidate_crops.h"
+#include "reader/candidate_decoding.h"
+#include "reader/sparse_search.h"
+#include "reader/strategy_pictures.h"
+
+namespace ecc200 {
+namespace {
+
+// Up to this many pixels the first search works on the picture itself; up to
+// kHalfMaxPixels on a copy of half its size, beyond that on one of a third.
+// A module of 12 pixels is still one of 4 in the third; a label photographed
+// at 12 megapixels has modules of 8 pixels and more.
+constexpr int64_t kWholeMaxPixels = 2'200'000;
+constexpr int64_t kHalfMaxPixels = 6'000'000;
+
+// The finest step of the first search's grid: lines 4 pixels apart cross a
+// side of the smallest symbol worth reading (10 modules of 2 pixels) several
+// times.
+constexpr int32_t kSparseGridStep = 3;
+
+// Pictures of up to this many pixels are read by the thorough reader: its
+// exhaustive search of them costs what a sparse one and its strategies cost.
+constexpr int64_t kExhaustiveMaxPixels = 96 * 96;
+
+// Crops read after the first search, at most.
+constexpr int kBalancedCrops = 4;
+constexpr int kFastCrops = 3;
+
+uint32_t reducedFoundBy(int factor) {
+    return factor == 2 ? ECC200_FOUND_REDUCED_2 : factor == 3 ? ECC200_FOUND_REDUCED_3 : ECC200_FOUND_REDUCED_4;
+}
+
+struct DerivedImageOwner {
+    DerivedPicture picture{};
+    ~DerivedImageOwner() { destroyPixelImage(picture.image); }
+};
+
+// The strategies of strategyBits that derive a picture, each on each crop,
+// searched sparsely. True when the time limit ended it.
+bool searchCropsWithStrategies(const std::vector<CropRect>& crops, PixelImage& source, const ReadSettings& settings,
+                               uint32_t strategyBits, const TimeBudget& budget, KnownSymbols& known) {
+    int count = 0;
+    const Strategy* strategies = strategyList(count);
+    for (const CropRect& r : crops) {
+        OwnedCrop crop = copyCrop(r, source);
+        const DerivedPicture placement = cropPlacement(r, source);
+        for (int i = 0; i < count; ++i) {
+            const Strategy& strategy = strategies[i];
+            if ((strategy.id & strategyBits) == 0 || strategy.roughOutlines != nullptr || strategy.duringExactPass ||
+                strategy.fromNearMisses)
+                continue;
+            if (known.enough(settings.maxSymbols)) return false;
+            DerivedImageOwner derived;
+            if (strategy.derive != nullptr && !strategy.derive(*crop, derived.picture)) continue;
+            const int32_t step = strategy.gridStepLimit > 1 ? strategy.gridStepLimit : kSparseGridStep;
+            const SparseSearch search{strategy.derive != nullptr ? derived.picture.image : crop.get(),
+                                      strategy.derive != nullptr ? &derived.picture : nullptr,
+                                      crop.get(),
+                                      &placement,
+                                      &source,
+                                      strategy.id,
+                                      step,
+                                      &strategy.tuning};
+            SparseResult found = searchSparsely(search, settings, budget, known);
+            for (FoundSymbol& s : found.symbols) known.add(std::move(s));
+            if (found.timedOut) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int firstSearchReduction(int32_t width, int32_t height) {
+    const int64_t pixels = static_cast<int64_t>(width) * height;
+    return pixels <= kWholeMaxPixels ? 1 : pixels <= kHalfMaxPixels ? 2 : 3;
+}
+
+namespace {
+
+// The strategies of the efforts' given use that settings allow.
+uint32_t strategiesFor(const ReadSettings& settings, EffortUse use) {
+    int count = 0;
+    const Strategy* list = strategyList(count);
+    uint32_t bits = 0;
+    for (int i = 0; i < count; ++i)
+        if (list[i].effort.use == use && (settings.effort != ECC200_EFFORT_FAST || list[i].effort.fast))
+            bits |= list[i].id;
+    return bits & settings.strategies;
+}
+
+PlaceStage furthestStage(const std::vector<SparseCandidate>& candidates) {
+    PlaceStage furthest = placeNothing;
+    for (const SparseCandidate& c : candidates) furthest = std::max(furthest, c.stage);
+    return furthest;
+}
+
+}  // namespace
+
+ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& settings) {
+    if (static_cast<int64_t>(source.width) * source.height <= kExhaustiveMaxPixels) {
+        ReadSettings thorough = settings;
+        thorough.effort = ECC200_EFFORT_THOROUGH;
+        return readSymbols(source, thorough);
+    }
+    ReadOutcome outcome;
+    if (settings.timeLimitMs < 0) {
+        outcome.status = ECC200_STATUS_TIME_LIMIT;
+        return outcome;
+    }
+    const TimeBudget budget{settings.timeLimitMs, tickCount()};
+    KnownSymbols known;
+    bool timedOut = false;
+
+    // The first search, on the picture or on its reduced copy.
+    int factor = firstSearchReduction(source.width, source.height);
+    DerivedImageOwner reduced;
+    if (factor > 1 && !deriveReduced(source, factor, reduced.picture)) factor = 1;
+    PixelImage& base = factor > 1 ? *reduced.picture.image : source;
+    const DerivedPicture* toSource = factor > 1 ? &reduced.picture : nullptr;
+    const SparseSearch first{&base, nullptr, &base, toSource, &source,
+                             factor > 1 ? reducedFoundBy(factor) : ECC200_FOUND_SPARSE, kSparseGridStep, nullptr};
+    SparseResult sparse = searchSparsely(first, settings, budget, known);
+    timedOut = sparse.timedOut;
+    for (FoundSymbol& s : sparse.symbols) known.add(std::move(s));
+    const PlaceStage furthest = furthestStage(sparse.candidates);
+
+    // The strategies that search a picture of their own, derived from the
+    // first search's.
+    int count = 0;
+    const Strategy* strategies = strategyList(count);
+    const uint32_t onPicture = strategiesFor(settings, EffortUse::picture);
+    const int64_t basePixels = static_cast<int64_t>(base.width) * base.height;
+    double noise = -1;  // measured when first asked
+    for (int i = 0; i < count && !timedOut && !known.enough(settings.maxSymbols); ++i) {
+        const Strategy& strategy = strategies[i];
+        if ((strategy.id & onPicture) == 0 || furthest < strategy.effort.minStage ||
+            (strategy.effort.maxPixels > 0 && basePixels > strategy.effort.maxPixels))
+            continue;
+        if (strategy.effort.minNoise > 0) {
+            if (noise < 0) noise = noisyPixelShare(base);
+            if (noise < strategy.effort.minNoise) continue;
+        }
+        DerivedImageOwner derived;
+        if (strategy.derive != nullptr && !strategy.derive(base, derived.picture)) continue;
+        const int32_t step = strategy.gridStepLimit > 1 ? strategy.gridStepLimit : kSparseGridStep;
+        const SparseSearch search{strategy.derive != nullptr ? derived.picture.image : &base,
+                                  strategy.derive != nullptr ? &derived.picture : nullptr,
+                                  &base,
+                                  toSource,
+                                  &source,
+                                  strategy.id,
+                                  step,
+                                  &strategy.tuning,
+                                  strategy.effort.borderBand};
+        SparseResult found = searchSparsely(search, settings, budget, known);
+        timedOut = found.timedOut;
+        for (FoundSymbol& s : found.symbols) known.add(std::move(s));
+    }
+
+    // The places it got far, at full resolution, with the strategies that
+    // work on candidates.
+    if (!timedOut && !known.enough(settings.maxSymbols) && factor == 1) {
+        timedOut = decodeCandidatesInPlace(sparse.candidates, source, settings,
+                                           strategiesFor(settings, EffortUse::crops), budget, known);
+    }
+    if (!timedOut && !known.enough(settings.maxSymbols) && factor > 1) {
+        // The first search saw the reduced copy: the crops are read whole,
+        // at full resolution, by the thorough reader.
+        const int maxCrops = settings.effort == ECC200_EFFORT_FAST ? kFastCrops : kBalancedCrops;
+        const std::vector<CropRect> crops = planCrops(sparse.candidates, source, known, maxCrops);
+        ReadSettings inCrops = settings;
+        inCrops.strategies = strategiesFor(settings, EffortUse::crops);
+        timedOut = readCrops(crops, source, inCrops, budget, ECC200_FOUND_SPARSE, known);
+    } else if (!timedOut && !known.enough(settings.maxSymbols) && settings.effort != ECC200_EFFORT_FAST) {
+        // The first search saw the picture itself: each crop is searched
+        // again only in the pictures of the strategies that derive one.
+        const std::vector<CropRect> crops = planCrops(sparse.candidates, source, known, kBalancedCrops);
+        timedOut = searchCropsWithStrategies(crops, source, settings, strategiesFor(settings, EffortUse::crops),
+                                             budget, known);
+    }
+
+    finishOutcome(outcome, known, timedOut, source.height);
+    return outcome;
+}
+
+}  // namespace ecc200

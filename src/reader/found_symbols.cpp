@@ -1,0 +1,91 @@
+#include "reader/found_symbols.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "decode/symbol_size.h"
+#include "reader/reader_memory.h"
+#include "reader/symbol_text.h"
+
+namespace ecc200 {
+namespace {
+
+double distance(const Vec2& a, const Vec2& b) { return vec2Length(Vec2{b.x - a.x, b.y - a.y}); }
+
+}  // namespace
+
+FoundSymbol placedSymbol(const SymbolRegion& region, const DerivedPicture* derived, const PixelImage& source) {
+    FoundSymbol s;
+    s.outline = SymbolOutline{{region.bottomLeft, region.bottomRight, region.topRight, region.topLeft}};
+    if (derived != nullptr) {
+        for (Vec2& c : s.outline.corners) c = derivedPointToSource(*derived, source, c);
+        s.mirrored = derived->mirrored;
+    }
+    s.sizeIdx = region.sizeIdx;
+    s.rows = region.symbolRows;
+    s.cols = region.symbolCols;
+    const Vec2* c = s.outline.corners;
+    s.moduleSize = std::min(distance(c[0], c[1]) / std::max(1, s.cols), distance(c[0], c[3]) / std::max(1, s.rows));
+    return s;
+}
+
+void takePlainData(FoundSymbol& s, const DecodedMessage& message) {
+    readerAllocationPoint();
+    s.content.data.assign(message.output, message.output + message.outputIdx);
+    s.errorsCorrected = message.correctedCount;
+    s.hasText = symbolText(s.content, s.text);
+}
+
+void takeContent(FoundSymbol& s, const DecodedMessage& message) {
+    readerAllocationPoint();
+    const int dataWords = symbolAttribute(attrDataWords, s.sizeIdx);
+    if (dataWords < 1 || dataWords > message.codeSize ||
+        decodeSymbolContent(message.code, dataWords, s.content) != 1) {
+        s.content = SymbolContent{};
+        takePlainData(s, message);
+        return;
+    }
+    s.hasContent = true;
+    s.errorsCorrected = message.correctedCount;
+    s.hasText = symbolText(s.content, s.text);
+}
+
+bool KnownSymbols::covers(const Vec2& p) const {
+    for (const FoundSymbol& s : found)
+        if (outlineContains(s.outline, p, s.moduleSize)) return true;
+    return false;
+}
+
+bool KnownSymbols::overlaps(const SymbolOutline& outline) const {
+    for (const FoundSymbol& s : found)
+        if (outlinesOverlap(s.outline, outline)) return true;
+    return false;
+}
+
+bool KnownSymbols::add(FoundSymbol&& symbol) {
+    if (overlaps(symbol.outline)) return false;
+    readerAllocationPoint();
+    found.push_back(std::move(symbol));
+    return true;
+}
+
+Vec2 topLeftOrigin(const Vec2& locatorPoint, int32_t pictureHeight) {
+    return Vec2{locatorPoint.x + 0.5, static_cast<double>(pictureHeight) - 0.5 - locatorPoint.y};
+}
+
+void putInReadingOrder(std::vector<FoundSymbol>& symbols, int32_t height) {
+    std::vector<SymbolOutline> outlines;
+    outlines.reserve(symbols.size());
+    for (const FoundSymbol& s : symbols) {
+        SymbolOutline o = s.outline;
+        for (Vec2& c : o.corners) c = topLeftOrigin(c, height);
+        outlines.push_back(o);
+    }
+    std::vector<FoundSymbol> ordered;
+    ordered.reserve(symbols.size());
+    for (const SymbolOutline* o : readingOrder(outlines))
+        ordered.push_back(std::move(symbols[static_cast<size_t>(o - outlines.data())]));
+    symbols.swap(ordered);
+}
+
+}  // namespace ecc200

@@ -1,0 +1,329 @@
+#include "reader/sparse_search.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <utility>
+
+#include "decode/region_decoder.h"
+#include "geometry/mat3.h"
+#include "locate/search_grid.h"
+#include "platform/platform.h"
+#include "reader/reader_memory.h"
+#include "reader/seed_search.h"
+
+namespace ecc200 {
+namespace {
+
+// Rows of the searched picture in one band: enough that a band's start-up
+// costs little against its seeds, few enough that the bands of a small
+// picture keep several threads busy.
+// Bands: at most kMaxBands, of at least kMinBandRows rows of the searched
+// picture. A long straight edge that crosses several bands is followed once
+// in each; fewer, taller bands follow it fewer times, more bands keep more
+// threads busy on a small picture.
+constexpr int32_t kMinBandRows = 64;
+
+// The finest steps of the coarse rounds: lines 256, 128, ... 8 pixels apart.
+constexpr int32_t kRoundSteps[] = {255, 127, 63, 31, 15, 7};
+constexpr int32_t kMaxBands = 8;
+
+// Candidates one band keeps at most (a picture full of clutter makes many).
+constexpr size_t kMaxBandCandidates = 1024;
+
+// A rectangle of the searched picture (locator coordinates) and what its
+// search found.
+struct Band {
+    int32_t xMin = 0;
+    int32_t xMax = 0;
+    int32_t yMin = 0;
+    int32_t yMax = 0;
+    KnownSymbols found;
+    std::vector<SparseCandidate> candidates;
+    std::vector<uint8_t> marks;  // kept from round to round
+    size_t symbolsTaken = 0;     // of found, merged in earlier rounds
+    size_t candidatesTaken = 0;
+    bool searched = false;
+    bool timedOut = false;
+    int64_t seedsTried = 0;
+};
+
+struct BandSearch {
+    const SparseSearch* search = nullptr;
+    const TimeBudget* budget = nullptr;
+    const KnownSymbols* known = nullptr;
+    const ScanContext* context = nullptr;  // the picture's context; each band copies it
+    std::vector<Band>* bands = nullptr;
+    int wanted = 0;  // symbols still wanted; 0: every one
+    int32_t step = 1;  // this round's finest grid step
+    // Bands above this index need not be searched: the bands up to it hold
+    // the symbols wanted by themselves.
+    std::atomic<int> lastNeeded{0};
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr error;
+    std::atomic<bool> errorTaken{false};
+};
+
+// The hooks' view of one band.
+struct BandHooks {
+    const BandSearch* all;
+    Band* band;
+    int index;
+};
+
+Vec2 toSource(const BandSearch& all, const Vec2& p) {
+    const SparseSearch& s = *all.search;
+    const Vec2 onBase = s.derived != nullptr ? derivedPointToSource(*s.derived, *s.base, p) : p;
+    return s.reduced != nullptr ? derivedPointToSource(*s.reduced, *s.source, onBase) : onBase;
+}
+
+// The symbol of a region of the searched picture, placed in the source.
+FoundSymbol placedInSource(const BandSearch& all, const SymbolRegion& region) {
+    FoundSymbol s = placedSymbol(region, nullptr, *all.search->picture);
+    for (Vec2& c : s.outline.corners) c = toSource(all, c);
+    s.mirrored = all.search->derived != nullptr && all.search->derived->mirrored;
+    const Vec2* c = s.outline.corners;
+    const double row = vec2Length(Vec2{c[1].x - c[0].x, c[1].y - c[0].y});
+    const double column = vec2Length(Vec2{c[3].x - c[0].x, c[3].y - c[0].y});
+    s.moduleSize = std::min(row / std::max(1, s.cols), column / std::max(1, s.rows));
+    return s;
+}
+
+bool seedPassedOver(int32_t x, int32_t y, void* user) {
+    BandHooks& h = *static_cast<BandHooks*>(user);
+    if (h.index > h.all->lastNeeded.load(std::memory_order_relaxed)) return true;
+    const Vec2 p = toSource(*h.all, Vec2{static_cast<double>(x), static_cast<double>(y)});
+    if (h.all->known->covers(p) || h.band->found.covers(p)) return true;
+    ++h.band->seedsTried;
+    return false;
+}
+
+void keepCandidate(BandHooks& h, const SymbolRegion& region, PlaceStage stage, bool fromTransforms) {
+    if (h.band->candidates.size() >= kMaxBandCandidates) return;
+    SparseCandidate c{};
+    c.stage = stage;
+    c.region = region;
+    Vec2* corners = c.outline.corners;
+    if (fromTransforms) {
+        // A rejected calibration may have left other corners in the record;
+        // the transforms hold the last outline that passed.
+        if (!mat3ApplyPoint(corners[0], Vec2{0, 0}, region.fit2raw) ||
+            !mat3ApplyPoint(corners[1], Vec2{1, 0}, region.fit2raw) ||
+            !mat3ApplyPoint(corners[2], Vec2{1, 1}, region.fit2raw) ||
+            !mat3ApplyPoint(corners[3], Vec2{0, 1}, region.fit2raw))
+            return;
+    } else {
+        corners[0] = region.bottomLeft;
+        corners[1] = region.bottomRight;
+        corners[2] = region.topRight;
+        corners[3] = region.topLeft;
+    }
+    c.region.bottomLeft = corners[0];
+    c.region.bottomRight = corners[1];
+    c.region.topRight = corners[2];
+    c.region.topLeft = corners[3];
+    for (Vec2& p : c.outline.corners) p = toSource(*h.all, p);
+    readerAllocationPoint();
+    h.band->candidates.push_back(c);
+}
+
+void noteAttempt(int32_t, int32_t, const SymbolRegion& region, void* user) {
+    if (region.status >= regionNoRightEdge && region.status <= regionNoSize)
+        keepCandidate(*static_cast<BandHooks*>(user), region, placeStageOf(region.status), true);
+}
+
+DecodedMessage* decodeKeepingFailed(const PixelImage& image, const SymbolRegion& region, void* user) {
+    BandHooks& h = *static_cast<BandHooks*>(user);
+    const StrategyTuning* tuning = h.all->search->tuning;
+    DecodedMessage* message = tuning != nullptr ? decodeWithTuning(image, region, *tuning) : decodeRegion(image, region, -1);
+    if (message == nullptr) keepCandidate(h, region, placeCandidate, false);
+    return message;
+}
+
+void searchBand(BandSearch& all, int index) {
+    Band& band = (*all.bands)[static_cast<size_t>(index)];
+    ScanContext context = *all.context;
+    context.grid = searchGridInitWithin(all.step, band.xMin, band.xMax, band.yMin, band.yMax);
+    // A trail that starts in the band may leave it; only the pixels whose
+    // seeds the band attempts, and one beside them, need its marks.
+    readerAllocationPoint();
+    if (band.marks.empty())
+        band.marks.assign(static_cast<size_t>(band.yMax - band.yMin + 3) * static_cast<size_t>(band.xMax - band.xMin + 3),
+                          0);
+    TraceMarks traced{band.marks.data(), band.xMin - 1, band.xMax + 1, band.yMin - 1, band.yMax + 1};
+    context.traceMarks = &traced;
+    BandHooks user{&all, &band, index};
+    const SeedSearchHooks hooks{seedPassedOver, decodeKeepingFailed, &user, noteAttempt};
+    for (;;) {
+        if (all.wanted > 0 && static_cast<int>(band.found.found.size()) >= all.wanted) break;
+        SeedSearchHit hit = searchNextDecoded(context, all.budget, 1, hooks);
+        if (hit.status != regionFound) {
+            band.timedOut = hit.status == regionBudgetSpent;
+            break;
+        }
+        FoundSymbol symbol = placedInSource(all, hit.region);
+        const bool fresh = !all.known->overlaps(symbol.outline) && !band.found.overlaps(symbol.outline);
+        try {
+            if (fresh) takeContent(symbol, *hit.message);
+        } catch (...) {
+            destroyMessage(hit.message);
+            throw;
+        }
+        destroyMessage(hit.message);
+        if (!fresh) continue;
+        symbol.strategy = all.search->foundBy;
+        band.found.add(std::move(symbol));
+    }
+    // Whether the band was cut short by a band below it that holds the
+    // symbols wanted: then its findings are not used.
+    band.searched = index <= all.lastNeeded.load(std::memory_order_relaxed);
+    if (band.searched && all.wanted > 0 && static_cast<int>(band.found.found.size()) >= all.wanted) {
+        int seen = all.lastNeeded.load();
+        while (index < seen && !all.lastNeeded.compare_exchange_weak(seen, index)) {
+        }
+    }
+}
+
+void bandWorker(int, void* user) {
+    BandSearch& all = *static_cast<BandSearch*>(user);
+    const int count = static_cast<int>(all.bands->size());
+    for (;;) {
+        const int index = all.next.fetch_add(1);
+        if (index >= count || all.failed.load()) return;
+        if (index > all.lastNeeded.load()) continue;
+        try {
+            searchBand(all, index);
+        } catch (...) {
+            if (!all.errorTaken.exchange(true)) all.error = std::current_exception();
+            all.failed.store(true);
+            return;
+        }
+    }
+}
+
+// Bands of whole rows, from the top of the picture down (locator rows count
+// upward), so that the first symbols taken are the upper ones.
+std::vector<Band> rowBands(const PixelImage& picture) {
+    std::vector<Band> bands;
+    const int32_t rows = std::max(kMinBandRows, (picture.height + kMaxBands - 1) / kMaxBands);
+    for (int32_t top = picture.height - 1; top >= 0; top -= rows) {
+        Band b;
+        b.xMax = picture.width - 1;
+        b.yMax = top;
+        b.yMin = std::max(0, top - rows + 1);
+        bands.push_back(std::move(b));
+    }
+    return bands;
+}
+
+// The strips along base's border, borderBand pixels inside and outside it,
+// in the searched picture: top, bottom, left, right (the corners in the top
+// and bottom strips), each clipped to the picture.
+std::vector<Band> borderBands(const SparseSearch& search) {
+    const PixelImage& picture = *search.picture;
+    // Where base's pixel (x, y) lies in the searched picture; no strategy
+    // that searches the border mirrors or scales.
+    const double dx = search.derived != nullptr ? search.derived->offsetX : 0.0;
+    const double dy = search.derived != nullptr ? search.derived->offsetY : 0.0;
+    const int32_t d = search.borderBand;
+    const int32_t left = static_cast<int32_t>(dx), bottom = static_cast<int32_t>(dy);
+    const int32_t right = left + search.base->width - 1, top = bottom + search.base->height - 1;
+    const int32_t rects[4][4] = {{left - d, right + d, top - d, top + d},
+                                 {left - d, right + d, bottom - d, bottom + d},
+                                 {left - d, left + d, bottom + d + 1, top - d - 1},
+                                 {right - d, right + d, bottom + d + 1, top - d - 1}};
+    std::vector<Band> bands;
+    for (const auto& r : rects) {
+        Band b;
+        b.xMin = std::max(0, r[0]);
+        b.xMax = std::min(picture.width - 1, r[1]);
+        b.yMin = std::max(0, r[2]);
+        b.yMax = std::min(picture.height - 1, r[3]);
+        if (b.xMin <= b.xMax && b.yMin <= b.yMax) bands.push_back(std::move(b));
+    }
+    return bands;
+}
+
+}  // namespace
+
+SparseResult searchSparsely(const SparseSearch& search, const ReadSettings& settings, const TimeBudget& budget,
+                            const KnownSymbols& known) {
+    SparseResult result;
+    PixelImage& picture = *search.picture;
+    ScanContext context = scanContextInit(picture);
+    context.sizeFamilies = settings.sizes;
+    if (search.tuning != nullptr) context.squareDevnCos = search.tuning->squareDevnCos;
+
+    readerAllocationPoint();
+    std::vector<Band> bands = search.borderBand > 0 ? borderBands(search) : rowBands(picture);
+    const int wanted = settings.maxSymbols > 0 ? settings.maxSymbols - static_cast<int>(known.found.size()) : 0;
+    if (settings.maxSymbols > 0 && wanted <= 0) return result;
+
+    BandSearch all;
+    all.search = &search;
+    all.budget = &budget;
+    all.known = &known;
+    all.context = &context;
+    all.bands = &bands;
+    all.wanted = wanted;
+    const int threads = std::min(effectiveThreads(settings), static_cast<int>(bands.size()));
+
+    // Coarse rounds over every band first, so that a large symbol anywhere
+    // costs what the coarse grids cost; then the finest step.
+    int32_t steps[sizeof kRoundSteps / sizeof kRoundSteps[0] + 1] = {};
+    int rounds = 0;
+    for (int32_t step : kRoundSteps)
+        if (step > search.gridStep) steps[rounds++] = step;
+    steps[rounds++] = search.gridStep;
+    KnownSymbols merged;
+    merged.found = known.found;
+    const size_t before = merged.found.size();
+    auto enoughMerged = [&] {
+        return settings.maxSymbols > 0 && static_cast<int>(merged.found.size()) >= settings.maxSymbols;
+    };
+    for (int round = 0; round < rounds && !enoughMerged() && !result.timedOut; ++round) {
+        all.step = steps[round];
+        all.next.store(0);
+        all.lastNeeded.store(static_cast<int>(bands.size()));
+        for (Band& band : bands) band.searched = false;
+        runWorkers(threads, bandWorker, &all);
+        if (all.failed.load()) std::rethrow_exception(all.error);
+
+        // In band order; a band that was passed over is searched now (all its
+        // rounds so far) should the bands before it, once their overlaps are
+        // dropped, not hold enough.
+        for (size_t i = 0; i < bands.size() && !enoughMerged(); ++i) {
+            Band& band = bands[i];
+            if (!band.searched) {
+                Band fresh;
+                fresh.xMin = band.xMin;
+                fresh.xMax = band.xMax;
+                fresh.yMin = band.yMin;
+                fresh.yMax = band.yMax;
+                band = std::move(fresh);
+                all.lastNeeded.store(static_cast<int>(bands.size()));
+                for (int r = 0; r <= round; ++r) {
+                    all.step = steps[r];
+                    searchBand(all, static_cast<int>(i));
+                }
+            }
+            for (size_t k = band.symbolsTaken; k < band.found.found.size() && !enoughMerged(); ++k)
+                merged.add(std::move(band.found.found[k]));
+            band.symbolsTaken = band.found.found.size();
+            readerAllocationPoint();
+            result.candidates.insert(result.candidates.end(),
+                                     band.candidates.begin() + static_cast<std::ptrdiff_t>(band.candidatesTaken),
+                                     band.candidates.end());
+            band.candidatesTaken = band.candidates.size();
+            result.timedOut = result.timedOut || band.timedOut;
+        }
+    }
+    for (const Band& band : bands) result.seedsTried += band.seedsTried;
+    result.symbols.assign(std::make_move_iterator(merged.found.begin() + static_cast<std::ptrdiff_t>(before)),
+                          std::make_move_iterator(merged.found.end()));
+    scanContextClear(context);
+    return result;
+}
+
+}  // namespace ecc200
