@@ -7,10 +7,6 @@ namespace ecc200::bench {
 
 namespace {
 
-struct Rgb {
-    uint8_t r, g, b;
-};
-
 void putPixel(PixelImage& image, int x, int y, Rgb c) {
     const int32_t index = pixelIndex(image, x, y);
     if (index < 0) return;
@@ -30,6 +26,8 @@ Rgb randomColour(RandomSource& random) {
             static_cast<uint8_t>(random.between(0, 255)),
             static_cast<uint8_t>(random.between(0, 255))};
 }
+
+}  // namespace
 
 void fillBox(PixelImage& image, const PixelBox& box, Rgb c) {
     for (int y = std::max(0, box.y0); y <= std::min(image.height - 1, box.y1); ++y)
@@ -60,8 +58,6 @@ void drawLine(PixelImage& image, double x0, double y0, double x1, double y1, dou
             if (ex * ex + ey * ey <= width * width / 4) putPixel(image, x, y, c);
         }
 }
-
-}  // namespace
 
 void paintShapes(PixelImage& image, RandomSource& random, int count, const PixelBox& keepClear) {
     const int w = image.width, h = image.height;

@@ -13,6 +13,17 @@ struct PixelBox {
     bool empty() const { return x1 < x0 || y1 < y0; }
 };
 
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+// Drawing on a picture, clipped to it; coordinates as PixelBox's.
+void fillBox(PixelImage& image, const PixelBox& box, Rgb c);
+void fillEllipse(PixelImage& image, const PixelBox& box, Rgb c);
+// A segment of the given width from (x0, y0) to (x1, y1), drawn only inside box.
+void drawLine(PixelImage& image, double x0, double y0, double x1, double y1, double width,
+              const PixelBox& box, Rgb c);
+
 // Filled rectangles, ellipses and thick lines in random colours, about
 // `count` of them; none touches keepClear.
 void paintShapes(PixelImage& image, RandomSource& random, int count, const PixelBox& keepClear);

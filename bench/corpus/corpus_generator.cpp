@@ -12,6 +12,7 @@
 #include "bench/corpus/clutter.h"
 #include "bench/corpus/jpeg_files.h"
 #include "bench/corpus/random_source.h"
+#include "bench/corpus/wide_pictures.h"
 #include "support/bmp_writer.h"
 #include "support/owned_image.h"
 #include "support/zint_symbol.h"
@@ -33,26 +34,6 @@ size_t lengthFor(const SymbolContent& content) {
         default:
             return static_cast<size_t>(std::max(1.0, capacity));
     }
-}
-
-// Encodes the content with zint at the recipe's version, shortening it until
-// it fits.
-bool encodeContent(const SymbolContent& content, testing::ModuleMatrix& matrix,
-                   std::vector<uint8_t>& message, std::string* error) {
-    std::vector<std::string> args = {"--vers=" + std::to_string(content.version)};
-    if (content.kind == ContentKind::binary) args.push_back("--binary");
-    for (size_t length = lengthFor(content); length >= 1; length = length * 3 / 4) {
-        message = contentBytes(content, length);
-        const std::string data(message.begin(), message.end());
-        if (testing::zintEncode(data, args, matrix, error)) {
-            const bool sizeMatches = matrix.rows == versionRows(content.version) &&
-                                     matrix.cols == versionCols(content.version);
-            if (!sizeMatches && error) *error = "zint drew an unexpected size";
-            return sizeMatches;
-        }
-        if (length == 1) break;
-    }
-    return false;
 }
 
 // The symbol's bounding box grown by margin pixels.
@@ -112,6 +93,24 @@ std::vector<uint8_t> contentBytes(const SymbolContent& content, size_t length) {
     return bytes;
 }
 
+bool encodeContent(const SymbolContent& content, testing::ModuleMatrix& matrix,
+                   std::vector<uint8_t>& message, std::string* error) {
+    std::vector<std::string> args = {"--vers=" + std::to_string(content.version)};
+    if (content.kind == ContentKind::binary) args.push_back("--binary");
+    for (size_t length = lengthFor(content); length >= 1; length = length * 3 / 4) {
+        message = contentBytes(content, length);
+        const std::string data(message.begin(), message.end());
+        if (testing::zintEncode(data, args, matrix, error)) {
+            const bool sizeMatches = matrix.rows == versionRows(content.version) &&
+                                     matrix.cols == versionCols(content.version);
+            if (!sizeMatches && error) *error = "zint drew an unexpected size";
+            return sizeMatches;
+        }
+        if (length == 1) break;
+    }
+    return false;
+}
+
 bool makePicture(const PictureRecipe& recipe, const std::string& folder, ManifestEntry& entry,
                  std::string* error) {
     entry = ManifestEntry{};
@@ -122,7 +121,12 @@ bool makePicture(const PictureRecipe& recipe, const std::string& folder, Manifes
 
     OwnedImage image;
     PixelBox keepClear;
-    if (recipe.hasSymbol) {
+    if (recipe.scene != SceneKind::plain) {
+        std::vector<std::vector<uint8_t>> messages;
+        if (!composeWidePicture(recipe, folder, image, messages, error)) return false;
+        if (!messages.empty()) entry.expected = messages.front();
+        if (messages.size() > 1) entry.allExpected = messages;
+    } else if (recipe.hasSymbol) {
         testing::ModuleMatrix matrix;
         std::string why;
         if (!encodeContent(recipe.content, matrix, entry.expected, &why))
@@ -160,15 +164,23 @@ bool makePicture(const PictureRecipe& recipe, const std::string& folder, Manifes
     return true;
 }
 
+std::vector<PictureRecipe> setRecipes(const std::string& set, uint64_t seed) {
+    if (set == "default") return corpusRecipes(seed);
+    if (set == "wide") return wideRecipes(seed);
+    return {};
+}
+
 bool generateCorpus(const CorpusOptions& options, std::vector<ManifestEntry>& entries,
                     std::string* error) {
     mkdir(options.folder.c_str(), 0777);
     std::vector<PictureRecipe> recipes;
-    for (PictureRecipe& r : corpusRecipes(options.seed))
+    const std::vector<PictureRecipe> all = setRecipes(options.set, options.seed);
+    if (all.empty()) return fail(error, "no such set: " + options.set);
+    for (const PictureRecipe& r : all)
         if (options.categories.empty() ||
             std::find(options.categories.begin(), options.categories.end(), r.category) !=
                 options.categories.end())
-            recipes.push_back(std::move(r));
+            recipes.push_back(r);
 
     entries.assign(recipes.size(), ManifestEntry{});
     std::atomic<size_t> nextIndex{0};

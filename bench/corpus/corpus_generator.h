@@ -14,7 +14,8 @@ namespace ecc200::bench {
 struct CorpusOptions {
     uint64_t seed = 1;
     std::string folder;                   // created if missing
-    std::vector<std::string> categories;  // empty: all
+    std::string set = "default";          // "default" (the golden file's corpus) or "wide"
+    std::vector<std::string> categories;  // empty: all of the set
     int jobs = 1;                         // pictures made at once
 };
 
@@ -29,5 +30,13 @@ bool generateCorpus(const CorpusOptions& options, std::vector<ManifestEntry>& en
 
 // The message a recipe's content stands for, before fitting it to the symbol.
 std::vector<uint8_t> contentBytes(const SymbolContent& content, size_t length);
+
+// Encodes the content with zint at its version, shortening the message
+// until it fits; message is what the symbol holds.
+bool encodeContent(const SymbolContent& content, testing::ModuleMatrix& matrix,
+                   std::vector<uint8_t>& message, std::string* error);
+
+// The recipes of a set ("default" or "wide"); empty for an unknown name.
+std::vector<PictureRecipe> setRecipes(const std::string& set, uint64_t seed);
 
 }  // namespace ecc200::bench

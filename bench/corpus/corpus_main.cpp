@@ -1,5 +1,5 @@
 // ecc200_corpus: writes the benchmark corpus.
-//   ecc200_corpus [--seed N] [--jobs N] [--categories a,b,...] FOLDER
+//   ecc200_corpus [--seed N] [--jobs N] [--set default|wide] [--categories a,b,...] FOLDER
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,13 +18,15 @@ int main(int argc, char** argv) {
             options.seed = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--jobs" && i + 1 < argc) {
             options.jobs = std::atoi(argv[++i]);
+        } else if (arg == "--set" && i + 1 < argc) {
+            options.set = argv[++i];
         } else if (arg == "--categories" && i + 1 < argc) {
             std::istringstream list(argv[++i]);
             for (std::string c; std::getline(list, c, ',');) options.categories.push_back(c);
         } else if (!arg.empty() && arg[0] != '-' && options.folder.empty()) {
             options.folder = arg;
         } else {
-            std::fprintf(stderr, "usage: ecc200_corpus [--seed N] [--jobs N] [--categories a,b] FOLDER\n");
+            std::fprintf(stderr, "usage: ecc200_corpus [--seed N] [--jobs N] [--set default|wide] [--categories a,b] FOLDER\n");
             return 2;
         }
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/corpus/scenes.h"
 #include "support/symbol_renderer.h"
 
 namespace ecc200::bench {
@@ -31,6 +32,16 @@ struct PictureRecipe {
     double rampLeft = 1.0, rampRight = 1.0;  // lighting ramp, 1 = none
     int jpegQuality = 0;            // > 0: the picture file is a JPEG of this quality
     uint64_t clutterSeed = 0;
+    // The wide set (wide_pictures.h): the scene under the symbols, how many
+    // symbols (each its own message), and what a camera adds to the whole
+    // picture afterwards. render then describes each symbol (auto-fit, on a
+    // label of its background colour) and pictureWidth / pictureHeight the
+    // picture.
+    SceneKind scene = SceneKind::plain;
+    int sceneVariant = 0;
+    int symbolCount = 1;
+    double photoBlur = 0.0;
+    double photoNoise = 0.0;
 };
 
 // Rows and columns of a zint version (1..30).
@@ -46,5 +57,12 @@ std::vector<PictureRecipe> corpusRecipes(uint64_t seed);
 
 // The categories in the order the corpus lists them.
 const std::vector<std::string>& corpusCategories();
+
+// The wide set (`ecc200_corpus --set wide`): pictures without a symbol from
+// 0.3 to 12 megapixels, symbols on pages, grids and photos, photographed
+// large pictures and sheets of many symbols. Kept apart from the corpus
+// above, whose pictures and manifest the golden file records.
+std::vector<PictureRecipe> wideRecipes(uint64_t seed);
+const std::vector<std::string>& wideCategories();
 
 }  // namespace ecc200::bench

@@ -45,6 +45,14 @@ uint64_t fnv1a(const uint8_t* data, size_t size, uint64_t h) {
     return h;
 }
 
+bool isExpected(const ManifestEntry& e, const std::vector<uint8_t>& bytes) {
+    if (!e.hasSymbol) return false;
+    if (e.allExpected.empty()) return bytes == e.expected;
+    for (const std::vector<uint8_t>& m : e.allExpected)
+        if (m == bytes) return true;
+    return false;
+}
+
 std::string formatManifestLine(const ManifestEntry& e) {
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016" PRIx64, e.bmpHash);
@@ -52,6 +60,7 @@ std::string formatManifestLine(const ManifestEntry& e) {
     line << e.name << '\t' << e.category << '\t' << e.bmpFile << '\t' << e.pictureFile << '\t'
          << e.width << '\t' << e.height << '\t' << (e.hasSymbol ? toHex(e.expected) : "-") << '\t'
          << hash;
+    for (size_t i = 0; i < e.allExpected.size(); ++i) line << (i == 0 ? '\t' : ',') << toHex(e.allExpected[i]);
     return line.str();
 }
 
@@ -60,7 +69,7 @@ bool parseManifestLine(const std::string& line, ManifestEntry& e) {
     std::string field;
     std::istringstream in(line);
     while (std::getline(in, field, '\t')) fields.push_back(field);
-    if (fields.size() != 8) return false;
+    if (fields.size() != 8 && fields.size() != 9) return false;
     e = ManifestEntry{};
     e.name = fields[0];
     e.category = fields[1];
@@ -75,6 +84,14 @@ bool parseManifestLine(const std::string& line, ManifestEntry& e) {
     }
     e.hasSymbol = fields[6] != "-";
     if (e.hasSymbol && !fromHex(fields[6], e.expected)) return false;
+    if (fields.size() == 9) {
+        std::istringstream list(fields[8]);
+        for (std::string hex; std::getline(list, hex, ',');) {
+            e.allExpected.emplace_back();
+            if (!fromHex(hex, e.allExpected.back())) return false;
+        }
+        if (e.allExpected.empty() || e.allExpected.front() != e.expected) return false;
+    }
     return !e.name.empty() && e.width > 0 && e.height > 0;
 }
 

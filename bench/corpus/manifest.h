@@ -3,6 +3,8 @@
 // Files are relative to the manifest's folder. expected is the message in hex
 // ("-" for a picture without a symbol); fnv is the FNV-1a hash of the BMP
 // file's bytes, so that two corpora can be compared without their pixels.
+// A picture with several symbols has a ninth field: every symbol's message
+// in hex, comma-separated (expected is then the first of them).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,7 @@ struct ManifestEntry {
     int height = 0;
     bool hasSymbol = false;
     std::vector<uint8_t> expected;
+    std::vector<std::vector<uint8_t>> allExpected;  // pictures of several symbols only
     uint64_t bmpHash = 0;
 };
 
@@ -28,6 +31,9 @@ std::string toHex(const std::vector<uint8_t>& bytes);
 bool fromHex(const std::string& text, std::vector<uint8_t>& bytes);
 
 uint64_t fnv1a(const uint8_t* data, size_t size, uint64_t h = 1469598103934665603ull);
+
+// Whether bytes are the message of one of the picture's symbols.
+bool isExpected(const ManifestEntry& entry, const std::vector<uint8_t>& bytes);
 
 std::string formatManifestLine(const ManifestEntry& entry);
 bool parseManifestLine(const std::string& line, ManifestEntry& entry);

@@ -92,6 +92,7 @@ struct PlacedSymbol {
     std::vector<uint8_t> dark;  // matrix after damage
     ColorSum on{}, off{};
     Mat pictureToFit{};
+    double dotRadius = 0.0;  // in modules; 0: square modules
 };
 
 // Module boundaries 0, 1, ..., n moved by a smooth random drift of at most
@@ -192,6 +193,16 @@ bool grownBounds(const PlacedSymbol& s, double quietZone, double box[4]) {
     return true;
 }
 
+// Whether a point (in modules) lies within the round dot of its module,
+// the dot centred between the module's edges.
+bool insideDot(const PlacedSymbol& s, double x, double y, int col, int rowFromBottom) {
+    const std::vector<double>& ce = s.geometry.columnEdges;
+    const std::vector<double>& re = s.geometry.rowEdges;
+    const double dx = x - 0.5 * (ce[col] + ce[col + 1]);
+    const double dy = y - 0.5 * (re[rowFromBottom] + re[rowFromBottom + 1]);
+    return dx * dx + dy * dy <= s.dotRadius * s.dotRadius;
+}
+
 // Composites one symbol over the picture buffer, supersampled.
 void drawSymbol(const PlacedSymbol& s, int width, int height, int samples, std::vector<ColorSum>& buffer) {
     const Vec2* q = s.geometry.corners;
@@ -225,7 +236,10 @@ void drawSymbol(const PlacedSymbol& s, int width, int height, int samples, std::
                     const int col = moduleAt(s.geometry.columnEdges, u * cols);
                     const int rowFromBottom = moduleAt(s.geometry.rowEdges, v * rows);
                     const int row = rows - 1 - rowFromBottom;
-                    const ColorSum& c = s.dark[static_cast<size_t>(row) * cols + col] ? s.on : s.off;
+                    bool dark = s.dark[static_cast<size_t>(row) * cols + col] != 0;
+                    if (dark && s.dotRadius > 0.0)
+                        dark = insideDot(s, u * cols, v * rows, col, rowFromBottom);
+                    const ColorSum& c = dark ? s.on : s.off;
                     for (int k = 0; k < 3; ++k) sum[k] += c.c[k];
                     ++covered;
                 }
@@ -286,7 +300,49 @@ struct NormalSource {
     }
 };
 
+// Writes the buffer (row 0 = the bottom row) into the image, with Gaussian
+// noise of the given spread added.
+void storePixels(const std::vector<ColorSum>& buffer, double noiseSigma, uint32_t seed, PixelImage& image) {
+    const int width = image.width, height = image.height;
+    NormalSource noise(seed * 2654435761u + 12345u);
+    const bool noisy = noiseSigma > 0.0 && std::isfinite(noiseSigma);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = image.pixels + static_cast<size_t>(image.pageHeight - 1 - y) * width * 3;
+        for (int x = 0; x < width; ++x) {
+            const ColorSum& p = buffer[static_cast<size_t>(y) * width + x];
+            for (int k = 0; k < 3; ++k) {
+                double v = p.c[k];
+                if (noisy) v += noiseSigma * noise.next();
+                row[x * 3 + k] = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 255.0)));
+            }
+        }
+    }
+}
+
+std::vector<ColorSum> loadPixels(const PixelImage& image) {
+    const int width = image.width, height = image.height;
+    std::vector<ColorSum> buffer(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = image.pixels + static_cast<size_t>(image.pageHeight - 1 - y) * width * 3;
+        for (int x = 0; x < width; ++x)
+            for (int k = 0; k < 3; ++k) buffer[static_cast<size_t>(y) * width + x].c[k] = row[x * 3 + k];
+    }
+    return buffer;
+}
+
 }  // namespace
+
+void blurPicture(PixelImage& image, double sigma) {
+    if (!(sigma > 0.0) || !std::isfinite(sigma)) return;
+    std::vector<ColorSum> buffer = loadPixels(image);
+    blur(buffer, image.width, image.height, sigma);
+    storePixels(buffer, 0.0, 0, image);
+}
+
+void addPictureNoise(PixelImage& image, double sigma, uint32_t seed) {
+    if (!(sigma > 0.0) || !std::isfinite(sigma)) return;
+    storePixels(loadPixels(image), sigma, seed, image);
+}
 
 RenderedPicture renderSymbols(const std::vector<SymbolInPicture>& symbols, const RenderOptions& picture) {
     RenderedPicture result;
@@ -308,6 +364,7 @@ RenderedPicture renderSymbols(const std::vector<SymbolInPicture>& symbols, const
         s.geometry.cols = m->cols;
         s.on = toStored(o.invert ? o.background : o.foreground);
         s.off = toStored(o.invert ? o.foreground : o.background);
+        if (o.dotDiameter > 0.0 && std::isfinite(o.dotDiameter)) s.dotRadius = 0.5 * o.dotDiameter;
         applyDamage(s, o);
         Vec2 corners[4];
         cornersBeforeFit(*m, o, corners);
@@ -352,19 +409,7 @@ RenderedPicture renderSymbols(const std::vector<SymbolInPicture>& symbols, const
 
     PixelImage* image = createPixelImage(width, height);
     if (!image) return result;
-    NormalSource noise(picture.seed * 2654435761u + 12345u);
-    const bool noisy = picture.noiseSigma > 0.0 && std::isfinite(picture.noiseSigma);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = image->pixels + static_cast<size_t>(image->pageHeight - 1 - y) * width * 3;
-        for (int x = 0; x < width; ++x) {
-            const ColorSum& p = buffer[static_cast<size_t>(y) * width + x];
-            for (int k = 0; k < 3; ++k) {
-                double v = p.c[k];
-                if (noisy) v += picture.noiseSigma * noise.next();
-                row[x * 3 + k] = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 255.0)));
-            }
-        }
-    }
+    storePixels(buffer, picture.noiseSigma, picture.seed, *image);
     result.image = image;
     for (PlacedSymbol& s : placed) result.symbols.push_back(std::move(s.geometry));
     return result;

@@ -59,6 +59,9 @@ struct RenderOptions {
     // back of a transparent label), after the damage (flipped modules name
     // positions of the matrix as given); corners and fit coordinates stay.
     bool mirrored = false;
+    // Above 0: dark modules are drawn as round dots of this diameter in
+    // modules (below 1 they do not touch), as dot-peen and ink-jet marks are.
+    double dotDiameter = 0.0;
 
     // --- The picture ---
     // Both 0: auto-fit, the picture is the symbol's bounding box grown by the
@@ -129,5 +132,10 @@ struct RenderedPicture {
 // for the surroundings, supersampling, blur, noise and the seed of the noise.
 // With a given picture size, a symbol without hasCenter is centred.
 RenderedPicture renderSymbols(const std::vector<SymbolInPicture>& symbols, const RenderOptions& picture);
+
+// Blur and noise of renderSymbols applied to a whole picture, e.g. one
+// composed of a background and pasted symbols, as a camera would add them.
+void blurPicture(PixelImage& image, double sigma);
+void addPictureNoise(PixelImage& image, double sigma, uint32_t seed);
 
 }  // namespace ecc200::testing

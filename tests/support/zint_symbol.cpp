@@ -194,9 +194,9 @@ bool zintAvailable() {
 
 namespace {
 
-// Runs zint with argv and parses its dump into out.
-bool runZintDump(const std::vector<std::string>& argv, ModuleMatrix& out, std::string* error) {
-    RunResult r = runProgram(argv);
+// Runs zint with argv; false (with the reason) when it did not make a symbol.
+bool runZint(const std::vector<std::string>& argv, RunResult& r, std::string* error) {
+    r = runProgram(argv);
     if (!r.started) {
         setError(error, "cannot run " + argv[0]);
         return false;
@@ -206,6 +206,13 @@ bool runZintDump(const std::vector<std::string>& argv, ModuleMatrix& out, std::s
         setError(error, "zint failed (exit " + std::to_string(r.exitCode) + "): " + r.err + r.out);
         return false;
     }
+    return true;
+}
+
+// Runs zint with argv and parses its dump into out.
+bool runZintDump(const std::vector<std::string>& argv, ModuleMatrix& out, std::string* error) {
+    RunResult r;
+    if (!runZint(argv, r, error)) return false;
     std::string parseError;
     if (!parseZintDump(r.out, out, &parseError)) {
         setError(error, "zint's output: " + parseError);
@@ -245,6 +252,16 @@ bool zintEncodeSegments(const std::vector<ZintSegment>& segments, const std::vec
         argv.push_back("--seg" + std::to_string(i) + "=" + std::to_string(segments[i].eci) + "," + segments[i].data);
     }
     return runZintDump(argv, out, error);
+}
+
+bool zintDrawFile(int symbology, const std::string& data, const std::vector<std::string>& extraArgs,
+                  const std::string& outPath, std::string* error) {
+    std::vector<std::string> argv = {zintProgram(), "-b", std::to_string(symbology)};
+    argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+    argv.push_back("--data=" + data);
+    argv.push_back("--output=" + outPath);
+    RunResult r;
+    return runZint(argv, r, error);
 }
 
 }  // namespace ecc200::testing

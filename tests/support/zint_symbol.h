@@ -49,6 +49,13 @@ struct ZintSegment {
 bool zintEncodeSegments(const std::vector<ZintSegment>& segments, const std::vector<std::string>& extraArgs,
                         ModuleMatrix& out, std::string* error = nullptr);
 
+// Draws any symbology zint knows (its -b number, e.g. 58 QR Code, 92 Aztec,
+// 55 PDF417, 20 Code 128, 57 MaxiCode) with extraArgs, e.g. {"--scale=2"},
+// into the picture file outPath (PNG when it ends in .png). The data is
+// passed as UTF-8 text on zint's command line, so it holds no NUL bytes.
+bool zintDrawFile(int symbology, const std::string& data, const std::vector<std::string>& extraArgs,
+                  const std::string& outPath, std::string* error = nullptr);
+
 // Parses zint's dump: one line per module row, hex digits (space separated
 // groups) whose bits, most significant first, are the modules from the left;
 // the last digit of a row is padded with zero bits. The column count is taken

@@ -511,5 +511,65 @@ TEST(SymbolRenderer, SymbolOutsideAGivenPictureLeavesItBlank) {
     }
 }
 
+TEST(SymbolRenderer, DotsLeaveLightGapsBetweenDarkModules) {
+    const ModuleMatrix m = fixtureSymbol();
+    RenderOptions o;
+    o.moduleSize = 20;
+    o.quietZone = 2;
+    o.dotDiameter = 0.7;
+    RenderedSymbol dots = renderSymbol(m, o);
+    o.dotDiameter = 0.0;
+    RenderedSymbol squares = renderSymbol(m, o);
+    OwnedImage od(dots.image), os(squares.image);
+    ASSERT_TRUE(dots.image && squares.image);
+    expectModulesAt(dots, m, "dots");
+    // The solid bottom row: between two dark modules, and near a module's
+    // corner, the dots leave the light colour; squares do not.
+    const int bottom = m.rows - 1;
+    for (int c = 0; c + 1 < m.cols; ++c) {
+        const Vec2 between = symbolPoint(dots, (c + 1.0) / m.cols, 0.5 / m.rows);
+        EXPECT_GT(greyAt(*dots.image, between), 192) << "column " << c;
+        EXPECT_LT(greyAt(*squares.image, between), 64) << "column " << c;
+        const Vec2 nearCorner = symbolPoint(dots, (c + 0.1) / m.cols, 0.1 / m.rows);
+        EXPECT_GT(greyAt(*dots.image, nearCorner), 192) << "column " << c;
+        EXPECT_LT(greyAt(*dots.image, moduleCenter(dots, bottom, c)), 64) << "column " << c;
+    }
+}
+
+TEST(SymbolRenderer, PictureBlurAndNoiseMatchTheRenderedOnes) {
+    const ModuleMatrix m = fixtureSymbol();
+    RenderOptions o;
+    o.moduleSize = 7;
+    o.rotationDegrees = 20;
+    o.supersampling = 1;  // whole grey levels before the effects
+    o.seed = 11;
+    RenderedSymbol plain = renderSymbol(m, o);
+    o.blurSigma = 1.5;
+    RenderedSymbol blurred = renderSymbol(m, o);
+    o.blurSigma = 0.0;
+    o.noiseSigma = 20;
+    RenderedSymbol noisy = renderSymbol(m, o);
+    OwnedImage op(plain.image), ob(blurred.image), on(noisy.image);
+    ASSERT_TRUE(plain.image && blurred.image && noisy.image);
+    const size_t bytes = size_t(plain.image->width) * plain.image->height * 3;
+
+    OwnedImage copy(createPixelImage(plain.image->width, plain.image->height));
+    std::copy(plain.image->pixels, plain.image->pixels + bytes, copy->pixels);
+    blurPicture(*copy, 1.5);
+    int far = 0, changed = 0;
+    for (size_t i = 0; i < bytes; ++i) {
+        far += std::abs(int(copy->pixels[i]) - int(blurred.image->pixels[i])) > 0;
+        changed += copy->pixels[i] != plain.image->pixels[i];
+    }
+    EXPECT_EQ(far, 0);
+    EXPECT_GT(changed, 100);
+
+    std::copy(plain.image->pixels, plain.image->pixels + bytes, copy->pixels);
+    addPictureNoise(*copy, 20, 11);
+    EXPECT_TRUE(std::equal(copy->pixels, copy->pixels + bytes, noisy.image->pixels));
+    addPictureNoise(*copy, 20, 12);
+    EXPECT_FALSE(std::equal(copy->pixels, copy->pixels + bytes, noisy.image->pixels));
+}
+
 }  // namespace
 }  // namespace ecc200::testing

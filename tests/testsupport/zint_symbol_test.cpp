@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <utility>
 #include <string>
+
+#include "support/test_paths.h"
 
 namespace ecc200::testing {
 namespace {
@@ -145,6 +149,36 @@ TEST_F(ZintEncode, ReportsZintsErrors) {
     EXPECT_FALSE(zintEncode(std::string(40, '7'), {"--vers=1"}, m, &error));
     EXPECT_NE(error.find("zint"), std::string::npos) << error;
     EXPECT_EQ(m.rows, 0);
+}
+
+// Width and height from a PNG file's header chunk; 0 x 0 when it is none.
+std::pair<int, int> pngSize(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(24, '\0');
+    in.read(&head[0], 24);
+    if (!in || head.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || head.compare(12, 4, "IHDR") != 0) return {0, 0};
+    auto word = [&](int at) {
+        int v = 0;
+        for (int i = 0; i < 4; ++i) v = v * 256 + static_cast<unsigned char>(head[at + i]);
+        return v;
+    };
+    return {word(16), word(20)};
+}
+
+TEST_F(ZintEncode, DrawsOtherSymbologiesIntoPictureFiles) {
+    const std::string small = scratchPath("zint-qr-1.png"), large = scratchPath("zint-qr-3.png");
+    std::string error;
+    ASSERT_TRUE(zintDrawFile(58, "QR text", {"--scale=1"}, small, &error)) << error;
+    ASSERT_TRUE(zintDrawFile(58, "QR text", {"--scale=3"}, large, &error)) << error;
+    const auto a = pngSize(small), b = pngSize(large);
+    EXPECT_GT(a.first, 20);
+    EXPECT_EQ(a.first, a.second);  // QR Code is square
+    EXPECT_EQ(b.first, 3 * a.first);
+    const std::string code128 = scratchPath("zint-128.png");
+    ASSERT_TRUE(zintDrawFile(20, "CODE 128", {}, code128, &error)) << error;
+    EXPECT_GT(pngSize(code128).first, pngSize(code128).second);  // a wide 1D code
+    EXPECT_FALSE(zintDrawFile(58, std::string(8000, 'x'), {}, scratchPath("zint-too-long.png"), &error));
+    EXPECT_NE(error.find("zint"), std::string::npos) << error;
 }
 
 }  // namespace
