@@ -30,6 +30,11 @@ constexpr int32_t kMinMargin = 12;
 // and both timing sides found (the size checks may still have refused it).
 constexpr PlaceStage kMinCropStage = placeOutline;
 
+// A crop of more pixels is not read: a symbol that large was outlined by a
+// first search that had modules of two pixels or more to read it with; such
+// outlines are mostly tables and frames.
+constexpr int64_t kMaxCropPixels = 600 * 600;
+
 // Candidates of one outline: the furthest stage, the first of them that got
 // there, the first of them at all, and how many attempts gave the outline.
 struct Grouped {
@@ -239,7 +244,8 @@ std::vector<CropRect> planCrops(const std::vector<SparseCandidate>& candidates, 
         for (const CropRect& r : crops) inside = inside || cropHolds(r, source, centre);
         if (inside) continue;
         CropRect r{};
-        if (cropAround(outline, source, r)) crops.push_back(r);
+        if (cropAround(outline, source, r) && static_cast<int64_t>(r.width) * r.height <= kMaxCropPixels)
+            crops.push_back(r);
     }
     return crops;
 }
@@ -264,7 +270,7 @@ bool readCrops(const std::vector<CropRect>& crops, const PixelImage& source, con
         work.settings = settings;
         work.foundBy = foundBy;
         work.outcomes = &outcomes;
-        work.settings.effort = ECC200_EFFORT_THOROUGH;
+        work.settings.effort = settings.effort;
         work.settings.threads = 1;
         work.settings.timeLimitMs = static_cast<int32_t>(left);
         if (settings.maxSymbols > 0) work.settings.maxSymbols = settings.maxSymbols - static_cast<int>(known.found.size());

@@ -15,10 +15,11 @@ namespace {
 
 // Up to this many pixels the first search works on the picture itself; up to
 // kHalfMaxPixels on a copy of half its size, beyond that on one of a third.
-// A module of 12 pixels is still one of 4 in the third; a label photographed
-// at 12 megapixels has modules of 8 pixels and more.
+// A module of 4 pixels on an A4 page at 300 dpi (8.7 megapixels) is still one
+// of 2 in the half; a label photographed at 12 megapixels has modules of 8
+// pixels and more, 2.7 in the third.
 constexpr int64_t kWholeMaxPixels = 2'200'000;
-constexpr int64_t kHalfMaxPixels = 6'000'000;
+constexpr int64_t kHalfMaxPixels = 8'800'000;
 
 // The finest step of the first search's grid: lines 4 pixels apart cross a
 // side of the smallest symbol worth reading (10 modules of 2 pixels) several

@@ -51,6 +51,11 @@ constexpr int32_t kMarginBand = 8;
 constexpr double kTexture = 0.15;
 constexpr double kFineTexture = 0.3;
 
+// The share of noisy pixels (noisyPixelShare) from which the balanced effort
+// smooths the whole picture: pixel noise of a standard deviation of about 20
+// grey levels; print and clutter stay well below.
+constexpr double kNoisyPicture = 0.5;
+
 
 // The gates, by where the exact pass's attempts stand near the symbols each
 // strategy reads (rendered cases of each strategy, harder ones than it needs
@@ -89,12 +94,13 @@ constexpr SeedGate kTexturedFirstSidesAtTheBorder{placeFirstSide, kTexture, kMar
 // At the balanced and fast efforts: contrast, margin and inversion search
 // a picture derived from the first search's, sparsely (they test the picture
 // themselves, and margin and inversion seed only near its border, where
-// their symbols lie); the others work within the crops around the first
-// search's candidates, and at the fast effort only the timing grid and the
-// damaged reading do.
+// their symbols lie), and so does smoothing on a noisy picture; the others
+// work within the crops around the first search's candidates, and at the
+// fast effort only the timing grid and the damaged reading do.
 constexpr EffortGate kOnPicture{EffortUse::picture, 0, 0, true};
 constexpr EffortGate kAtTheBorder{EffortUse::picture, 0, 0, true, 2 * kMarginBand};
 constexpr EffortGate kAtTheBorderBalanced{EffortUse::picture, 0, 0, false, 2 * kMarginBand};
+constexpr EffortGate kOnNoisyPicture{EffortUse::picture, 0, 0, false, 0, kNoisyPicture};
 constexpr EffortGate kInCrops{EffortUse::crops, 0, 0, true};
 constexpr EffortGate kInCropsBalanced{EffortUse::crops, 0, 0, false};
 
@@ -102,7 +108,7 @@ constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain, false, kStrategyGridStep, {}, nullptr, 0,
      false, kOnPicture},
     {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain, false, kStrategyGridStep, kTextured, nullptr, 0, false,
-     kInCropsBalanced},
+     kOnNoisyPicture},
     {ECC200_STRATEGY_MARGIN, "margin", deriveWithMargin, kPlain, false, kStrategyGridStep, kFirstSidesAtTheBorder,
      nullptr, 0, false, kAtTheBorder},
     {ECC200_STRATEGY_MIRROR, "mirror", deriveMirrored, kPlain, false, kStrategyGridStep, kNearOutlines, nullptr, 0,
