@@ -30,9 +30,17 @@ constexpr int32_t kSparseGridStep = 3;
 // exhaustive search of them costs what a sparse one and its strategies cost.
 constexpr int64_t kExhaustiveMaxPixels = 96 * 96;
 
-// Crops read after the first search, at most.
+// Crops read after the first search, at most: a few, and more where the
+// first search found several symbols (a sheet of labels, a rack of tubes),
+// whose neighbours are likely symbols too.
 constexpr int kBalancedCrops = 4;
 constexpr int kFastCrops = 3;
+constexpr int kCropsPerFoundSymbol = 2;
+
+int cropsWorthReading(const ReadSettings& settings, const KnownSymbols& known) {
+    const int found = static_cast<int>(known.found.size());
+    return (settings.effort == ECC200_EFFORT_FAST ? kFastCrops : kBalancedCrops) + kCropsPerFoundSymbol * found;
+}
 
 uint32_t reducedFoundBy(int factor) {
     return factor == 2 ? ECC200_FOUND_REDUCED_2 : factor == 3 ? ECC200_FOUND_REDUCED_3 : ECC200_FOUND_REDUCED_4;
@@ -175,15 +183,16 @@ ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& settings) {
     if (!timedOut && !known.enough(settings.maxSymbols) && factor > 1) {
         // The first search saw the reduced copy: the crops are read whole,
         // at full resolution, by the thorough reader.
-        const int maxCrops = settings.effort == ECC200_EFFORT_FAST ? kFastCrops : kBalancedCrops;
-        const std::vector<CropRect> crops = planCrops(sparse.candidates, source, known, maxCrops);
+        const std::vector<CropRect> crops =
+            planCrops(sparse.candidates, source, known, cropsWorthReading(settings, known));
         ReadSettings inCrops = settings;
         inCrops.strategies = strategiesFor(settings, EffortUse::crops);
         timedOut = readCrops(crops, source, inCrops, budget, ECC200_FOUND_SPARSE, known);
     } else if (!timedOut && !known.enough(settings.maxSymbols) && settings.effort != ECC200_EFFORT_FAST) {
         // The first search saw the picture itself: each crop is searched
         // again only in the pictures of the strategies that derive one.
-        const std::vector<CropRect> crops = planCrops(sparse.candidates, source, known, kBalancedCrops);
+        const std::vector<CropRect> crops =
+            planCrops(sparse.candidates, source, known, cropsWorthReading(settings, known));
         timedOut = searchCropsWithStrategies(crops, source, settings, strategiesFor(settings, EffortUse::crops),
                                              budget, known);
     }
