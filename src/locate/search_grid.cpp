@@ -170,6 +170,12 @@ SearchGrid searchGridInitWithin(int32_t stepLimit, int32_t xMin, int32_t xMax, i
     return grid;
 }
 
+void searchGridStartAtLevel(SearchGrid& grid, int32_t step) {
+    if (step >= grid.step || step < grid.minStep) return;
+    while (grid.step > step) grid.step /= 2;
+    searchGridResetLevel(grid);
+}
+
 void searchGridResetLevel(SearchGrid& grid) {
     const int64_t s = grid.step;
     grid.positionIndex = 0;

@@ -40,5 +40,9 @@ SearchGrid searchGridInitWithin(int32_t stepLimit, int32_t xMin, int32_t xMax, i
 GridPosition searchGridCurrent(const SearchGrid& grid);
 GridPosition searchGridAdvance(SearchGrid& grid);
 void searchGridResetLevel(SearchGrid& grid);
+// Passes over the coarser levels: the cursor goes to the start of the finest
+// level whose step is at most step (none: unchanged), for a search that has
+// already walked the levels above it.
+void searchGridStartAtLevel(SearchGrid& grid, int32_t step);
 
 }  // namespace ecc200

@@ -56,7 +56,8 @@ struct BandSearch {
     const ScanContext* context = nullptr;  // the picture's context; each band copies it
     std::vector<Band>* bands = nullptr;
     int wanted = 0;  // symbols still wanted; 0: every one
-    int32_t step = 1;  // this round's finest grid step
+    int32_t step = 1;       // this round's finest grid step
+    int32_t firstStep = 0;  // the step of this round's first level; 0: the coarsest
     // Bands above this index need not be searched: the bands up to it hold
     // the symbols wanted by themselves.
     std::atomic<int> lastNeeded{0};
@@ -94,8 +95,10 @@ FoundSymbol placedInSource(const BandSearch& all, const SymbolRegion& region) {
 bool seedPassedOver(int32_t x, int32_t y, void* user) {
     BandHooks& h = *static_cast<BandHooks*>(user);
     if (h.index > h.all->lastNeeded.load(std::memory_order_relaxed)) return true;
-    const Vec2 p = toSource(*h.all, Vec2{static_cast<double>(x), static_cast<double>(y)});
-    if (h.all->known->covers(p) || h.band->found.covers(p)) return true;
+    if (!h.all->known->found.empty() || !h.band->found.found.empty()) {
+        const Vec2 p = toSource(*h.all, Vec2{static_cast<double>(x), static_cast<double>(y)});
+        if (h.all->known->covers(p) || h.band->found.covers(p)) return true;
+    }
     ++h.band->seedsTried;
     return false;
 }
@@ -146,6 +149,8 @@ void searchBand(BandSearch& all, int index) {
     Band& band = (*all.bands)[static_cast<size_t>(index)];
     ScanContext context = *all.context;
     context.grid = searchGridInitWithin(all.step, band.xMin, band.xMax, band.yMin, band.yMax);
+    // The band's earlier rounds walked the coarser levels.
+    if (all.firstStep > 0) searchGridStartAtLevel(context.grid, all.firstStep);
     // A trail that starts in the band may leave it; only the pixels whose
     // seeds the band attempts, and one beside them, need its marks.
     readerAllocationPoint();
@@ -285,6 +290,7 @@ SparseResult searchSparsely(const SparseSearch& search, const ReadSettings& sett
     };
     for (int round = 0; round < rounds && !enoughMerged() && !result.timedOut; ++round) {
         all.step = steps[round];
+        all.firstStep = round > 0 ? steps[round - 1] / 2 : 0;
         all.next.store(0);
         all.lastNeeded.store(static_cast<int>(bands.size()));
         for (Band& band : bands) band.searched = false;
@@ -306,6 +312,7 @@ SparseResult searchSparsely(const SparseSearch& search, const ReadSettings& sett
                 all.lastNeeded.store(static_cast<int>(bands.size()));
                 for (int r = 0; r <= round; ++r) {
                     all.step = steps[r];
+                    all.firstStep = r > 0 ? steps[r - 1] / 2 : 0;
                     searchBand(all, static_cast<int>(i));
                 }
             }
