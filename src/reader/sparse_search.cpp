@@ -29,6 +29,18 @@ constexpr int32_t kMinBandRows = 64;
 constexpr int32_t kRoundSteps[] = {255, 127, 63, 31, 15, 7};
 constexpr int32_t kMaxBands = 8;
 
+// Attempts that found a first side (they trace the edges around it, which
+// costs far more than a seed that finds no edge) one band makes at most, in
+// all its rounds: a band of a checkerboard, a table or a page of speckles
+// ends there, while a band's symbols are met in the first few dozen (on a
+// page of text, after its letters' corners: hence the share by pixels). The
+// count follows from the band's seeds alone, so the result does not depend
+// on the threads.
+constexpr int32_t kMaxCostlyAttempts = 384;
+// A large band may make one such attempt for every so many of its pixels.
+constexpr int64_t kPixelsPerCostlyAttempt = 256;
+
+
 // Candidates one band keeps at most (a picture full of clutter makes many).
 constexpr size_t kMaxBandCandidates = 1024;
 
@@ -44,10 +56,17 @@ struct Band {
     std::unique_ptr<uint8_t[]> marks;  // kept from round to round
     size_t symbolsTaken = 0;     // of found, merged in earlier rounds
     size_t candidatesTaken = 0;
+    int32_t costlyAttempts = 0;      // attempts that found a first side, in all rounds
+    int32_t maxCostlyAttempts = 0;   // kMaxCostlyAttempts, or more for a large band
     bool searched = false;
     bool timedOut = false;
     int64_t seedsTried = 0;
 };
+
+int32_t costlyAttemptsOf(const Band& b) {
+    const int64_t pixels = static_cast<int64_t>(b.xMax - b.xMin + 1) * (b.yMax - b.yMin + 1);
+    return static_cast<int32_t>(std::max<int64_t>(kMaxCostlyAttempts, pixels / kPixelsPerCostlyAttempt));
+}
 
 struct BandSearch {
     const SparseSearch* search = nullptr;
@@ -95,6 +114,8 @@ FoundSymbol placedInSource(const BandSearch& all, const SymbolRegion& region) {
 bool seedPassedOver(int32_t x, int32_t y, void* user) {
     BandHooks& h = *static_cast<BandHooks*>(user);
     if (h.index > h.all->lastNeeded.load(std::memory_order_relaxed)) return true;
+    // A band whose costly attempts are spent passes over its remaining seeds.
+    if (h.band->costlyAttempts >= h.band->maxCostlyAttempts) return true;
     if (!h.all->known->found.empty() || !h.band->found.found.empty()) {
         const Vec2 p = toSource(*h.all, Vec2{static_cast<double>(x), static_cast<double>(y)});
         if (h.all->known->covers(p) || h.band->found.covers(p)) return true;
@@ -133,8 +154,11 @@ void keepCandidate(BandHooks& h, const SymbolRegion& region, PlaceStage stage, b
 }
 
 void noteAttempt(int32_t, int32_t, const SymbolRegion& region, void* user) {
+    BandHooks& h = *static_cast<BandHooks*>(user);
+    if (region.status == regionFound || (region.status >= regionNoSecondEdge && region.status <= regionNoSize))
+        ++h.band->costlyAttempts;
     if (region.status >= regionNoRightEdge && region.status <= regionNoSize)
-        keepCandidate(*static_cast<BandHooks*>(user), region, placeStageOf(region.status), true);
+        keepCandidate(h, region, placeStageOf(region.status), true);
 }
 
 DecodedMessage* decodeKeepingFailed(const PixelImage& image, const SymbolRegion& region, void* user) {
@@ -218,6 +242,7 @@ std::vector<Band> rowBands(const PixelImage& picture) {
         b.xMax = picture.width - 1;
         b.yMax = top;
         b.yMin = std::max(0, top - rows + 1);
+        b.maxCostlyAttempts = costlyAttemptsOf(b);
         bands.push_back(std::move(b));
     }
     return bands;
@@ -246,6 +271,7 @@ std::vector<Band> borderBands(const SparseSearch& search) {
         b.xMax = std::min(picture.width - 1, r[1]);
         b.yMin = std::max(0, r[2]);
         b.yMax = std::min(picture.height - 1, r[3]);
+        b.maxCostlyAttempts = costlyAttemptsOf(b);
         if (b.xMin <= b.xMax && b.yMin <= b.yMax) bands.push_back(std::move(b));
     }
     return bands;
@@ -308,6 +334,7 @@ SparseResult searchSparsely(const SparseSearch& search, const ReadSettings& sett
                 fresh.xMax = band.xMax;
                 fresh.yMin = band.yMin;
                 fresh.yMax = band.yMax;
+                fresh.maxCostlyAttempts = band.maxCostlyAttempts;
                 band = std::move(fresh);
                 all.lastNeeded.store(static_cast<int>(bands.size()));
                 for (int r = 0; r <= round; ++r) {
