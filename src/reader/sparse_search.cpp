@@ -38,7 +38,7 @@ constexpr int32_t kMaxBands = 8;
 // on the threads.
 constexpr int32_t kMaxCostlyAttempts = 384;
 // A large band may make one such attempt for every so many of its pixels.
-constexpr int64_t kPixelsPerCostlyAttempt = 256;
+constexpr int64_t kPixelsPerCostlyAttempt = 512;
 
 
 // Candidates one band keeps at most (a picture full of clutter makes many).
