@@ -1,9 +1,10 @@
 // The balanced and fast efforts' second step: each place where the sparse
 // search got far without reading a symbol is read again in a crop of the
-// source around it, at the source's full resolution, by the thorough reader
-// (the exhaustive search of the crop, then the strategies). Crops are read
-// side by side and taken in the candidates' order, so that the result does
-// not depend on the threads.
+// source around it, at the source's full resolution: a crop after a search
+// of a reduced copy is read whole at the same effort, a crop after a search
+// of the picture itself in the strategies' pictures. Crops are read side by
+// side and taken in the candidates' order, so that the result does not
+// depend on the threads.
 #pragma once
 
 #include <cstdint>
@@ -49,9 +50,9 @@ std::vector<size_t> orderedCandidates(const std::vector<SparseCandidate>& candid
 std::vector<CropRect> planCrops(const std::vector<SparseCandidate>& candidates, const PixelImage& source,
                                 const KnownSymbols& known, int maxCrops);
 
-// Reads the crops into known, while symbols are missing and time lasts, with
-// the strategies of settings; a symbol that the crop's exhaustive search
-// reads is told as foundBy. True when the time limit ended it. May throw
+// Reads the crops into known, while symbols are missing and time lasts, at
+// settings' effort with its strategies; a symbol that a crop's own search
+// reads without a strategy is told as foundBy. True when the time limit ended it. May throw
 // std::bad_alloc.
 bool readCrops(const std::vector<CropRect>& crops, const PixelImage& source, const ReadSettings& settings,
                const TimeBudget& budget, uint32_t foundBy, KnownSymbols& known);

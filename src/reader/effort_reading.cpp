@@ -182,7 +182,7 @@ ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& settings) {
     }
     if (!timedOut && !known.enough(settings.maxSymbols) && factor > 1) {
         // The first search saw the reduced copy: the crops are read whole,
-        // at full resolution, by the thorough reader.
+        // at full resolution, at the same effort.
         const std::vector<CropRect> crops =
             planCrops(sparse.candidates, source, known, cropsWorthReading(settings, known));
         ReadSettings inCrops = settings;
