@@ -69,6 +69,32 @@ bool KnownSymbols::add(FoundSymbol&& symbol) {
     return true;
 }
 
+bool addDecoded(KnownSymbols& known, FoundSymbol&& symbol, DecodedMessage* message, uint32_t strategy,
+                const KnownSymbols* also) {
+    const MessagePtr owned(message);
+    if (known.overlaps(symbol.outline) || (also != nullptr && also->overlaps(symbol.outline))) return false;
+    takeContent(symbol, *owned);
+    symbol.strategy = strategy;
+    return known.add(std::move(symbol));
+}
+
+namespace {
+
+bool overlapsKnown(const SymbolRegion& region, void* user) {
+    const SymbolOutline outline{{region.bottomLeft, region.bottomRight, region.topRight, region.topLeft}};
+    return static_cast<KnownSymbolsSink*>(user)->known->overlaps(outline);
+}
+
+bool takeDecoded(const SymbolRegion& region, DecodedMessage* message, void* user) {
+    KnownSymbolsSink& sink = *static_cast<KnownSymbolsSink*>(user);
+    addDecoded(*sink.known, placedSymbol(region, nullptr, *sink.source), message, sink.strategy);
+    return !sink.known->enough(sink.maxSymbols);
+}
+
+}  // namespace
+
+CandidateSink KnownSymbolsSink::callbacks() { return CandidateSink{overlapsKnown, takeDecoded, this}; }
+
 Vec2 topLeftOrigin(const Vec2& locatorPoint, int32_t pictureHeight) {
     return Vec2{locatorPoint.x + 0.5, static_cast<double>(pictureHeight) - 0.5 - locatorPoint.y};
 }

@@ -39,6 +39,25 @@ struct KnownSymbols {
     }
 };
 
+// Adds a placed symbol that decoded, as read by strategy: its content from
+// message, which it takes over and destroys, unless it overlaps a symbol of
+// known or of also (may be null). True when added. May throw std::bad_alloc.
+bool addDecoded(KnownSymbols& known, FoundSymbol&& symbol, DecodedMessage* message, uint32_t strategy,
+                const KnownSymbols* also = nullptr);
+
+// Where a strategy that works on rough outlines reports what it reads: into
+// known, as read by strategy, while fewer than maxSymbols (0: every symbol)
+// are found.
+struct KnownSymbolsSink {
+    const PixelImage* source;
+    uint32_t strategy;
+    KnownSymbols* known;
+    int maxSymbols;
+
+    // The sink's callbacks, on this object.
+    CandidateSink callbacks();
+};
+
 // Top to bottom, then left to right, in picture coordinates.
 void putInReadingOrder(std::vector<FoundSymbol>& symbols, int32_t pictureHeight);
 

@@ -192,18 +192,7 @@ void searchBand(BandSearch& all, int index) {
             band.timedOut = hit.status == regionBudgetSpent;
             break;
         }
-        FoundSymbol symbol = placedInSource(all, hit.region);
-        const bool fresh = !all.known->overlaps(symbol.outline) && !band.found.overlaps(symbol.outline);
-        try {
-            if (fresh) takeContent(symbol, *hit.message);
-        } catch (...) {
-            destroyMessage(hit.message);
-            throw;
-        }
-        destroyMessage(hit.message);
-        if (!fresh) continue;
-        symbol.strategy = all.search->foundBy;
-        band.found.add(std::move(symbol));
+        addDecoded(band.found, placedInSource(all, hit.region), hit.message, all.search->foundBy, all.known);
     }
     // Whether the band was cut short by a band below it that holds the
     // symbols wanted: then its findings are not used.

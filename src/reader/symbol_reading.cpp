@@ -120,18 +120,7 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
                 timedOut = hit.status == regionBudgetSpent;
                 break;
             }
-            FoundSymbol symbol = placedSymbol(hit.region, search.derived, *search.source);
-            const bool duplicate = known.overlaps(symbol.outline);
-            try {
-                if (!duplicate) takeContent(symbol, *hit.message);
-            } catch (...) {
-                destroyMessage(hit.message);
-                throw;
-            }
-            destroyMessage(hit.message);
-            if (duplicate) continue;
-            symbol.strategy = strategy;
-            known.add(std::move(symbol));
+            addDecoded(known, placedSymbol(hit.region, search.derived, *search.source), hit.message, strategy);
         }
     } catch (...) {
         scanContextClear(context);
@@ -141,35 +130,6 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
     return timedOut;
 }
 
-// What a strategy reads from rough outlines goes where the seed search's
-// symbols go.
-struct RoughOutlineSink {
-    const PixelImage& source;
-    const ReadSettings& settings;
-    KnownSymbols& known;
-    uint32_t strategy;
-
-    static bool overlapsKnown(const SymbolRegion& region, void* user) {
-        const SymbolOutline outline{{region.bottomLeft, region.bottomRight, region.topRight, region.topLeft}};
-        return static_cast<RoughOutlineSink*>(user)->known.overlaps(outline);
-    }
-    static bool take(const SymbolRegion& region, DecodedMessage* message, void* user) {
-        RoughOutlineSink& sink = *static_cast<RoughOutlineSink*>(user);
-        try {
-            FoundSymbol symbol = placedSymbol(region, nullptr, sink.source);
-            if (!sink.known.overlaps(symbol.outline)) {
-                takeContent(symbol, *message);
-                symbol.strategy = sink.strategy;
-                sink.known.add(std::move(symbol));
-            }
-        } catch (...) {
-            destroyMessage(message);
-            throw;
-        }
-        destroyMessage(message);
-        return !enough(sink.known, sink.settings);
-    }
-};
 
 // The strategies the settings allow, in list order, each on its picture,
 // while time lasts and symbols are missing. True when the time limit ended it.
@@ -185,10 +145,10 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
         if (budgetSpent(budget)) return true;
         if (strategy.roughOutlines != nullptr) {
             if (rough.strategy() != &strategy) continue;
-            RoughOutlineSink sink{source, settings, known, strategy.id};
+            KnownSymbolsSink sink{&source, strategy.id, &known, settings.maxSymbols};
             std::vector<SymbolRegion>& outlines = rough.sorted();
             if (strategy.roughOutlines(source, outlines.data(), outlines.size(), settings.sizes, budget,
-                                       CandidateSink{RoughOutlineSink::overlapsKnown, RoughOutlineSink::take, &sink}))
+                                       sink.callbacks()))
                 return true;
             continue;
         }
@@ -251,16 +211,7 @@ bool decodeFailedCandidates(FailedCandidates& failed, const PixelImage& source, 
         FoundSymbol symbol = placedSymbol(region, nullptr, source);
         if (known.overlaps(symbol.outline)) continue;
         DecodedMessage* message = decodeBeyondExact(source, region, failed.strategy()->tuning);
-        if (message == nullptr) continue;
-        try {
-            takeContent(symbol, *message);
-        } catch (...) {
-            destroyMessage(message);
-            throw;
-        }
-        destroyMessage(message);
-        symbol.strategy = failed.strategy()->id;
-        known.add(std::move(symbol));
+        if (message != nullptr) addDecoded(known, std::move(symbol), message, failed.strategy()->id);
     }
     return false;
 }
@@ -287,18 +238,7 @@ bool decodeNearMisses(NearMisses& nearMisses, const PixelImage& source, const Re
         DecodedMessage* message = decodeNearMiss(source, region, settings.sizes, rank++);
         if (message == nullptr) continue;
         // The outline it was read with may differ from the candidate's.
-        FoundSymbol symbol = placedSymbol(region, nullptr, source);
-        const bool duplicate = known.overlaps(symbol.outline);
-        try {
-            if (!duplicate) takeContent(symbol, *message);
-        } catch (...) {
-            destroyMessage(message);
-            throw;
-        }
-        destroyMessage(message);
-        if (duplicate) continue;
-        symbol.strategy = nearMisses.strategy()->id;
-        known.add(std::move(symbol));
+        addDecoded(known, placedSymbol(region, nullptr, source), message, nearMisses.strategy()->id);
     }
     return false;
 }
