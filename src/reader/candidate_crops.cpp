@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <exception>
 #include <memory>
+#include <new>
 #include <utility>
 
-#include "platform/platform.h"
 #include "reader/reader_memory.h"
+#include "reader/shared_jobs.h"
 #include "reader/symbol_reading.h"
 
 namespace ecc200 {
@@ -117,16 +116,12 @@ struct CropWork {
     ReadSettings settings;
     uint32_t foundBy = 0;
     std::vector<CropOutcome>* outcomes = nullptr;
-    std::atomic<size_t> next{0};
-    std::atomic<bool> failed{false};
-    std::atomic<bool> errorTaken{false};
-    std::exception_ptr error;
 };
 
 void readOneCrop(CropWork& work, size_t index) {
     const CropRect& r = (*work.crops)[index];
     const PixelImage& source = *work.source;
-    OwnedCrop crop = copyCrop(r, source);
+    ImagePtr crop = copyCrop(r, source);
     ReadOutcome read = readSymbols(*crop, work.settings);
     CropOutcome& out = (*work.outcomes)[index];
     out.timedOut = read.status == ECC200_STATUS_TIME_LIMIT;
@@ -145,26 +140,16 @@ void readOneCrop(CropWork& work, size_t index) {
     }
 }
 
-void cropWorker(int, void* user) {
+void cropJob(int index, void* user) {
     CropWork& work = *static_cast<CropWork*>(user);
-    for (;;) {
-        const size_t k = work.next.fetch_add(1);
-        if (k >= work.count || work.failed.load()) return;
-        try {
-            readOneCrop(work, work.first + k);
-        } catch (...) {
-            if (!work.errorTaken.exchange(true)) work.error = std::current_exception();
-            work.failed.store(true);
-            return;
-        }
-    }
+    readOneCrop(work, work.first + static_cast<size_t>(index));
 }
 
 }  // namespace
 
-OwnedCrop copyCrop(const CropRect& r, const PixelImage& source) {
+ImagePtr copyCrop(const CropRect& r, const PixelImage& source) {
     readerAllocationPoint();
-    OwnedCrop crop(createPixelImage(r.width, r.height));
+    ImagePtr crop(createPixelImage(r.width, r.height));
     if (crop == nullptr) throw std::bad_alloc();
     const size_t rowBytes = 3 * static_cast<size_t>(r.width);
     for (int32_t row = 0; row < r.height; ++row)
@@ -274,8 +259,7 @@ bool readCrops(const std::vector<CropRect>& crops, const PixelImage& source, con
         work.settings.threads = 1;
         work.settings.timeLimitMs = static_cast<int32_t>(left);
         if (settings.maxSymbols > 0) work.settings.maxSymbols = settings.maxSymbols - static_cast<int>(known.found.size());
-        runWorkers(static_cast<int>(work.count), cropWorker, &work);
-        if (work.failed.load()) std::rethrow_exception(work.error);
+        runJobs(threads, static_cast<int>(work.count), cropJob, &work);
         for (size_t k = first; k < first + work.count; ++k) {
             for (FoundSymbol& s : outcomes[k].symbols) {
                 if (known.enough(settings.maxSymbols)) return false;

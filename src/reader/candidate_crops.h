@@ -29,13 +29,8 @@ struct CropRect {
     int32_t height;
 };
 
-struct CropDeleter {
-    void operator()(PixelImage* image) const { destroyPixelImage(image); }
-};
-using OwnedCrop = std::unique_ptr<PixelImage, CropDeleter>;
-
 // A copy of the source's pixels in r. May throw std::bad_alloc.
-OwnedCrop copyCrop(const CropRect& r, const PixelImage& source);
+ImagePtr copyCrop(const CropRect& r, const PixelImage& source);
 
 // How a crop's points map to the source's (no image of its own).
 DerivedPicture cropPlacement(const CropRect& r, const PixelImage& source);

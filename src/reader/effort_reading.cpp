@@ -51,6 +51,29 @@ struct DerivedImageOwner {
     ~DerivedImageOwner() { destroyPixelImage(picture.image); }
 };
 
+// The sparse search of strategy's picture, derived from base (base itself,
+// with its tuning, when it derives none), into known; nothing when it does
+// not apply to base. True when the time limit ended it.
+bool searchStrategyPicture(const Strategy& strategy, PixelImage& base, const DerivedPicture* toSource,
+                           const PixelImage& source, const ReadSettings& settings, const TimeBudget& budget,
+                           KnownSymbols& known) {
+    DerivedImageOwner derived;
+    if (strategy.derive != nullptr && !strategy.derive(base, derived.picture)) return false;
+    const int32_t step = strategy.gridStepLimit > 1 ? strategy.gridStepLimit : kSparseGridStep;
+    const SparseSearch search{strategy.derive != nullptr ? derived.picture.image : &base,
+                              strategy.derive != nullptr ? &derived.picture : nullptr,
+                              &base,
+                              toSource,
+                              &source,
+                              strategy.id,
+                              step,
+                              &strategy.tuning,
+                              strategy.effort.borderBand};
+    SparseResult found = searchSparsely(search, settings, budget, known);
+    for (FoundSymbol& s : found.symbols) known.add(std::move(s));
+    return found.timedOut;
+}
+
 // The strategies of strategyBits that derive a picture, each on each crop,
 // searched sparsely. True when the time limit ended it.
 bool searchCropsWithStrategies(const std::vector<CropRect>& crops, PixelImage& source, const ReadSettings& settings,
@@ -58,7 +81,7 @@ bool searchCropsWithStrategies(const std::vector<CropRect>& crops, PixelImage& s
     int count = 0;
     const Strategy* strategies = strategyList(count);
     for (const CropRect& r : crops) {
-        OwnedCrop crop = copyCrop(r, source);
+        ImagePtr crop = copyCrop(r, source);
         const DerivedPicture placement = cropPlacement(r, source);
         for (int i = 0; i < count; ++i) {
             const Strategy& strategy = strategies[i];
@@ -66,20 +89,7 @@ bool searchCropsWithStrategies(const std::vector<CropRect>& crops, PixelImage& s
                 strategy.fromNearMisses)
                 continue;
             if (known.enough(settings.maxSymbols)) return false;
-            DerivedImageOwner derived;
-            if (strategy.derive != nullptr && !strategy.derive(*crop, derived.picture)) continue;
-            const int32_t step = strategy.gridStepLimit > 1 ? strategy.gridStepLimit : kSparseGridStep;
-            const SparseSearch search{strategy.derive != nullptr ? derived.picture.image : crop.get(),
-                                      strategy.derive != nullptr ? &derived.picture : nullptr,
-                                      crop.get(),
-                                      &placement,
-                                      &source,
-                                      strategy.id,
-                                      step,
-                                      &strategy.tuning};
-            SparseResult found = searchSparsely(search, settings, budget, known);
-            for (FoundSymbol& s : found.symbols) known.add(std::move(s));
-            if (found.timedOut) return true;
+            if (searchStrategyPicture(strategy, *crop, &placement, source, settings, budget, known)) return true;
         }
     }
     return false;
@@ -157,21 +167,7 @@ ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& settings) {
             if (noise < 0) noise = noisyPixelShare(base);
             if (noise < strategy.effort.minNoise) continue;
         }
-        DerivedImageOwner derived;
-        if (strategy.derive != nullptr && !strategy.derive(base, derived.picture)) continue;
-        const int32_t step = strategy.gridStepLimit > 1 ? strategy.gridStepLimit : kSparseGridStep;
-        const SparseSearch search{strategy.derive != nullptr ? derived.picture.image : &base,
-                                  strategy.derive != nullptr ? &derived.picture : nullptr,
-                                  &base,
-                                  toSource,
-                                  &source,
-                                  strategy.id,
-                                  step,
-                                  &strategy.tuning,
-                                  strategy.effort.borderBand};
-        SparseResult found = searchSparsely(search, settings, budget, known);
-        timedOut = found.timedOut;
-        for (FoundSymbol& s : found.symbols) known.add(std::move(s));
+        timedOut = searchStrategyPicture(strategy, base, toSource, source, settings, budget, known);
     }
 
     // The places it got far, at full resolution, with the strategies that

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
 #include <memory>
 #include <utility>
 
 #include "decode/region_decoder.h"
 #include "geometry/mat3.h"
 #include "locate/search_grid.h"
-#include "platform/platform.h"
 #include "reader/reader_memory.h"
+#include "reader/shared_jobs.h"
 #include "search/seed_search.h"
 
 namespace ecc200 {
@@ -80,10 +79,6 @@ struct BandSearch {
     // Bands above this index need not be searched: the bands up to it hold
     // the symbols wanted by themselves.
     std::atomic<int> lastNeeded{0};
-    std::atomic<int> next{0};
-    std::atomic<bool> failed{false};
-    std::exception_ptr error;
-    std::atomic<bool> errorTaken{false};
 };
 
 // The hooks' view of one band.
@@ -204,21 +199,10 @@ void searchBand(BandSearch& all, int index) {
     }
 }
 
-void bandWorker(int, void* user) {
+// One band of the round, unless the bands before it hold the symbols wanted.
+void bandJob(int index, void* user) {
     BandSearch& all = *static_cast<BandSearch*>(user);
-    const int count = static_cast<int>(all.bands->size());
-    for (;;) {
-        const int index = all.next.fetch_add(1);
-        if (index >= count || all.failed.load()) return;
-        if (index > all.lastNeeded.load()) continue;
-        try {
-            searchBand(all, index);
-        } catch (...) {
-            if (!all.errorTaken.exchange(true)) all.error = std::current_exception();
-            all.failed.store(true);
-            return;
-        }
-    }
+    if (index <= all.lastNeeded.load()) searchBand(all, index);
 }
 
 // Bands of whole rows, from the top of the picture down (locator rows count
@@ -288,7 +272,7 @@ SparseResult searchSparsely(const SparseSearch& search, const ReadSettings& sett
     all.context = &context;
     all.bands = &bands;
     all.wanted = wanted;
-    const int threads = std::min(effectiveThreads(settings), static_cast<int>(bands.size()));
+    const int threads = effectiveThreads(settings);
 
     // Coarse rounds over every band first, so that a large symbol anywhere
     // costs what the coarse grids cost; then the finest step.
@@ -306,11 +290,9 @@ SparseResult searchSparsely(const SparseSearch& search, const ReadSettings& sett
     for (int round = 0; round < rounds && !enoughMerged() && !result.timedOut; ++round) {
         all.step = steps[round];
         all.firstStep = round > 0 ? steps[round - 1] / 2 : 0;
-        all.next.store(0);
         all.lastNeeded.store(static_cast<int>(bands.size()));
         for (Band& band : bands) band.searched = false;
-        runWorkers(threads, bandWorker, &all);
-        if (all.failed.load()) std::rethrow_exception(all.error);
+        runJobs(threads, static_cast<int>(bands.size()), bandJob, &all);
 
         // In band order; a band that was passed over is searched now (all its
         // rounds so far) should the bands before it, once their overlaps are
