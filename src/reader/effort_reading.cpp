@@ -115,11 +115,6 @@ uint32_t strategiesFor(const ReadSettings& settings, EffortUse use) {
     return bits & settings.strategies;
 }
 
-PlaceStage furthestStage(const std::vector<SparseCandidate>& candidates) {
-    PlaceStage furthest = placeNothing;
-    for (const SparseCandidate& c : candidates) furthest = std::max(furthest, c.stage);
-    return furthest;
-}
 
 }  // namespace
 
@@ -149,20 +144,16 @@ ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& settings) {
     SparseResult sparse = searchSparsely(first, settings, budget, known);
     timedOut = sparse.timedOut;
     for (FoundSymbol& s : sparse.symbols) known.add(std::move(s));
-    const PlaceStage furthest = furthestStage(sparse.candidates);
 
     // The strategies that search a picture of their own, derived from the
     // first search's.
     int count = 0;
     const Strategy* strategies = strategyList(count);
     const uint32_t onPicture = strategiesFor(settings, EffortUse::picture);
-    const int64_t basePixels = static_cast<int64_t>(base.width) * base.height;
     double noise = -1;  // measured when first asked
     for (int i = 0; i < count && !timedOut && !known.enough(settings.maxSymbols); ++i) {
         const Strategy& strategy = strategies[i];
-        if ((strategy.id & onPicture) == 0 || furthest < strategy.effort.minStage ||
-            (strategy.effort.maxPixels > 0 && basePixels > strategy.effort.maxPixels))
-            continue;
+        if ((strategy.id & onPicture) == 0) continue;
         if (strategy.effort.minNoise > 0) {
             if (noise < 0) noise = noisyPixelShare(base);
             if (noise < strategy.effort.minNoise) continue;

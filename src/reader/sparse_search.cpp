@@ -59,7 +59,6 @@ struct Band {
     int32_t maxCostlyAttempts = 0;   // kMaxCostlyAttempts, or more for a large band
     bool searched = false;
     bool timedOut = false;
-    int64_t seedsTried = 0;
 };
 
 int32_t costlyAttemptsOf(const Band& b) {
@@ -115,7 +114,6 @@ bool seedPassedOver(int32_t x, int32_t y, void* user) {
         const Vec2 p = toSource(*h.all, Vec2{static_cast<double>(x), static_cast<double>(y)});
         if (h.all->known->covers(p) || h.band->found.covers(p)) return true;
     }
-    ++h.band->seedsTried;
     return false;
 }
 
@@ -325,7 +323,6 @@ SparseResult searchSparsely(const SparseSearch& search, const ReadSettings& sett
             result.timedOut = result.timedOut || band.timedOut;
         }
     }
-    for (const Band& band : bands) result.seedsTried += band.seedsTried;
     result.symbols.assign(std::make_move_iterator(merged.found.begin() + static_cast<std::ptrdiff_t>(before)),
                           std::make_move_iterator(merged.found.end()));
     scanContextClear(context);

@@ -49,7 +49,6 @@ struct SparseResult {
     std::vector<FoundSymbol> symbols;         // in band order; none overlaps a known one
     std::vector<SparseCandidate> candidates;  // in band order, then in attempt order
     bool timedOut = false;
-    int64_t seedsTried = 0;                   // seeds attempted (not passed over)
 };
 
 // Searches search.picture (its edge cache is reset) for the symbols that

@@ -79,12 +79,6 @@ enum class EffortUse : uint8_t {
 
 struct EffortGate {
     EffortUse use = EffortUse::none;
-    // With use picture: only when an attempt of the first search got at
-    // least this far (placeNothing: always).
-    uint8_t minStage = 0;
-    // With use picture: only for first-search pictures of at most this many
-    // pixels (0: any).
-    int64_t maxPixels = 0;
     bool fast = false;  // also at the fast effort
     // With use picture: only seeds within this many pixels of the border (0:
     // everywhere), for symbols cut tight by the picture's edge.

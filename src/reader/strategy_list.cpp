@@ -97,12 +97,12 @@ constexpr SeedGate kTexturedFirstSidesAtTheBorder{placeFirstSide, kTexture, kMar
 // their symbols lie), and so does smoothing on a noisy picture; the others
 // work within the crops around the first search's candidates, and at the
 // fast effort only the timing grid and the damaged reading do.
-constexpr EffortGate kOnPicture{EffortUse::picture, 0, 0, true};
-constexpr EffortGate kAtTheBorder{EffortUse::picture, 0, 0, true, 2 * kMarginBand};
-constexpr EffortGate kAtTheBorderBalanced{EffortUse::picture, 0, 0, false, 2 * kMarginBand};
-constexpr EffortGate kOnNoisyPicture{EffortUse::picture, 0, 0, false, 0, kNoisyPicture};
-constexpr EffortGate kInCrops{EffortUse::crops, 0, 0, true};
-constexpr EffortGate kInCropsBalanced{EffortUse::crops, 0, 0, false};
+constexpr EffortGate kOnPicture{EffortUse::picture, true};
+constexpr EffortGate kAtTheBorder{EffortUse::picture, true, 2 * kMarginBand};
+constexpr EffortGate kAtTheBorderBalanced{EffortUse::picture, false, 2 * kMarginBand};
+constexpr EffortGate kOnNoisyPicture{EffortUse::picture, false, 0, kNoisyPicture};
+constexpr EffortGate kInCrops{EffortUse::crops, true};
+constexpr EffortGate kInCropsBalanced{EffortUse::crops, false};
 
 constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain, false, kStrategyGridStep, {}, nullptr, 0,
