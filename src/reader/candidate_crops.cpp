@@ -255,7 +255,6 @@ bool readCrops(const std::vector<CropRect>& crops, const PixelImage& source, con
         work.settings = settings;
         work.foundBy = foundBy;
         work.outcomes = &outcomes;
-        work.settings.effort = settings.effort;
         work.settings.threads = 1;
         work.settings.timeLimitMs = static_cast<int32_t>(left);
         if (settings.maxSymbols > 0) work.settings.maxSymbols = settings.maxSymbols - static_cast<int>(known.found.size());

@@ -24,9 +24,13 @@ FoundSymbol placedSymbol(const SymbolRegion& region, const DerivedPicture* deriv
     s.sizeIdx = region.sizeIdx;
     s.rows = region.symbolRows;
     s.cols = region.symbolCols;
-    const Vec2* c = s.outline.corners;
-    s.moduleSize = std::min(distance(c[0], c[1]) / std::max(1, s.cols), distance(c[0], c[3]) / std::max(1, s.rows));
+    s.moduleSize = outlineModuleSize(s.outline, s.rows, s.cols);
     return s;
+}
+
+double outlineModuleSize(const SymbolOutline& outline, int32_t rows, int32_t cols) {
+    const Vec2* c = outline.corners;
+    return std::min(distance(c[0], c[1]) / std::max(1, cols), distance(c[0], c[3]) / std::max(1, rows));
 }
 
 void takePlainData(FoundSymbol& s, const DecodedMessage& message) {

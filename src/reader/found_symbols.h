@@ -17,6 +17,9 @@ namespace ecc200 {
 // with its size; the data are left to the caller.
 FoundSymbol placedSymbol(const SymbolRegion& region, const DerivedPicture* derived, const PixelImage& source);
 
+// The shorter side of an outline over its module count, in pixels.
+double outlineModuleSize(const SymbolOutline& outline, int32_t rows, int32_t cols);
+
 // The plain data bytes, as the decode exports give them. May throw std::bad_alloc.
 void takePlainData(FoundSymbol& symbol, const DecodedMessage& message);
 

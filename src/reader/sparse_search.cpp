@@ -98,10 +98,7 @@ FoundSymbol placedInSource(const BandSearch& all, const SymbolRegion& region) {
     FoundSymbol s = placedSymbol(region, nullptr, *all.search->picture);
     for (Vec2& c : s.outline.corners) c = toSource(all, c);
     s.mirrored = all.search->derived != nullptr && all.search->derived->mirrored;
-    const Vec2* c = s.outline.corners;
-    const double row = vec2Length(Vec2{c[1].x - c[0].x, c[1].y - c[0].y});
-    const double column = vec2Length(Vec2{c[3].x - c[0].x, c[3].y - c[0].y});
-    s.moduleSize = std::min(row / std::max(1, s.cols), column / std::max(1, s.rows));
+    s.moduleSize = outlineModuleSize(s.outline, s.rows, s.cols);
     return s;
 }
 
