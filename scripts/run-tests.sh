@@ -5,7 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-for preset in default asan tsan win32 win64; do
+# The release build serves the golden check; every test runs in the
+# sanitizer builds, so the release build makes only what that check runs.
+cmake --preset default >/dev/null
+cmake --build --preset default --target ecc200_corpus ecc200_golden
+for preset in asan tsan win32 win64; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done
