@@ -79,7 +79,7 @@ file(GENERATE
 write_basic_package_version_file(
   ${PROJECT_BINARY_DIR}/package/ecc200ConfigVersion.cmake
   VERSION ${PROJECT_VERSION}
-  COMPATIBILITY SameMinorVersion)
+  COMPATIBILITY SameMajorVersion)
 install(FILES
   ${PROJECT_BINARY_DIR}/package/ecc200Config.cmake
   ${PROJECT_BINARY_DIR}/package/ecc200ConfigVersion.cmake

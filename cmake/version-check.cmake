@@ -1,6 +1,7 @@
 # Checks that an installed ecc200 tells one version everywhere: the header's
 # ECC200_VERSION_* macros, the CMake package's version file (which accepts
-# that version and refuses the neighbouring minor versions), the pkg-config
+# that version and earlier minor versions of its major version, whose callers
+# keep working, and refuses a later minor or another major), the pkg-config
 # file and, where SONAME is given, the shared library's file names and soname:
 # lib/libecc200.so -> SONAME -> lib/libecc200.so.VERSION.
 # Usage: cmake -DPREFIX=... -DVERSION=... -DLIBDIR=lib -DINCLUDEDIR=include
@@ -44,9 +45,14 @@ endif()
 if(minor GREATER 0)
   math(EXPR previous_minor "${minor} - 1")
   package_accepts("${major}.${previous_minor}.0" older)
-  if(older)
-    fail("the CMake package accepts ${major}.${previous_minor}.0, which has another minor version")
+  if(NOT older)
+    fail("the CMake package refuses ${major}.${previous_minor}.0, whose callers it serves")
   endif()
+endif()
+math(EXPR next_major "${major} + 1")
+package_accepts("${next_major}.0.0" other_major)
+if(other_major)
+  fail("the CMake package accepts ${next_major}.0.0, another major version")
 endif()
 
 file(STRINGS "${PREFIX}/${LIBDIR}/pkgconfig/ecc200.pc" pc_version REGEX "^Version:")

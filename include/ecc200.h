@@ -20,6 +20,8 @@
 #ifndef ECC200_H
 #define ECC200_H
 
+#include <stddef.h>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -90,7 +92,7 @@ ECC200_API int ECC200_CALL GetFixedError(void);
  * ---------------------------------------------------------------------- */
 
 #define ECC200_VERSION_MAJOR 0
-#define ECC200_VERSION_MINOR 3
+#define ECC200_VERSION_MINOR 4
 #define ECC200_VERSION_PATCH 0
 
 /* "MAJOR.MINOR.PATCH" of the library that is loaded. */
@@ -282,6 +284,135 @@ ECC200_API int ECC200_CALL ecc200_read_bitmap(HBITMAP bitmap, const ecc200_optio
                                               ecc200_result** result);
 /* Frees a result and everything it points to; null is ignored. */
 ECC200_API void ECC200_CALL ecc200_result_free(ecc200_result* result);
+
+/* ------------------------------------------------------------------------
+ * Results that grow (since 0.4).
+ *
+ * ecc200_result and ecc200_symbol keep the layout they had in 0.3 for good:
+ * callers step through result->symbols by sizeof(ecc200_symbol), so no field
+ * is ever added to either. What later versions tell about a result or a
+ * symbol is in a details record that a function hands out: the record
+ * belongs to the result and is freed with it. Its first field, size, is set
+ * by the library to the size of the record it fills; fields are only ever
+ * appended, so a caller reads a field only when size reaches past it:
+ *
+ *     const ecc200_symbol_details* d = ecc200_get_symbol_details(result, i);
+ *     if (ECC200_HAS_FIELD(ecc200_symbol_details, d, gs1) && d->gs1) ...
+ *
+ * A caller built against an older header sees a size at least as large as
+ * its own struct and reads the fields it knows. The records that come as
+ * arrays (ecc200_gs1_element, ecc200_gs1_error) keep their layout; what
+ * later versions add about them comes in new fields of the record that
+ * holds the array.
+ * ---------------------------------------------------------------------- */
+
+#define ECC200_HAS_FIELD(type, record, field) \
+    ((record) != 0 && (record)->size >= offsetof(type, field) + sizeof(((type*)0)->field))
+
+/* Why an element string is not valid (ecc200_gs1_error.code). */
+enum {
+    ECC200_GS1_UNKNOWN_AI = 1,        /* no such AI in the GS1 syntax dictionary */
+    ECC200_GS1_BAD_STRUCTURE = 2,     /* the data does not split into AIs and values
+                                         (no AI where one must start, an empty value,
+                                         a separator where none may be) */
+    ECC200_GS1_TOO_SHORT = 3,         /* a value or one of its components is too short */
+    ECC200_GS1_TOO_LONG = 4,          /* a value is too long */
+    ECC200_GS1_BAD_CHARACTER = 5,     /* a character outside the component's set */
+    ECC200_GS1_MISSING_SEPARATOR = 6, /* a variable-length value runs into the next AI */
+    ECC200_GS1_CHECK_FAILED = 7,      /* a named check of the dictionary fails: check
+                                         digit, date, time, country or currency code, ... */
+    ECC200_GS1_REQUIRED_AI = 8,       /* an AI that the dictionary requires is missing */
+    ECC200_GS1_EXCLUDED_AI = 9,       /* two AIs that must not appear together */
+    ECC200_GS1_DUPLICATE_AI = 10,     /* one AI twice, with different values */
+    ECC200_GS1_BAD_LINK = 11          /* a Digital Link URI whose path or query is wrong */
+};
+
+/* One element: an Application Identifier and its value. */
+typedef struct ecc200_gs1_element {
+    const char* ai;    /* the AI's digits, "01" */
+    const char* title; /* the dictionary's title ("GTIN"), null for an unknown AI */
+    const char* value; /* the value's bytes, zero-terminated */
+    int value_length;
+    int position;      /* byte offset of the AI (or, in a URI, of its path or
+                          query part) in the data the elements were read from */
+} ecc200_gs1_element;
+
+/* One reason why the data is not valid. */
+typedef struct ecc200_gs1_error {
+    const char* ai;      /* the AI it belongs to, "" for the data as a whole */
+    int position;        /* byte offset of the fault in the data */
+    int code;            /* ECC200_GS1_* */
+    const char* message; /* an English sentence naming the AI and the fault */
+} ecc200_gs1_error;
+
+/* GS1 element strings and their verdict, by the GS1 Barcode Syntax
+ * Dictionary. The company-prefix checks are not made (see the README). */
+typedef struct ecc200_gs1_data {
+    unsigned int size;
+    int valid;        /* 1: every element and the AIs' associations pass */
+    int digital_link; /* 1: the elements came from a GS1 Digital Link URI */
+    /* The human-readable form, "(01)09521234543213(17)261231"; null when the
+     * data does not split into elements. */
+    const char* bracketed;
+    int element_count;
+    const ecc200_gs1_element* elements;
+    /* The first error of each element, in the elements' order, then those
+     * of the whole message (required and excluded AIs). */
+    int error_count;
+    const ecc200_gs1_error* errors;
+} ecc200_gs1_data;
+
+/* What a symbol has beyond its ecc200_symbol record. */
+typedef struct ecc200_symbol_details {
+    unsigned int size;
+    /* The character set that made symbol.text: "ISO-8859-1" (where no ECI
+     * is given), "UTF-8", the set of its ECI ("SHIFT_JIS", "CP1252", ...), or "mixed"
+     * when several ECIs apply; null when text is null. */
+    const char* text_encoding;
+    /* 1 when no ECI named it: the data had no ECI, and its bytes are valid
+     * UTF-8 with multi-byte sequences, so they were read as UTF-8. */
+    int text_encoding_guessed;
+    /* The elements of a GS1 symbol (FNC1 in the first position) or of a GS1
+     * Digital Link URI in the data; null for other symbols. For a part of a
+     * Structured Append sequence, required and excluded AIs are checked over
+     * the joined message (ecc200_sequence.gs1), not here. */
+    const ecc200_gs1_data* gs1;
+} ecc200_symbol_details;
+
+/* The parts of one Structured Append sequence that a call found. */
+typedef struct ecc200_sequence {
+    unsigned int size;
+    int file_id;      /* the parts' sa_file_id */
+    int count;        /* the parts' sa_count (0 when they name none) */
+    int part_count;   /* parts found */
+    const int* parts; /* their indexes in result->symbols, by sa_position */
+    int complete;     /* 1: every position 1 ... count was found */
+    /* The parts' data joined in sa_position order (the parts found, each
+     * position once), a zero byte after it; the text likewise, joined from
+     * the parts' texts, null when a part has none. */
+    const unsigned char* data;
+    int length;
+    const char* text;
+    int text_length;
+    const ecc200_gs1_data* gs1; /* as in ecc200_symbol_details, over the joined data */
+} ecc200_sequence;
+
+/* What a result has beyond its ecc200_result record. */
+typedef struct ecc200_result_details {
+    unsigned int size;
+    int sequence_count; /* Structured Append sequences among the symbols */
+} ecc200_result_details;
+
+/* The details of symbol index of result (from 0), or null for a null result
+ * or an index out of range. result must come from a read call. */
+ECC200_API const ecc200_symbol_details* ECC200_CALL ecc200_get_symbol_details(const ecc200_result* result, int index);
+
+/* The details of result, or null for a null result. */
+ECC200_API const ecc200_result_details* ECC200_CALL ecc200_get_result_details(const ecc200_result* result);
+
+/* Structured Append sequence index (from 0, in the order of their first part
+ * in result->symbols), or null for a null result or an index out of range. */
+ECC200_API const ecc200_sequence* ECC200_CALL ecc200_get_sequence(const ecc200_result* result, int index);
 
 /* Writes the picture of path as a PNG file at outputPath with each symbol of
  * result outlined, its finder corner marked and its number (from 1, in result

@@ -7,6 +7,7 @@
 
 #include "decode/symbol_content.h"
 #include "reader/symbol_outline.h"
+#include "reader/symbol_text.h"
 
 namespace ecc200 {
 
@@ -25,6 +26,7 @@ struct FoundSymbol {
     bool hasContent = false;
     std::string text;  // content.data as UTF-8, when hasText
     bool hasText = false;
+    TextEncoding textEncoding;  // what made text, when hasText
     int32_t errorsCorrected = 0;
     uint32_t strategy = 0;  // 0: the exact search
     bool mirrored = false;

@@ -37,7 +37,7 @@ void takePlainData(FoundSymbol& s, const DecodedMessage& message) {
     readerAllocationPoint();
     s.content.data.assign(message.output, message.output + message.outputIdx);
     s.errorsCorrected = message.correctedCount;
-    s.hasText = symbolText(s.content, s.text);
+    s.hasText = symbolText(s.content, s.text, s.textEncoding);
 }
 
 void takeContent(FoundSymbol& s, const DecodedMessage& message) {
@@ -51,7 +51,7 @@ void takeContent(FoundSymbol& s, const DecodedMessage& message) {
     }
     s.hasContent = true;
     s.errorsCorrected = message.correctedCount;
-    s.hasText = symbolText(s.content, s.text);
+    s.hasText = symbolText(s.content, s.text, s.textEncoding);
 }
 
 bool KnownSymbols::covers(const Vec2& p) const {

@@ -8,6 +8,7 @@
 #include "reader/picture_annotation.h"
 #include "reader/picture_intake.h"
 #include "reader/read_settings.h"
+#include "reader/result_details.h"
 #include "reader/result_record.h"
 #include "reader/strategy.h"
 #include "reader/symbol_reading.h"
@@ -113,6 +114,24 @@ ECC200_API int ECC200_CALL ecc200_read_bitmap(HBITMAP bitmap, const ecc200_optio
 }
 
 ECC200_API void ECC200_CALL ecc200_result_free(ecc200_result* result) { ecc200::freeResult(result); }
+
+ECC200_API const ecc200_symbol_details* ECC200_CALL ecc200_get_symbol_details(const ecc200_result* result,
+                                                                               int index) {
+    const ecc200::ResultDetails* details = result != nullptr ? ecc200::resultDetails(*result) : nullptr;
+    return details != nullptr ? details->symbol(index) : nullptr;
+}
+
+ECC200_API const ecc200_result_details* ECC200_CALL ecc200_get_result_details(const ecc200_result* result) {
+    static const ecc200_result_details kNone{sizeof(ecc200_result_details), 0};
+    if (result == nullptr) return nullptr;
+    const ecc200::ResultDetails* details = ecc200::resultDetails(*result);
+    return details != nullptr ? details->result() : &kNone;
+}
+
+ECC200_API const ecc200_sequence* ECC200_CALL ecc200_get_sequence(const ecc200_result* result, int index) {
+    const ecc200::ResultDetails* details = result != nullptr ? ecc200::resultDetails(*result) : nullptr;
+    return details != nullptr ? details->sequence(index) : nullptr;
+}
 
 }
 

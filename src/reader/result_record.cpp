@@ -3,12 +3,25 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <new>
+
 #include "decode/symbol_size.h"
 #include "reader/reader_memory.h"
+#include "reader/result_details.h"
 #include "reader/symbol_reading.h"
 
 namespace ecc200 {
 namespace {
+
+// What a read call hands out: the public record first, so that a pointer to
+// it is a pointer to the box, and the details beside it.
+struct ResultBox {
+    ecc200_result result;
+    ResultDetails* details;
+};
+
+ResultBox& boxOf(ecc200_result& result) { return reinterpret_cast<ResultBox&>(result); }
+const ResultBox& boxOf(const ecc200_result& result) { return reinterpret_cast<const ResultBox&>(result); }
 
 void freeSymbolBuffers(ecc200_symbol& symbol) {
     std::free(const_cast<unsigned char*>(symbol.data));
@@ -21,6 +34,9 @@ void freeSymbolBuffers(ecc200_symbol& symbol) {
 }
 
 void freeSymbols(ecc200_result& result) {
+    ResultBox& box = boxOf(result);
+    delete box.details;
+    box.details = nullptr;
     auto* symbols = const_cast<ecc200_symbol*>(result.symbols);
     for (int i = 0; symbols != nullptr && i < result.symbol_count; ++i) freeSymbolBuffers(symbols[i]);
     std::free(symbols);
@@ -92,9 +108,10 @@ bool fillSymbol(ecc200_symbol& out, const FoundSymbol& in, int32_t height) {
 }  // namespace
 
 ecc200_result* newResult(int status) {
-    auto* result = static_cast<ecc200_result*>(readerCalloc(1, sizeof(ecc200_result)));
-    if (result != nullptr) result->status = status;
-    return result;
+    auto* box = static_cast<ResultBox*>(readerCalloc(1, sizeof(ResultBox)));
+    if (box == nullptr) return nullptr;
+    box->result.status = status;
+    return &box->result;
 }
 
 bool fillResult(ecc200_result& result, const std::vector<FoundSymbol>& symbols, int32_t pictureHeight) {
@@ -111,8 +128,16 @@ bool fillResult(ecc200_result& result, const std::vector<FoundSymbol>& symbols, 
             return false;
         }
     }
+    try {
+        boxOf(result).details = new ResultDetails(symbols);
+    } catch (const std::bad_alloc&) {
+        freeSymbols(result);
+        return false;
+    }
     return true;
 }
+
+const ResultDetails* resultDetails(const ecc200_result& result) { return boxOf(result).details; }
 
 void freeResult(ecc200_result* result) {
     if (result == nullptr) return;

@@ -10,7 +10,8 @@
 
 namespace ecc200 {
 
-// A result with the status and no symbols, or null when memory runs out.
+// A result with the status and no symbols, or null when memory runs out. The
+// record sits at the start of a larger block that also holds its details.
 ecc200_result* newResult(int status);
 
 // Gives the result one record per symbol, in order, corners in top-left
@@ -18,6 +19,11 @@ ecc200_result* newResult(int status);
 // out: the result then holds no symbols.
 bool fillResult(ecc200_result& result, const std::vector<FoundSymbol>& symbols,
                 int32_t pictureHeight);
+
+class ResultDetails;
+
+// The details of a result that fillResult filled, or null.
+const ResultDetails* resultDetails(const ecc200_result& result);
 
 // Frees the symbols' buffers, the symbol array and the result; null is ignored.
 void freeResult(ecc200_result* result);

@@ -76,7 +76,8 @@ ReadSymbol readZint(const std::string& data, const std::vector<std::string>& arg
 
 std::string symbolTextOf(const SymbolContent& content) {
     std::string out;
-    return symbolText(content, out) ? out : std::string("(no text)");
+    TextEncoding encoding;
+    return symbolText(content, out, encoding) ? out : std::string("(no text)");
 }
 
 // --- GS1 -------------------------------------------------------------------------------

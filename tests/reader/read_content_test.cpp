@@ -37,24 +37,29 @@ struct ContentCase {
     int macro;
     int readerProgramming;
     const char* symbologyId;
+    const char* encoding;  // the symbol details' text_encoding
+    int guessed;
 };
 
 const ContentCase kContent[] = {
     {"GS1 with a separator", "[01]09501101530003[10]AB1[21]12", {"--gs1"},
-     "010950110153000310AB1\x1d" "2112", "", {}, 1, 0, 0, "]d2"},
-    {"Macro 05", "[)>\x1e" "05\x1dHELLO 05\x1e\x04", {}, "[)>\x1e" "05\x1dHELLO 05\x1e\x04", "", {}, 0, 5, 0, "]d1"},
-    {"Macro 06", "[)>\x1e" "06\x1dsix\x1e\x04", {}, "[)>\x1e" "06\x1dsix\x1e\x04", "", {}, 0, 6, 0, "]d1"},
+     "010950110153000310AB1\x1d" "2112", "", {}, 1, 0, 0, "]d2", "ISO-8859-1", 0},
+    {"Macro 05", "[)>\x1e" "05\x1dHELLO 05\x1e\x04", {}, "[)>\x1e" "05\x1dHELLO 05\x1e\x04", "", {}, 0, 5, 0, "]d1", "ISO-8859-1", 0},
+    {"Macro 06", "[)>\x1e" "06\x1dsix\x1e\x04", {}, "[)>\x1e" "06\x1dsix\x1e\x04", "", {}, 0, 6, 0, "]d1", "ISO-8859-1", 0},
     {"ECI 26, UTF-8", "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac", {"--eci=26"}, "Gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac",
-     "", {{0, 26}}, 0, 0, 0, "]d4"},
+     "", {{0, 26}}, 0, 0, 0, "]d4", "UTF-8", 0},
     {"ECI 7, Cyrillic", "\xd0\x9f\xd1\x80\xd0\xb8", {"--eci=7"}, "\xbf\xe0\xd8",
-     "\xd0\x9f\xd1\x80\xd0\xb8", {{0, 7}}, 0, 0, 0, "]d4"},
-    {"Latin-1 without ECI", "caf\xc3\xa9", {}, "caf\xe9", "caf\xc3\xa9", {}, 0, 0, 0, "]d1"},
-    {"reader programming", "SETUP", {"--init"}, "SETUP", "", {}, 0, 0, 1, "]d1"},
+     "\xd0\x9f\xd1\x80\xd0\xb8", {{0, 7}}, 0, 0, 0, "]d4", "ISO-8859-5", 0},
+    {"Latin-1 without ECI", "caf\xc3\xa9", {}, "caf\xe9", "caf\xc3\xa9", {}, 0, 0, 0, "]d1", "ISO-8859-1", 0},
+    // Bytes written as they are, without an ECI: valid UTF-8, so read as UTF-8.
+    {"UTF-8 without ECI", "Gr\xc3\xbc\xc3\x9f" "e", {"--binary"}, "Gr\xc3\xbc\xc3\x9f" "e", "", {}, 0, 0, 0, "]d1",
+     "UTF-8", 1},
+    {"reader programming", "SETUP", {"--init"}, "SETUP", "", {}, 0, 0, 1, "]d1", "ISO-8859-1", 0},
     // A NUL in the data is part of the text too: text_length tells where it ends.
     {"ECI 27 with a NUL", std::string("NUL\0inside", 10), {"--eci=27"}, std::string("NUL\0inside", 10), "",
-     {{0, 27}}, 0, 0, 0, "]d4"},
+     {{0, 27}}, 0, 0, 0, "]d4", "US-ASCII", 0},
     {"Latin-1 with NULs", std::string("\0caf\xc3\xa9\0", 7), {}, std::string("\0caf\xe9\0", 6),
-     std::string("\0caf\xc3\xa9\0", 7), {}, 0, 0, 0, "]d1"},
+     std::string("\0caf\xc3\xa9\0", 7), {}, 0, 0, 0, "]d1", "ISO-8859-1", 0},
 };
 
 TEST(ReadContent, TransmittedDataAndItsFlags) {
@@ -81,6 +86,10 @@ TEST(ReadContent, TransmittedDataAndItsFlags) {
         EXPECT_EQ(s.reader_programming, c.readerProgramming);
         EXPECT_EQ(s.structured_append, 0);
         EXPECT_STREQ(s.symbology_identifier, c.symbologyId);
+        const ecc200_symbol_details* details = ecc200_get_symbol_details(result.get(), 0);
+        ASSERT_TRUE(ECC200_HAS_FIELD(ecc200_symbol_details, details, text_encoding_guessed));
+        EXPECT_STREQ(details->text_encoding, c.encoding);
+        EXPECT_EQ(details->text_encoding_guessed, c.guessed);
     }
 }
 
@@ -94,6 +103,9 @@ TEST(ReadContent, DataWithoutACharacterSetHasNoText) {
     EXPECT_EQ(dataOf(s), "raw");
     EXPECT_EQ(s.text, nullptr);
     EXPECT_EQ(s.text_length, 0);
+    const ecc200_symbol_details* details = ecc200_get_symbol_details(result.get(), 0);
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->text_encoding, nullptr);
     ASSERT_EQ(s.eci_count, 1);
     EXPECT_EQ(s.ecis[0].eci, 899);
 }

@@ -43,7 +43,13 @@ const ExportInfo kExports[] = {
     {"ecc200_version", 13, 0},
     {"ecc200_strategy_info", 14, 8},
     {"ecc200_strategy_name", 15, 4},
+    {"ecc200_get_symbol_details", 16, 8},
+    {"ecc200_get_result_details", 17, 4},
+    {"ecc200_get_sequence", 18, 8},
 };
+
+// The first ordinal that no export takes yet.
+constexpr int kFirstFreeOrdinal = 19;
 
 using DecodeBitmapFileFn = int(__stdcall*)(const char*, unsigned char*, int*, int, int);
 using GetFixedErrorFn = int(__stdcall*)();
@@ -68,7 +74,8 @@ void checkExportTable(HMODULE dll) {
         const std::string underscored = std::string("_") + e.name;
         check(procAddress(dll, underscored.c_str()) == nullptr, "no export " + underscored);
     }
-    check(procAddress(dll, MAKEINTRESOURCEA(16)) == nullptr, "no export at ordinal 16");
+    check(procAddress(dll, MAKEINTRESOURCEA(kFirstFreeOrdinal)) == nullptr,
+          "no export at ordinal " + std::to_string(kFirstFreeOrdinal));
 }
 
 #if defined(ECC200_HAVE_STACK_PROBE)
@@ -121,6 +128,30 @@ void checkImageKind(HMODULE dll) {
               nt->FileHeader.Machine == (wide ? IMAGE_FILE_MACHINE_AMD64 : IMAGE_FILE_MACHINE_I386),
           std::string("ecc200.dll is a ") + (wide ? "PE32+ x86-64" : "PE32 i386") +
               " image, like this program");
+}
+
+// The version resource names the version that the library itself reports.
+void checkVersionResource(HMODULE dll) {
+    char path[MAX_PATH] = {};
+    if (!check(GetModuleFileNameA(dll, path, MAX_PATH) > 0, "the DLL's path")) return;
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+    if (!check(size > 0, "ecc200.dll has a version resource")) return;
+    std::vector<unsigned char> info(size);
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT fixedSize = 0;
+    if (!check(GetFileVersionInfoA(path, 0, size, info.data()) &&
+                   VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &fixedSize) &&
+                   fixed != nullptr && fixedSize >= sizeof(VS_FIXEDFILEINFO),
+               "the version resource has its fixed part"))
+        return;
+    using VersionFn = const char*(__stdcall*)();
+    auto version = reinterpret_cast<VersionFn>(procAddress(dll, "ecc200_version"));
+    if (!check(version != nullptr, "ecc200_version resolved")) return;
+    const std::string resource = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+                                 std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+                                 std::to_string(HIWORD(fixed->dwFileVersionLS));
+    check(resource == version(), "the version resource says " + resource + ", ecc200_version " + version());
 }
 
 void checkFixedError(HMODULE dll) {
@@ -283,6 +314,7 @@ void runDllExportChecks() {
     checkStackProbe();
     checkCallingConvention(dll);
     checkFixedError(dll);
+    checkVersionResource(dll);
     checkBitmapFileFailures(dll);
     checkDecodeBitmapRefusesOtherHandles(dll);
     checkDecodes(dll);

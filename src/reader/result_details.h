@@ -1,0 +1,47 @@
+// What a result and its symbols have beyond their fixed public records: the
+// details records that ecc200_get_symbol_details and ecc200_get_result_details
+// hand out, with the storage they point into. A result owns one ResultDetails.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ecc200.h"
+#include "reader/found_symbol.h"
+
+namespace ecc200 {
+
+struct SymbolDetails {
+    ecc200_symbol_details record{};
+};
+
+// The found parts of one Structured Append sequence, joined.
+struct SequenceDetails {
+    ecc200_sequence record{};
+    std::vector<int> parts;
+    std::vector<unsigned char> data;  // a zero byte after the joined data
+    std::string text;
+};
+
+class ResultDetails {
+public:
+    // The details of symbols, which a result holds as its records in this
+    // order. Throws std::bad_alloc when memory runs out.
+    explicit ResultDetails(const std::vector<FoundSymbol>& symbols);
+    ~ResultDetails();
+    ResultDetails(const ResultDetails&) = delete;
+    ResultDetails& operator=(const ResultDetails&) = delete;
+
+    const ecc200_symbol_details* symbol(int index) const;
+    const ecc200_result_details* result() const { return &record_; }
+    const ecc200_sequence* sequence(int index) const;
+
+private:
+    ecc200_result_details record_{};
+    std::unique_ptr<SymbolDetails[]> symbols_;
+    int symbolCount_ = 0;
+    std::unique_ptr<SequenceDetails[]> sequences_;
+};
+
+}  // namespace ecc200
