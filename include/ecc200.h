@@ -341,7 +341,9 @@ typedef struct ecc200_gs1_element {
 typedef struct ecc200_gs1_error {
     const char* ai;      /* the AI it belongs to, "" for the data as a whole */
     int position;        /* byte offset of the fault in the data */
-    int code;            /* ECC200_GS1_* */
+    int code;            /* ECC200_GS1_*: the kind of fault */
+    const char* name;    /* the fault itself, a short fixed name ("check_digit",
+                            "bad_month", "value_too_long", ...) */
     const char* message; /* an English sentence naming the AI and the fault */
 } ecc200_gs1_error;
 

@@ -23,5 +23,6 @@ ctest --preset win64
 rm -rf build-python
 python3_system=/usr/bin/python3
 "$python3_system" -m venv --system-site-packages build-python/venv
-build-python/venv/bin/python -m pip install --no-index --quiet ./python
+# The package takes its library from the release build above.
+ECC200_LIBRARY_BUILD="$PWD/build" build-python/venv/bin/python -m pip install --no-index --quiet ./python
 build-python/venv/bin/python -m pytest -q python/tests

@@ -62,9 +62,13 @@ def _pkg_config_libs(package):
 
 def _build_extension(build_dir):
     """Builds libecc200.a and the binding; returns the binding's path."""
-    library_dir = os.path.join(build_dir, "library")
-    _run(["cmake", "-S", SOURCE_ROOT, "-B", library_dir, "-DCMAKE_BUILD_TYPE=Release",
-          "-DECC200_BUILD_TESTS=OFF", "-DECC200_BUILD_BENCH=OFF"])
+    # ECC200_LIBRARY_BUILD names a release build tree of this source to take
+    # the library from (the test script's, whose objects are already built);
+    # otherwise the package configures a tree of its own.
+    library_dir = os.environ.get("ECC200_LIBRARY_BUILD") or os.path.join(build_dir, "library")
+    if not os.path.exists(os.path.join(library_dir, "CMakeCache.txt")):
+        _run(["cmake", "-S", SOURCE_ROOT, "-B", library_dir, "-DCMAKE_BUILD_TYPE=Release",
+              "-DECC200_BUILD_TESTS=OFF", "-DECC200_BUILD_BENCH=OFF"])
     jobs = str(max(1, min(8, os.cpu_count() or 1)))
     _run(["cmake", "--build", library_dir, "--target", "ecc200_static", "-j", jobs])
     suffix = sysconfig.get_config_var("EXT_SUFFIX") or ".so"
