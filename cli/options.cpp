@@ -19,14 +19,14 @@ enum class OptionId {
     version
 };
 
-struct OptionSpec {
+struct OptionEntry {
     char shortName;        // '\0' for a long option only
     const char* longName;
     bool takesValue;
     OptionId id;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {'t', "timeout", true, OptionId::timeout},
     {'n', "max", true, OptionId::max},
     {'\0', "all", false, OptionId::all},
@@ -42,15 +42,15 @@ constexpr OptionSpec kOptions[] = {
     {'\0', "version", false, OptionId::version},
 };
 
-const OptionSpec* findShort(char name) {
-    for (const OptionSpec& spec : kOptions)
-        if (spec.shortName != '\0' && spec.shortName == name) return &spec;
+const OptionEntry* findShort(char name) {
+    for (const OptionEntry& option : kOptions)
+        if (option.shortName != '\0' && option.shortName == name) return &option;
     return nullptr;
 }
 
-const OptionSpec* findLong(const std::string& name) {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.longName) return &spec;
+const OptionEntry* findLong(const std::string& name) {
+    for (const OptionEntry& option : kOptions)
+        if (name == option.longName) return &option;
     return nullptr;
 }
 
@@ -84,8 +84,8 @@ bool endsWithPng(const std::string& path) {
 }
 
 // Applies one option with its value (null when it takes none).
-bool apply(const OptionSpec& spec, const char* value, Options& options, std::string& error) {
-    switch (spec.id) {
+bool apply(const OptionEntry& option, const char* value, Options& options, std::string& error) {
+    switch (option.id) {
         case OptionId::timeout:
             return takeInt(value, "time limit", "milliseconds, 0 or more", 0, options.timeoutMs,
                            error);
@@ -134,39 +134,39 @@ bool takeLong(int argc, const char* const* argv, int& i, Options& options, std::
     const std::string arg = argv[i] + 2;
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const OptionSpec* spec = findLong(name);
-    if (spec == nullptr) {
+    const OptionEntry* option = findLong(name);
+    if (option == nullptr) {
         error = "unknown option '--" + name + "'";
         return false;
     }
     const char* value = nullptr;
     if (equals != std::string::npos) {
-        if (!spec->takesValue) {
+        if (!option->takesValue) {
             error = "option '--" + name + "' takes no value";
             return false;
         }
         value = argv[i] + 2 + equals + 1;
-    } else if (spec->takesValue) {
+    } else if (option->takesValue) {
         if (i + 1 >= argc) {
             error = "option '--" + name + "' needs a value";
             return false;
         }
         value = argv[++i];
     }
-    return apply(*spec, value, options, error);
+    return apply(*option, value, options, error);
 }
 
 // A cluster of short options at argv[i] ("-j", "-jn0", "-t500", "-t 500").
 bool takeShort(int argc, const char* const* argv, int& i, Options& options, std::string& error) {
     const char* cluster = argv[i];
     for (const char* c = cluster + 1; *c != '\0'; ++c) {
-        const OptionSpec* spec = findShort(*c);
-        if (spec == nullptr) {
+        const OptionEntry* option = findShort(*c);
+        if (option == nullptr) {
             error = std::string("unknown option '-") + *c + "'";
             return false;
         }
-        if (!spec->takesValue) {
-            if (!apply(*spec, nullptr, options, error)) return false;
+        if (!option->takesValue) {
+            if (!apply(*option, nullptr, options, error)) return false;
             continue;
         }
         // The rest of the cluster is the value, or else the next argument.
@@ -178,7 +178,7 @@ bool takeShort(int argc, const char* const* argv, int& i, Options& options, std:
             }
             value = argv[++i];
         }
-        return apply(*spec, value, options, error);
+        return apply(*option, value, options, error);
     }
     return true;
 }
