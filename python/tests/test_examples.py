@@ -34,9 +34,9 @@ def sorted_records(records):
 
 
 def read_folder_module():
-    spec = importlib.util.spec_from_file_location("read_folder", os.path.join(EXAMPLES, "read_folder.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("read_folder", os.path.join(EXAMPLES, "read_folder.py"))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
