@@ -25,8 +25,9 @@ void decodeExact(const std::string& path, const Options& options, FileResult& re
     int length = 0;
     int decoded = 0;
     const Access access = checkFile(path, options.useBmpReader, result.reason);
-    if (options.useBmpReader && access != Access::notUsableBmp) {
-        // Called even for an unopenable file: the BMP reader then reports it.
+    if (options.useBmpReader && (access == Access::ok || access == Access::cannotOpen)) {
+        // Called even for a file that cannot be opened: the BMP reader then
+        // reports it in its own words.
         decoded = DataMatrixDecodeBitmapFile(path.c_str(), buffer.data(), &length,
                                              options.threshold, options.timeoutMs);
         result.reported = access == Access::cannotOpen;
@@ -60,7 +61,7 @@ void decodeExact(const std::string& path, const Options& options, FileResult& re
                                            : ECC200_STATUS_CANNOT_LOAD);
 }
 
-SymbolInfo symbolInfoOf(const ecc200_symbol& s) {
+SymbolInfo symbolInfoOf(const ecc200_symbol& s, bool exact) {
     SymbolInfo info;
     if (s.length > 0 && s.data != nullptr)
         info.data.assign(reinterpret_cast<const char*>(s.data), static_cast<size_t>(s.length));
@@ -68,6 +69,7 @@ SymbolInfo symbolInfoOf(const ecc200_symbol& s) {
     // The text may hold zero bytes: its length, not its terminator, ends it.
     if (info.hasText && s.text_length > 0) info.text.assign(s.text, static_cast<size_t>(s.text_length));
     info.positionKnown = true;
+    info.contentKnown = !exact;
     info.rows = s.rows;
     info.columns = s.columns;
     for (int k = 0; k < 4; ++k) {
@@ -107,6 +109,21 @@ std::string reasonOf(int status) {
     }
 }
 
+// Writes the annotated picture of path at outPath and records how that went.
+void annotate(const std::string& path, const ecc200_result* read, const std::string& outPath,
+              FileResult& result) {
+    const int written = ecc200_annotate_file(path.c_str(), read, outPath.c_str());
+    if (written == ECC200_STATUS_DECODED) {
+        result.annotation = read->symbol_count > 0 ? Annotation::written
+                                                   : Annotation::writtenWithoutSymbols;
+        return;
+    }
+    result.annotation = Annotation::failed;
+    // The picture was just read, so a load failure is the output file's.
+    result.annotationReason =
+        written == ECC200_STATUS_CANNOT_LOAD ? writeFailureReason(outPath) : reasonOf(written);
+}
+
 // The full reader: every symbol asked for, with its content and position.
 void decodeFull(const std::string& path, const Options& options, FileResult& result) {
     if (checkFile(path, false, result.reason) != Access::ok) {
@@ -124,19 +141,20 @@ void decodeFull(const std::string& path, const Options& options, FileResult& res
     ecc200_result* read = nullptr;
     const int status = ecc200_read_file(path.c_str(), &readOptions, &read);
     result.status = ecc200_status_text(status);
-    if (status == ECC200_STATUS_DECODED && read != nullptr) {
+    const bool decoded = status == ECC200_STATUS_DECODED && read != nullptr;
+    const bool searched = status == ECC200_STATUS_NO_SYMBOL || status == ECC200_STATUS_TIME_LIMIT;
+    if (decoded) {
         result.outcome = Outcome::decoded;
         for (int k = 0; k < read->symbol_count; ++k)
-            result.symbols.push_back(symbolInfoOf(read->symbols[k]));
-        if (!options.annotatePath.empty() &&
-            ecc200_annotate_file(path.c_str(), read, options.annotatePath.c_str()) !=
-                ECC200_STATUS_DECODED) {
-            result.annotationFailed = true;
-        }
+            result.symbols.push_back(symbolInfoOf(read->symbols[k], options.exact));
     } else {
-        const bool searched = status == ECC200_STATUS_NO_SYMBOL || status == ECC200_STATUS_TIME_LIMIT;
         result.outcome = searched ? Outcome::notDecoded : Outcome::unreadable;
         result.reason = reasonOf(status);
+    }
+    // A picture that was read is annotated whether or not a symbol was found.
+    if (!options.annotatePath.empty() && (decoded || searched)) {
+        const ecc200_result nothingFound = {status, 0, nullptr};
+        annotate(path, read != nullptr ? read : &nothingFound, options.annotatePath, result);
     }
     ecc200_result_free(read);
 }

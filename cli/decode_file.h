@@ -18,6 +18,9 @@ struct SymbolInfo {
     bool hasText = false;
     std::string text;  // UTF-8, when the reader could convert the bytes
     bool positionKnown = false;
+    // The content flags, ECIs and symbology identifier were read (not so on
+    // the exact path, whose plain bytes carry none of them).
+    bool contentKnown = false;
     int rows = 0;
     int columns = 0;
     double corners[4][2] = {};  // top-left, top-right, bottom-right, bottom-left
@@ -36,13 +39,17 @@ struct SymbolInfo {
     unsigned strategy = 0;
 };
 
+// What --annotate did for a file.
+enum class Annotation { none, written, writtenWithoutSymbols, failed };
+
 struct FileResult {
     Outcome outcome = Outcome::notDecoded;
     std::vector<SymbolInfo> symbols;  // in reading order; empty unless decoded
     std::string status;     // the library's status text ("decoded", "no symbol", ...)
     std::string reason;     // why nothing was decoded or the file could not be read
     bool reported = false;  // the library already wrote the reason on standard error
-    bool annotationFailed = false;  // --annotate could not write its picture
+    Annotation annotation = Annotation::none;
+    std::string annotationReason;  // why the annotated picture could not be written
     long long ms = 0;       // wall-clock time of the file, loading included
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "symbol_text.h"
+#include "text_escape.h"
 
 namespace ecc200cli {
 
@@ -14,57 +15,18 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 // Appends code point c (below U+0100 or valid UTF-8 already split off) with
 // JSON escapes for '"', '\' and the C0, DEL and C1 control characters.
 void appendEscapedLatin1(std::string& out, unsigned char c) {
-    switch (c) {
-        case '"': out += "\\\""; return;
-        case '\\': out += "\\\\"; return;
-        case '\b': out += "\\b"; return;
-        case '\f': out += "\\f"; return;
-        case '\n': out += "\\n"; return;
-        case '\r': out += "\\r"; return;
-        case '\t': out += "\\t"; return;
-        default: break;
-    }
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-        out += "\\u00";
-        out += kHexDigits[c >> 4];
-        out += kHexDigits[c & 0xF];
+    if (c == '"') {
+        out += "\\\"";
+    } else if (c == '\\') {
+        out += "\\\\";
+    } else if (appendControlEscape(out, c)) {
+        return;
     } else if (c < 0x80) {
         out += static_cast<char>(c);
     } else {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
-}
-
-// Length of the well-formed UTF-8 sequence of two to four bytes at text[i],
-// or 0 (overlong forms, surrogates and code points above U+10FFFF are not).
-size_t utf8SequenceLength(const std::string& text, size_t i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    size_t length = 0;
-    uint32_t codePoint = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    for (size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        codePoint = (codePoint << 6) | (byte(i + k) & 0x3F);
-    }
-    const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < smallest[length] || codePoint > 0x10FFFF) return 0;
-    if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return 0;
-    if (codePoint <= 0x9F) return 0;  // a C1 control: escaped instead
-    return length;
 }
 
 }  // namespace
@@ -126,70 +88,96 @@ std::string jsonNumber(double value) {
     return text;
 }
 
-// Every field of one symbol; the exports' path knows its bytes only, so the
-// other fields are null there.
-std::string jsonSymbol(const SymbolInfo& symbol) {
-    std::string out = "{\"hex\":\"" + hexString(symbol.data) + "\"";
-    out += ",\"length\":" + std::to_string(symbol.data.size());
-    if (!symbol.positionKnown) {
-        out += ",\"text\":" + jsonLatin1String(symbol.data);
-        out += ",\"rows\":null,\"columns\":null,\"corners\":null,\"gs1\":null,"
-               "\"reader_programming\":null,\"macro\":null,\"mirrored\":null,\"eci\":null,"
-               "\"structured_append\":null,\"symbology_identifier\":null,"
-               "\"errors_corrected\":null,\"error_capacity\":null,\"strategy\":\"exact\"}";
-        return out;
+constexpr char kNull[] = "null";
+
+std::string jsonInt(int value) { return std::to_string(value); }
+
+// The ECI list of a symbol: [{"position":P,"eci":E},...].
+std::string jsonEcis(const SymbolInfo& symbol) {
+    std::string out = "[";
+    for (size_t k = 0; k < symbol.ecis.size(); ++k) {
+        if (k > 0) out += ",";
+        out += "{\"position\":" + jsonInt(symbol.ecis[k].first) +
+               ",\"eci\":" + jsonInt(symbol.ecis[k].second) + "}";
     }
-    out += ",\"text\":" + (symbol.hasText ? jsonUtf8String(symbol.text) : std::string("null"));
-    out += ",\"rows\":" + std::to_string(symbol.rows);
-    out += ",\"columns\":" + std::to_string(symbol.columns);
-    out += ",\"corners\":[";
+    return out + "]";
+}
+
+std::string jsonStructuredAppend(const SymbolInfo& symbol) {
+    if (!symbol.structuredAppend) return kNull;
+    return "{\"position\":" + jsonInt(symbol.saPosition) +
+           ",\"count\":" + (symbol.saCount != 0 ? jsonInt(symbol.saCount) : kNull) +
+           ",\"file_id\":" + jsonInt(symbol.saFileId) + "}";
+}
+
+std::string jsonCorners(const SymbolInfo& symbol) {
+    std::string out = "[";
     for (int k = 0; k < 4; ++k) {
         if (k > 0) out += ",";
         out += "[" + jsonNumber(symbol.corners[k][0]) + "," + jsonNumber(symbol.corners[k][1]) + "]";
     }
-    out += "]";
-    out += ",\"gs1\":" + jsonBool(symbol.gs1);
-    out += ",\"reader_programming\":" + jsonBool(symbol.readerProgramming);
-    out += ",\"macro\":" + (symbol.macro != 0 ? std::to_string(symbol.macro) : std::string("null"));
-    out += ",\"mirrored\":" + jsonBool(symbol.mirrored);
-    out += ",\"eci\":[";
-    for (size_t k = 0; k < symbol.ecis.size(); ++k) {
-        if (k > 0) out += ",";
-        out += "{\"position\":" + std::to_string(symbol.ecis[k].first) +
-               ",\"eci\":" + std::to_string(symbol.ecis[k].second) + "}";
-    }
-    out += "]";
-    if (symbol.structuredAppend) {
-        out += ",\"structured_append\":{\"position\":" + std::to_string(symbol.saPosition) +
-               ",\"count\":" + std::to_string(symbol.saCount) +
-               ",\"file_id\":" + std::to_string(symbol.saFileId) + "}";
-    } else {
-        out += ",\"structured_append\":null";
-    }
-    out += ",\"symbology_identifier\":" + jsonUtf8String(symbol.symbologyIdentifier);
-    out += ",\"errors_corrected\":" + std::to_string(symbol.errorsCorrected);
-    out += ",\"error_capacity\":" + std::to_string(symbol.errorCapacity);
-    out += ",\"strategy\":" + jsonUtf8String(strategyName(symbol.strategy));
+    return out + "]";
+}
+
+// Every field of one symbol. What a path does not know is null: the exports'
+// path knows the bytes only, the full reader's exact mode no content flags.
+std::string jsonSymbol(const SymbolInfo& symbol) {
+    const bool placed = symbol.positionKnown;
+    const bool content = symbol.contentKnown;
+    std::string out = "{\"hex\":\"" + hexString(symbol.data) + "\"";
+    out += ",\"length\":" + std::to_string(symbol.data.size());
+    out += ",\"text\":" + jsonSymbolText(symbol);
+    out += ",\"rows\":" + (placed ? jsonInt(symbol.rows) : kNull);
+    out += ",\"columns\":" + (placed ? jsonInt(symbol.columns) : kNull);
+    out += ",\"corners\":" + (placed ? jsonCorners(symbol) : kNull);
+    out += ",\"gs1\":" + (content ? jsonBool(symbol.gs1) : kNull);
+    out += ",\"reader_programming\":" + (content ? jsonBool(symbol.readerProgramming) : kNull);
+    out += ",\"macro\":" + (content && symbol.macro != 0 ? jsonInt(symbol.macro) : kNull);
+    out += ",\"mirrored\":" + (placed ? jsonBool(symbol.mirrored) : kNull);
+    out += ",\"eci\":" + (content ? jsonEcis(symbol) : kNull);
+    out += ",\"structured_append\":" + (content ? jsonStructuredAppend(symbol) : kNull);
+    out += ",\"symbology_identifier\":" +
+           (content && !symbol.symbologyIdentifier.empty() ? jsonUtf8String(symbol.symbologyIdentifier)
+                                                           : kNull);
+    out += ",\"errors_corrected\":" + (placed ? jsonInt(symbol.errorsCorrected) : kNull);
+    out += ",\"error_capacity\":" + (placed ? jsonInt(symbol.errorCapacity) : kNull);
+    out += ",\"strategy\":" + jsonUtf8String(placed ? strategyName(symbol.strategy) : "exact");
     out += "}";
     return out;
 }
 
+std::string jsonIntList(const std::vector<int>& numbers) {
+    std::string out = "[";
+    for (size_t k = 0; k < numbers.size(); ++k) {
+        if (k > 0) out += ",";
+        out += jsonInt(numbers[k]);
+    }
+    return out + "]";
+}
+
+// ,"text":...,"hex":...,"length":... of a message, all three null without one.
+std::string jsonMessageFields(const SymbolInfo* message) {
+    if (message == nullptr) return ",\"text\":null,\"hex\":null,\"length\":null";
+    return ",\"text\":" + jsonSymbolText(*message) + ",\"hex\":\"" + hexString(message->data) +
+           "\",\"length\":" + std::to_string(message->data.size());
+}
+
 }  // namespace
+
+std::string jsonSymbolText(const SymbolInfo& symbol) {
+    // The exports' path has no text of the library's: its bytes read as
+    // Latin-1 characters, as the reader has always given them there.
+    if (!symbol.positionKnown && !symbol.contentKnown) return jsonLatin1String(symbol.data);
+    return symbol.hasText ? jsonUtf8String(symbol.text) : kNull;
+}
 
 std::string jsonResultLine(const std::string& path, const FileResult& result) {
     const bool decoded = result.outcome == Outcome::decoded && !result.symbols.empty();
     std::string line = "{\"file\":" + jsonUtf8String(path);
     line += ",\"status\":" + jsonUtf8String(result.status);
     line += decoded ? ",\"decoded\":true" : ",\"decoded\":false";
-    // text, hex and length: the first symbol's bytes, as the reader has always given them.
-    if (decoded) {
-        const std::string& message = result.symbols.front().data;
-        line += ",\"text\":" + jsonLatin1String(message);
-        line += ",\"hex\":\"" + hexString(message) + "\"";
-        line += ",\"length\":" + std::to_string(message.size());
-    } else {
-        line += ",\"text\":null,\"hex\":null,\"length\":null";
-    }
+    // text, hex and length: the first symbol's fields of these names.
+    line += jsonMessageFields(decoded ? &result.symbols.front() : nullptr);
     line += ",\"symbols\":[";
     for (size_t k = 0; k < result.symbols.size(); ++k) {
         if (k > 0) line += ",";
@@ -201,6 +189,25 @@ std::string jsonResultLine(const std::string& path, const FileResult& result) {
         line += ",\"error\":" + jsonUtf8String(result.reason);
     }
     line += "}\n";
+    return line;
+}
+
+std::string jsonSequenceLine(const JoinedSequence& sequence) {
+    const bool complete = sequence.complete();
+    std::string line = "{\"structured_append\":{\"file_id\":" + jsonInt(sequence.fileId);
+    line += ",\"count\":" + jsonInt(sequence.count);
+    line += ",\"positions\":" + jsonIntList(sequence.positions);
+    line += ",\"missing\":" + jsonIntList(sequence.missing);
+    line += ",\"conflicting\":" + jsonIntList(sequence.conflicting);
+    line += ",\"complete\":" + jsonBool(complete);
+    line += jsonMessageFields(complete ? &sequence.message : nullptr);
+    line += ",\"parts\":[";
+    for (size_t k = 0; k < sequence.parts.size(); ++k) {
+        if (k > 0) line += ",";
+        line += "{\"file\":" + jsonUtf8String(sequence.parts[k].file) +
+                ",\"position\":" + jsonInt(sequence.parts[k].position) + "}";
+    }
+    line += "]}}\n";
     return line;
 }
 

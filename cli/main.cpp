@@ -1,7 +1,9 @@
-// Command-line reader: decodes the symbol in each picture file and prints its
-// message, as text or as JSON lines.
+// Command-line reader: decodes the symbols in each picture file and prints
+// their messages, as text or as JSON lines, then the Structured Append
+// sequences the files hold together.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "ecc200.h"
 
@@ -11,6 +13,7 @@
 #include "result_output.h"
 #include "stdin_spool.h"
 #include "stream_control.h"
+#include "structured_append.h"
 
 #ifndef ECC200_VERSION
 #define ECC200_VERSION "0.2.0"
@@ -36,7 +39,7 @@ int run(int argc, const char* const* argv) {
     ecc200cli::Options options;
     std::string error;
     if (!ecc200cli::parseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "ecc200: %s\n%s", error.c_str(), ecc200cli::usageText());
+        std::fprintf(stderr, "ecc200: %s\nTry 'ecc200 --help'.\n", error.c_str());
         return kExitUsageOrUnreadable;
     }
     if (options.help) {
@@ -53,6 +56,7 @@ int run(int argc, const char* const* argv) {
     int status = kExitDecoded;
     size_t decoded = 0;
     ecc200cli::StdinSpool stdinSpool;
+    ecc200cli::SequenceCollector sequences;
     for (size_t i = 0; i < total; ++i) {
         const std::string& path = options.files[i];
         progress.clear();
@@ -66,12 +70,17 @@ int run(int argc, const char* const* argv) {
         }
         ecc200cli::writeResult(path, result, options, total > 1);
         if (result.outcome == ecc200cli::Outcome::decoded) ++decoded;
+        for (const ecc200cli::SymbolInfo& symbol : result.symbols) sequences.add(path, symbol);
         int fileStatus = exitStatusOf(result.outcome);
-        if (result.annotationFailed) fileStatus = kExitUsageOrUnreadable;
+        if (result.annotation == ecc200cli::Annotation::failed) fileStatus = kExitUsageOrUnreadable;
         if (fileStatus > status) status = fileStatus;
         progress.show(i + 1, decoded);
     }
     progress.clear();
+    const std::vector<ecc200cli::JoinedSequence> joined = sequences.sequences();
+    ecc200cli::writeSequences(joined, options, total > 1);
+    for (const ecc200cli::JoinedSequence& sequence : joined)
+        if (!sequence.complete() && status < kExitNotDecoded) status = kExitNotDecoded;
     if (std::ferror(stdout) != 0 || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "ecc200: cannot write to standard output\n");
         return kExitUsageOrUnreadable;

@@ -2,6 +2,7 @@
 
 #include "ecc200.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -10,6 +11,48 @@
 namespace ecc200cli {
 
 namespace {
+
+#include "help_text.inc"
+
+enum class OptionId {
+    timeout, max, all, bytes, exact, threshold, position, annotate, threads, effort, json, help,
+    version
+};
+
+struct OptionEntry {
+    char shortName;        // '\0' for a long option only
+    const char* longName;
+    bool takesValue;
+    OptionId id;
+};
+
+constexpr OptionEntry kOptions[] = {
+    {'t', "timeout", true, OptionId::timeout},
+    {'n', "max", true, OptionId::max},
+    {'\0', "all", false, OptionId::all},
+    {'\0', "bytes", false, OptionId::bytes},
+    {'\0', "exact", false, OptionId::exact},
+    {'T', "threshold", true, OptionId::threshold},
+    {'\0', "position", false, OptionId::position},
+    {'\0', "annotate", true, OptionId::annotate},
+    {'\0', "threads", true, OptionId::threads},
+    {'\0', "effort", true, OptionId::effort},
+    {'j', "json", false, OptionId::json},
+    {'h', "help", false, OptionId::help},
+    {'\0', "version", false, OptionId::version},
+};
+
+const OptionEntry* findShort(char name) {
+    for (const OptionEntry& option : kOptions)
+        if (option.shortName != '\0' && option.shortName == name) return &option;
+    return nullptr;
+}
+
+const OptionEntry* findLong(const std::string& name) {
+    for (const OptionEntry& option : kOptions)
+        if (name == option.longName) return &option;
+    return nullptr;
+}
 
 bool parseInt(const char* text, int& value) {
     if (text == nullptr || *text == '\0') return false;
@@ -21,139 +64,50 @@ bool parseInt(const char* text, int& value) {
     return true;
 }
 
-// Matches "-s VALUE", "--long VALUE" and "--long=VALUE"; advances i past the
-// value. Returns 0 when arg is not this option, 1 when it took a value, -1
-// when the value is missing.
-int takeValue(int argc, const char* const* argv, int& i, const char* shortName,
-              const char* longName, const char*& value) {
-    const char* arg = argv[i];
-    const size_t longLen = std::strlen(longName);
-    if (std::strcmp(arg, shortName) == 0 || std::strcmp(arg, longName) == 0) {
-        if (i + 1 >= argc) return -1;
-        value = argv[++i];
-        return 1;
-    }
-    if (std::strncmp(arg, longName, longLen) == 0 && arg[longLen] == '=') {
-        value = arg + longLen + 1;
-        return 1;
-    }
-    return 0;
-}
-
-// An integer option of at least minimum: 0 when arg is not this option, 1
-// when its value went to out, -1 with the reason in error.
-int takeIntOption(int argc, const char* const* argv, int& i, const char* shortName,
-                  const char* longName, const char* what, int minimum, int& out,
-                  std::string& error) {
-    const char* arg = argv[i];
-    const char* value = nullptr;
-    const int taken = takeValue(argc, argv, i, shortName, longName, value);
-    if (taken == 0) return 0;
-    if (taken < 0) {
-        error = std::string("option ") + arg + " needs a value";
-        return -1;
-    }
+// An integer of at least minimum into out, or false with the reason in error.
+bool takeInt(const char* value, const char* what, const char* rule, int minimum, int& out,
+             std::string& error) {
     int parsed = 0;
     if (!parseInt(value, parsed) || parsed < minimum) {
-        error = std::string("invalid ") + what + " '" + value + "'";
-        return -1;
+        error = std::string("invalid ") + what + " '" + value + "' (" + rule + ")";
+        return false;
     }
     out = parsed;
-    return 1;
+    return true;
 }
 
-}  // namespace
-
-const char* usageText() {
-    return "usage: ecc200 [options] FILE...\n"
-           "Reads the Data Matrix symbol in each picture FILE and prints its message.\n"
-           "  -t, --timeout MS     time limit per file in milliseconds (default 5000)\n"
-           "  -n, --max N          at most N symbols per file (default 1; 0 = all)\n"
-           "      --all            every symbol in each file\n"
-           "      --exact          the exact search only: one symbol, plain data bytes\n"
-           "  -T, --threshold N    read FILE with the library's own BMP reader (24-bit\n"
-           "                       BMP only), fixed threshold N > 0, adaptive when N <= 0;\n"
-           "                       implies --exact\n"
-           "      --position       each symbol's size and corners before its message\n"
-           "      --annotate OUT   write OUT.png: the picture with each symbol outlined\n"
-           "                       and numbered (one FILE only)\n"
-           "      --threads N      threads for one picture (default: the machine's cores)\n"
-           "      --effort LEVEL   fast, balanced (default) or thorough: thorough starts\n"
-           "                       with the exhaustive search, so it reads whatever\n"
-           "                       --exact reads; the others first search a share of\n"
-           "                       the pixels and are far quicker where nothing reads\n"
-           "  -j, --json           one JSON object per line per file\n"
-           "  -h, --help           show this text\n"
-           "      --version        show the version\n"
-           "FILE may be - for standard input.\n"
-           "One FILE: the message bytes, then a newline. Several: 'FILE: message' lines.\n"
-           "Exit status: 0 every file decoded, 1 some file not decoded, 2 usage error\n"
-           "or a file that cannot be read.\n";
+bool endsWithPng(const std::string& path) {
+    if (path.size() < 5) return false;  // a name before ".png"
+    std::string suffix = path.substr(path.size() - 4);
+    for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return suffix == ".png";
 }
 
-bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (optionsEnded || arg[0] != '-' || arg[1] == '\0') {
-            options.files.emplace_back(arg);
-            continue;
-        }
-        if (std::strcmp(arg, "--") == 0) {
-            optionsEnded = true;
-            continue;
-        }
-        if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
-            options.help = true;
-            continue;
-        }
-        if (std::strcmp(arg, "-j") == 0 || std::strcmp(arg, "--json") == 0) {
-            options.json = true;
-            continue;
-        }
-        if (std::strcmp(arg, "--version") == 0) {
-            options.version = true;
-            continue;
-        }
-        if (std::strcmp(arg, "--exact") == 0) {
-            options.exact = true;
-            continue;
-        }
-        if (std::strcmp(arg, "--all") == 0) {
-            options.maxSymbols = 0;
-            continue;
-        }
-        if (std::strcmp(arg, "--position") == 0) {
-            options.position = true;
-            continue;
-        }
-        const char* value = nullptr;
-        int taken = takeIntOption(argc, argv, i, "-t", "--timeout", "time limit", INT_MIN,
-                                  options.timeoutMs, error);
-        if (taken < 0) return false;
-        if (taken > 0) continue;
-        taken = takeIntOption(argc, argv, i, "-T", "--threshold", "threshold", INT_MIN,
-                              options.threshold, error);
-        if (taken < 0) return false;
-        if (taken > 0) {
+// Applies one option with its value (null when it takes none).
+bool apply(const OptionEntry& option, const char* value, Options& options, std::string& error) {
+    switch (option.id) {
+        case OptionId::timeout:
+            return takeInt(value, "time limit", "milliseconds, 0 or more", 0, options.timeoutMs,
+                           error);
+        case OptionId::max:
+            return takeInt(value, "symbol count", "0 or more; 0 = all", 0, options.maxSymbols,
+                           error);
+        case OptionId::threads:
+            return takeInt(value, "thread count", "0 or more; 0 = the machine's cores", 0,
+                           options.threads, error);
+        case OptionId::threshold:
             options.useBmpReader = true;
             options.exact = true;
-            continue;
-        }
-        taken = takeIntOption(argc, argv, i, "-n", "--max", "symbol count", 0, options.maxSymbols,
-                              error);
-        if (taken < 0) return false;
-        if (taken > 0) continue;
-        taken = takeIntOption(argc, argv, i, "--threads", "--threads", "thread count", 0,
-                              options.threads, error);
-        if (taken < 0) return false;
-        if (taken > 0) continue;
-        taken = takeValue(argc, argv, i, "--effort", "--effort", value);
-        if (taken != 0) {
-            if (taken < 0) {
-                error = std::string("option ") + arg + " needs a value";
-                return false;
-            }
+            return takeInt(value, "threshold", "a whole number", INT_MIN, options.threshold,
+                           error);
+        case OptionId::all: options.maxSymbols = 0; return true;
+        case OptionId::bytes: options.bytes = true; return true;
+        case OptionId::exact: options.exact = true; return true;
+        case OptionId::position: options.position = true; return true;
+        case OptionId::json: options.json = true; return true;
+        case OptionId::help: options.help = true; return true;
+        case OptionId::version: options.version = true; return true;
+        case OptionId::effort:
             if (std::strcmp(value, "fast") == 0) options.effort = ECC200_EFFORT_FAST;
             else if (std::strcmp(value, "balanced") == 0) options.effort = ECC200_EFFORT_BALANCED;
             else if (std::strcmp(value, "thorough") == 0) options.effort = ECC200_EFFORT_THOROUGH;
@@ -161,27 +115,91 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
                 error = std::string("unknown effort '") + value + "' (fast, balanced or thorough)";
                 return false;
             }
-            continue;
-        }
-        taken = takeValue(argc, argv, i, "--annotate", "--annotate", value);
-        if (taken != 0) {
-            if (taken < 0 || *value == '\0') {
-                error = std::string("option ") + arg + " needs a value";
+            return true;
+        case OptionId::annotate:
+            // The library writes PNG only; any other name is refused before a file is read.
+            if (!endsWithPng(value)) {
+                error = std::string("--annotate '") + value +
+                        "': the annotated picture is a PNG file, its name must end in .png";
                 return false;
             }
             options.annotatePath = value;
-            continue;
-        }
-        error = std::string("unknown option '") + arg + "'";
+            return true;
+    }
+    return false;
+}
+
+// "--name" or "--name=VALUE" at argv[i]; a value may also be the next argument.
+bool takeLong(int argc, const char* const* argv, int& i, Options& options, std::string& error) {
+    const std::string arg = argv[i] + 2;
+    const size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    const OptionEntry* option = findLong(name);
+    if (option == nullptr) {
+        error = "unknown option '--" + name + "'";
         return false;
     }
-    if (options.help || options.version) return true;
+    const char* value = nullptr;
+    if (equals != std::string::npos) {
+        if (!option->takesValue) {
+            error = "option '--" + name + "' takes no value";
+            return false;
+        }
+        value = argv[i] + 2 + equals + 1;
+    } else if (option->takesValue) {
+        if (i + 1 >= argc) {
+            error = "option '--" + name + "' needs a value";
+            return false;
+        }
+        value = argv[++i];
+    }
+    return apply(*option, value, options, error);
+}
+
+// A cluster of short options at argv[i] ("-j", "-jn0", "-t500", "-t 500").
+bool takeShort(int argc, const char* const* argv, int& i, Options& options, std::string& error) {
+    const char* cluster = argv[i];
+    for (const char* c = cluster + 1; *c != '\0'; ++c) {
+        const OptionEntry* option = findShort(*c);
+        if (option == nullptr) {
+            error = std::string("unknown option '-") + *c + "'";
+            return false;
+        }
+        if (!option->takesValue) {
+            if (!apply(*option, nullptr, options, error)) return false;
+            continue;
+        }
+        // The rest of the cluster is the value, or else the next argument.
+        const char* value = c + 1;
+        if (*value == '\0') {
+            if (i + 1 >= argc) {
+                error = std::string("option '-") + *c + "' needs a value";
+                return false;
+            }
+            value = argv[++i];
+        }
+        return apply(*option, value, options, error);
+    }
+    return true;
+}
+
+// Combinations that cannot be served, told once every option is known.
+bool checkCombinations(const Options& options, std::string& error) {
     if (options.files.empty()) {
         error = "no FILE given";
         return false;
     }
-    if (!options.annotatePath.empty() && options.files.size() != 1) {
+    const bool several = options.files.size() > 1;
+    if (!options.annotatePath.empty() && several) {
         error = "--annotate takes one FILE";
+        return false;
+    }
+    if (options.bytes && several) {
+        error = "--bytes takes one FILE (with several, --json gives each message's bytes in hex)";
+        return false;
+    }
+    if (options.bytes && options.json) {
+        error = "--bytes is for the plain output; --json gives the bytes in hex";
         return false;
     }
     if (options.useBmpReader && (options.position || !options.annotatePath.empty())) {
@@ -190,6 +208,28 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+const char* usageText() { return kHelpText; }
+
+bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (optionsEnded || arg[0] != '-' || arg[1] == '\0') {
+            options.files.emplace_back(arg);
+        } else if (std::strcmp(arg, "--") == 0) {
+            optionsEnded = true;
+        } else if (arg[1] == '-') {
+            if (!takeLong(argc, argv, i, options, error)) return false;
+        } else if (!takeShort(argc, argv, i, options, error)) {
+            return false;
+        }
+    }
+    if (options.help || options.version) return true;
+    return checkCombinations(options, error);
 }
 
 }  // namespace ecc200cli

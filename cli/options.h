@@ -12,6 +12,7 @@ struct Options {
     int threshold = 0;          // > 0 fixed grey threshold, <= 0 adaptive
     bool json = false;          // one JSON object per line per file
     bool exact = false;         // the five exports' path (one symbol, plain bytes)
+    bool bytes = false;         // the plain output writes the data bytes, not the text
     int maxSymbols = 1;         // symbols per file; 0 = all
     bool position = false;      // corners and size in the plain output
     std::string annotatePath;   // PNG with each symbol outlined; empty = none
@@ -22,9 +23,14 @@ struct Options {
     std::vector<std::string> files;  // in the order given
 };
 
-// false with a one-line reason in error when the arguments are not usable.
+// Parses the arguments as getopt_long would: short options bundled and
+// with values attached ("-jn0", "-t500") or apart ("-t 500"), long ones
+// with "--name=VALUE" or "--name VALUE", "--" ending the options, "-" a
+// FILE. False with a one-line reason in error when the arguments are not
+// usable.
 bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error);
 
+// The --help text (cli/help.txt, which the man page is also made from).
 const char* usageText();
 
 }  // namespace ecc200cli

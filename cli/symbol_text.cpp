@@ -6,6 +6,17 @@
 
 namespace ecc200cli {
 
+PrintedMessage printedMessage(const SymbolInfo& symbol, bool bytesWanted) {
+    PrintedMessage printed;
+    if (!bytesWanted && symbol.hasText) {
+        printed.content = symbol.text;
+    } else {
+        printed.content = symbol.data;
+        printed.bytesForText = !bytesWanted;
+    }
+    return printed;
+}
+
 std::string strategyName(unsigned strategy) {
     const char* name = ecc200_strategy_name(strategy);
     return name != nullptr ? name : "strategy-" + std::to_string(strategy);

@@ -1,4 +1,5 @@
-// Plain-text pieces of a symbol's report: its strategy's name and its position.
+// Plain-text pieces of a symbol's report: the message the plain output
+// writes, its strategy's name and its position.
 #pragma once
 
 #include <string>
@@ -6,6 +7,16 @@
 #include "decode_file.h"
 
 namespace ecc200cli {
+
+struct PrintedMessage {
+    std::string content;        // what the plain output writes before the newline
+    bool bytesForText = false;  // text was wanted, but the data is not text in its character set
+};
+
+// The one place where the plain output's message of a symbol is chosen: its
+// text (UTF-8, converted by its ECIs), or with bytesWanted (--bytes, --exact)
+// its data bytes exactly. A symbol without text gives its bytes.
+PrintedMessage printedMessage(const SymbolInfo& symbol, bool bytesWanted);
 
 // "exact" for the exact search, else the strategy's name ("margin", "smooth", ...).
 std::string strategyName(unsigned strategy);

@@ -25,6 +25,10 @@ install(TARGETS ecc200_shared ecc200_static ecc200_cli
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/ecc200.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+if(NOT WIN32)
+  # The reader's man page, made from its help text (cmake/cli-help.cmake).
+  install(FILES ${ECC200_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 if(WIN32)
   # Lets other toolchains make their own import library.
   install(FILES ${ECC200_DEF} DESTINATION ${CMAKE_INSTALL_LIBDIR})

@@ -20,11 +20,12 @@ if(WIN32)
     ${CMAKE_INSTALL_LIBDIR}/$<TARGET_LINKER_FILE_NAME:ecc200_shared>
     ${CMAKE_INSTALL_LIBDIR}/ecc200.def)
 else()
-  # libecc200.so.0.4.0 and its soname and development links.
+  # libecc200.so.0.4.0 and its soname and development links; the reader's man page.
   list(APPEND installed_files
     ${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:ecc200_shared>
     ${CMAKE_INSTALL_LIBDIR}/$<TARGET_SONAME_FILE_NAME:ecc200_shared>
-    ${CMAKE_INSTALL_LIBDIR}/$<TARGET_LINKER_FILE_NAME:ecc200_shared>)
+    ${CMAKE_INSTALL_LIBDIR}/$<TARGET_LINKER_FILE_NAME:ecc200_shared>
+    ${CMAKE_INSTALL_MANDIR}/man1/ecc200.1)
 endif()
 list(JOIN installed_files "|" installed_files)
 
@@ -127,13 +128,20 @@ if(CMAKE_CROSSCOMPILING)
   list(APPEND reader_environment "ECC200_CLI_LAUNCHER=${CMAKE_CROSSCOMPILING_EMULATOR}"
     ${consumer_environment})
 endif()
-add_test(NAME cli.reader_contract
-  COMMAND ${python_program} ${CMAKE_SOURCE_DIR}/tests/cli/reader_contract_test.py -v)
-set_tests_properties(cli.reader_contract PROPERTIES ENVIRONMENT "${reader_environment}" TIMEOUT 900)
+list(APPEND reader_environment "ECC200_MAN_PAGE=${ECC200_MAN_PAGE}")
+# The contract (what it reads and writes) and the manners (usage errors,
+# messages, text and escaping, Structured Append across files, the man page).
+foreach(suite reader_contract reader_manners)
+  add_test(NAME cli.${suite}
+    COMMAND ${python_program} ${CMAKE_SOURCE_DIR}/tests/cli/${suite}_test.py -v)
+  set_tests_properties(cli.${suite} PROPERTIES ENVIRONMENT "${reader_environment}" TIMEOUT 900)
+  if(CMAKE_CROSSCOMPILING)
+    set_tests_properties(cli.${suite} PROPERTIES
+      FIXTURES_REQUIRED wine_prefix
+      ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
+  endif()
+endforeach()
 if(CMAKE_CROSSCOMPILING)
-  set_tests_properties(cli.reader_contract PROPERTIES
-    FIXTURES_REQUIRED wine_prefix
-    ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
   return()
 endif()
 

@@ -11,6 +11,8 @@ picture without a symbol gives an empty list. The decode releases the GIL, so
 a thread pool reads several pictures at once.
 """
 
+import errno
+import operator
 import os
 from dataclasses import dataclass
 from typing import List, Optional, Tuple
@@ -45,10 +47,11 @@ class TooLargeError(Ecc200Error, ValueError):
 
 @dataclass(frozen=True)
 class StructuredAppend:
-    """Where a symbol stands in a Structured Append sequence."""
+    """Where a symbol stands in a Structured Append sequence; count is None
+    when the symbol names none."""
 
     position: int
-    count: int
+    count: Optional[int]
     file_id: int
 
 
@@ -63,22 +66,29 @@ class Symbol:
     order top-left, top-right, bottom-right, bottom-left of the symbol (the
     bottom-left one is the corner of the finder L). strategy names what read
     it: "exact" for the exact search, else the strategy ("margin", ...).
+
+    What is not there or not known is None, as null in the command line's
+    JSON: macro without a Macro header, structured_append outside a
+    sequence; from read_exact, whose plain bytes carry no content flags,
+    gs1, eci, structured_append, symbology_identifier, reader_programming
+    and macro; from read_exact with a threshold, which tells the bytes
+    only, every field but data and strategy.
     """
 
     data: bytes
     text: Optional[str]
-    gs1: bool
-    eci: List[Tuple[int, int]]
+    gs1: Optional[bool]
+    eci: Optional[List[Tuple[int, int]]]
     structured_append: Optional[StructuredAppend]
-    symbology_identifier: str
-    rows: int
-    columns: int
-    corners: Tuple[Tuple[float, float], ...]
-    mirrored: bool
-    errors_corrected: int
-    error_capacity: int
-    reader_programming: bool
-    macro: int
+    symbology_identifier: Optional[str]
+    rows: Optional[int]
+    columns: Optional[int]
+    corners: Optional[Tuple[Tuple[float, float], ...]]
+    mirrored: Optional[bool]
+    errors_corrected: Optional[int]
+    error_capacity: Optional[int]
+    reader_programming: Optional[bool]
+    macro: Optional[int]
     strategy: str
 
 
@@ -108,43 +118,74 @@ def _strategy_name(bit):
     return name if name is not None else "strategy-%d" % bit
 
 
-def _mask(value, names, everything, what):
-    """A bit mask from True/False, an int, or an iterable of names."""
+_INT_MAX = 2**31 - 1
+
+
+def _type_name(value):
+    return type(value).__name__
+
+
+def _integer(value, argument, minimum=0):
+    """value as an int of minimum to 2**31 - 1; TypeError for what is no
+    integer (a bool, a float, a str), ValueError out of range."""
+    if isinstance(value, bool):
+        raise TypeError("ecc200: %s must be an int, not bool" % argument)
+    try:
+        number = operator.index(value)
+    except TypeError:
+        raise TypeError("ecc200: %s must be an int, not %s" % (argument, _type_name(value))) from None
+    if not minimum <= number <= _INT_MAX:
+        raise ValueError("ecc200: %s must be from %d to %d, not %d" % (argument, minimum, _INT_MAX, number))
+    return number
+
+
+def _mask(value, names, everything, argument):
+    """A bit mask from True/False/None, an int, a name or an iterable of names."""
     if value is True:
         return everything
     if value is False or value is None:
         return 0
     if isinstance(value, int):
         if value < 0:
-            raise ValueError("ecc200: %s must not be negative" % what)
+            raise ValueError("ecc200: %s must not be negative" % argument)
         return value
     if isinstance(value, str):
         value = [value]
+    try:
+        items = list(value)
+    except TypeError:
+        raise TypeError("ecc200: %s must be True, False or names (%s), not %s"
+                        % (argument, ", ".join(names), _type_name(value))) from None
     mask = 0
-    for name in value:
+    for name in items:
+        if not isinstance(name, str):
+            raise TypeError("ecc200: %s names are str, not %s" % (argument, _type_name(name)))
         if name not in names:
-            raise ValueError("ecc200: unknown %s %r (known: %s)" % (what, name, ", ".join(names)))
+            raise ValueError("ecc200: unknown %s name %r (known: %s)" % (argument, name, ", ".join(names)))
         mask |= names[name]
     return mask
 
 
-def _symbol(fields):
+def _symbol(fields, exact):
+    """A Symbol of the binding's fields; exact: from the exact search, whose
+    plain bytes carry no content flags."""
     sa = fields["structured_append"]
+    content = not exact
     return Symbol(
         data=fields["data"],
         text=fields["text"],
-        gs1=fields["gs1"],
-        eci=list(fields["eci"]),
-        structured_append=StructuredAppend(*sa) if sa is not None else None,
-        symbology_identifier=fields["symbology_identifier"],
+        gs1=fields["gs1"] if content else None,
+        eci=list(fields["eci"]) if content else None,
+        structured_append=StructuredAppend(sa[0], sa[1] or None, sa[2]) if content and sa is not None else None,
+        symbology_identifier=(fields["symbology_identifier"] or None) if content else None,
         rows=fields["rows"],
         columns=fields["columns"],
         corners=tuple(fields["corners"]),
         mirrored=fields["mirrored"],
         errors_corrected=fields["errors_corrected"],
         error_capacity=fields["error_capacity"],
-        reader_programming=fields["reader_programming"],
-        macro=fields["macro"],
+        reader_programming=fields["reader_programming"] if content else None,
+        macro=(fields["macro"] or None) if content else None,
         strategy=_strategy_name(fields["strategy"]),
     )
 
@@ -167,7 +208,8 @@ def _pixels_of_pil(image):
 
 
 def _as_buffer(image):
-    """A 2-D or 3-D uint8 buffer for the binding, or a ValueError."""
+    """A 2-D or 3-D uint8 buffer for the binding; ValueError for an unusable
+    array, TypeError for what is no picture at all."""
     if hasattr(image, "tobytes") and hasattr(image, "mode") and hasattr(image, "size"):
         return _pixels_of_pil(image)
     if hasattr(image, "__array_interface__") or hasattr(image, "__array__"):
@@ -187,8 +229,8 @@ def _as_buffer(image):
     try:
         return memoryview(image)
     except TypeError:
-        raise ValueError("ecc200: expected a path, a numpy array or a PIL image, not %s"
-                         % type(image).__name__) from None
+        raise TypeError("ecc200: image must be a file path, a numpy array or a PIL image, not %s"
+                        % _type_name(image)) from None
 
 
 def _native_path(path):
@@ -200,43 +242,80 @@ def _native_path(path):
     return os.fsencode(path)
 
 
+def _file_error(cls, reason, path):
+    """An exception of cls whose message and filename name the file."""
+    error = cls("ecc200: %s: %s" % (path, reason))
+    error.filename = path
+    return error
+
+
 def _raise_for(status, path=None):
+    """Raises for a status that is not a search's outcome; a file's error
+    names the file (in the message and as filename)."""
     if status in (_ecc200.STATUS_DECODED, _ecc200.STATUS_NO_SYMBOL, _ecc200.STATUS_TIME_LIMIT):
         return
-    text = _ecc200.status_text(status)
     if status == _ecc200.STATUS_OUT_OF_MEMORY:
-        raise MemoryError("ecc200: " + text)
-    if status == _ecc200.STATUS_TOO_LARGE:
-        raise TooLargeError("ecc200: " + text)
-    if status == _ecc200.STATUS_CANNOT_LOAD:
-        raise LoadError("ecc200: %s: %s" % (text, path))
-    raise ValueError("ecc200: " + text)
+        cls, reason = MemoryError, "out of memory"
+    elif status == _ecc200.STATUS_TOO_LARGE:
+        cls, reason = TooLargeError, "picture too large"
+    elif status == _ecc200.STATUS_CANNOT_LOAD:
+        cls, reason = LoadError, "not a picture file that can be loaded"
+    else:
+        cls, reason = ValueError, _ecc200.status_text(status)
+    if path is None:
+        raise cls("ecc200: " + reason)
+    raise _file_error(cls, reason, path)
+
+
+def _file_path(image):
+    """The path of image as a str, once it is known that a file is there and
+    can be opened: else the OSError of the system (FileNotFoundError,
+    PermissionError, IsADirectoryError), which names the file."""
+    path = os.fsdecode(image)
+    if os.path.isdir(path):
+        raise IsADirectoryError(errno.EISDIR, os.strerror(errno.EISDIR), path)
+    with open(path, "rb"):
+        pass
+    return path
+
+
+def _effort_value(effort):
+    if not isinstance(effort, str):
+        raise TypeError("ecc200: effort must be a str (%s), not %s" % (", ".join(_EFFORTS), _type_name(effort)))
+    if effort not in _EFFORTS:
+        raise ValueError("ecc200: unknown effort %r (known: %s)" % (effort, ", ".join(_EFFORTS)))
+    return _EFFORTS[effort]
+
+
+def _flag(value, argument):
+    if not isinstance(value, int):  # bool is an int
+        raise TypeError("ecc200: %s must be a bool, not %s" % (argument, _type_name(value)))
+    return bool(value)
+
+
+def _is_path(image):
+    return isinstance(image, (str, bytes, os.PathLike))
 
 
 def _read(image, timeout_ms, max_symbols, threads, sizes, strategies, exact, bgr, effort="balanced"):
-    if not isinstance(timeout_ms, int) or not isinstance(max_symbols, int) or not isinstance(threads, int):
-        raise TypeError("ecc200: timeout_ms, max_symbols and threads are integers")
-    if not isinstance(effort, str):
-        raise TypeError("ecc200: effort is one of %s, not %s" % (", ".join(_EFFORTS), type(effort).__name__))
-    if effort not in _EFFORTS:
-        raise ValueError("ecc200: unknown effort %r (known: %s)" % (effort, ", ".join(_EFFORTS)))
-    if max_symbols < 0 or threads < 0:
-        raise ValueError("ecc200: max_symbols and threads must not be negative")
-    size_mask = _mask(sizes, _SIZE_FAMILIES, _ecc200.SIZES_ALL, "size family")
-    strategy_mask = _mask(strategies, _STRATEGIES, _ecc200.STRATEGY_ALL, "strategy")
-    if isinstance(image, (str, bytes, os.PathLike)):
-        path = os.fsdecode(image)
-        if not os.path.exists(path):
-            raise FileNotFoundError(2, "No such file or directory", path)
+    timeout_ms = _integer(timeout_ms, "timeout_ms")
+    max_symbols = _integer(max_symbols, "max_symbols")
+    threads = _integer(threads, "threads")
+    effort_value = _effort_value(effort)
+    bgr = _flag(bgr, "bgr")
+    size_mask = _mask(sizes, _SIZE_FAMILIES, _ecc200.SIZES_ALL, "sizes")
+    strategy_mask = _mask(strategies, _STRATEGIES, _ecc200.STRATEGY_ALL, "strategies")
+    if _is_path(image):
+        path = _file_path(image)
         status, symbols = _ecc200.read_file(_native_path(path), timeout_ms, max_symbols, threads,
-                                            size_mask, strategy_mask, exact, _EFFORTS[effort])
+                                            size_mask, strategy_mask, exact, effort_value)
         _raise_for(status, path)
     else:
         buffer = _as_buffer(image)
         status, symbols = _ecc200.read_array(buffer, bgr, timeout_ms, max_symbols, threads,
-                                             size_mask, strategy_mask, exact, _EFFORTS[effort])
+                                             size_mask, strategy_mask, exact, effort_value)
         _raise_for(status)
-    return [_symbol(fields) for fields in symbols]
+    return [_symbol(fields, exact) for fields in symbols]
 
 
 def read(image, *, timeout_ms=5000, max_symbols=1, threads=0, sizes=True, strategies=True,
@@ -252,8 +331,12 @@ def read(image, *, timeout_ms=5000, max_symbols=1, threads=0, sizes=True, strate
     "wide-angle", "pattern-fit", "damaged"). bgr: a 3- or 4-channel array
     holds blue, green, red. effort: "fast", "balanced" (the default) or
     "thorough" (the exhaustive search first: whatever read_exact reads).
-    Raises FileNotFoundError, LoadError, TooLargeError, MemoryError, or
-    ValueError for an unusable image or argument.
+
+    Raises TypeError for an argument of the wrong type and ValueError for a
+    wrong value (an unusable array, a negative count, an unknown name); for
+    a file, the OSError of the system (FileNotFoundError, PermissionError,
+    IsADirectoryError) or LoadError (not a picture), TooLargeError or
+    MemoryError, each naming the file in its message and as filename.
     """
     return _read(image, timeout_ms, max_symbols, threads, sizes, strategies, False, bgr, effort)
 
@@ -265,17 +348,21 @@ def read_exact(image, *, timeout_ms=5000, threshold=None, bgr=False):
     With threshold (an int) image must be the path of an uncompressed 24-bit
     BMP file, read by the library's own BMP reader with that fixed threshold
     (adaptive when threshold <= 0), as DataMatrixDecodeBitmapFile does; the
-    symbol then carries its data only (position fields are None or 0).
+    symbol then carries its data only (every other field is None).
     """
     if threshold is None:
         return _read(image, timeout_ms, 1, 1, True, False, True, bgr)
-    path = os.fsdecode(image)
-    if not os.path.exists(path):
-        raise FileNotFoundError(2, "No such file or directory", path)
-    decoded, data = _ecc200.decode_bmp_file(_native_path(path), int(threshold), timeout_ms)
+    threshold = _integer(threshold, "threshold", minimum=-_INT_MAX - 1)
+    timeout_ms = _integer(timeout_ms, "timeout_ms")
+    _flag(bgr, "bgr")
+    if not _is_path(image):
+        raise TypeError("ecc200: with a threshold, image must be the path of a BMP file, not %s"
+                        % _type_name(image))
+    path = _file_path(image)
+    decoded, data = _ecc200.decode_bmp_file(_native_path(path), threshold, timeout_ms)
     if not decoded:
         return []
-    return [Symbol(data=data, text=None, gs1=False, eci=[], structured_append=None,
-                   symbology_identifier="", rows=0, columns=0, corners=(), mirrored=False,
-                   errors_corrected=0, error_capacity=0, reader_programming=False, macro=0,
+    return [Symbol(data=data, text=None, gs1=None, eci=None, structured_append=None,
+                   symbology_identifier=None, rows=None, columns=None, corners=None, mirrored=None,
+                   errors_corrected=None, error_capacity=None, reader_programming=None, macro=None,
                    strategy="exact")]

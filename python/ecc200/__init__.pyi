@@ -14,25 +14,25 @@ class TooLargeError(Ecc200Error, ValueError): ...
 @dataclass(frozen=True)
 class StructuredAppend:
     position: int
-    count: int
+    count: Optional[int]
     file_id: int
 
 @dataclass(frozen=True)
 class Symbol:
     data: bytes
     text: Optional[str]
-    gs1: bool
-    eci: List[Tuple[int, int]]
+    gs1: Optional[bool]
+    eci: Optional[List[Tuple[int, int]]]
     structured_append: Optional[StructuredAppend]
-    symbology_identifier: str
-    rows: int
-    columns: int
-    corners: Tuple[Tuple[float, float], ...]
-    mirrored: bool
-    errors_corrected: int
-    error_capacity: int
-    reader_programming: bool
-    macro: int
+    symbology_identifier: Optional[str]
+    rows: Optional[int]
+    columns: Optional[int]
+    corners: Optional[Tuple[Tuple[float, float], ...]]
+    mirrored: Optional[bool]
+    errors_corrected: Optional[int]
+    error_capacity: Optional[int]
+    reader_programming: Optional[bool]
+    macro: Optional[int]
     strategy: str
 
 def version() -> str: ...

@@ -3,9 +3,9 @@ line per file: the way to use all cores of one machine on many files.
 
     python3 read_folder.py FOLDER [PROCESSES]
 """
+import argparse
 import json
 import os
-import sys
 from concurrent.futures import ProcessPoolExecutor
 
 import ecc200
@@ -27,10 +27,24 @@ def pictures_in(folder):
     return [os.path.join(folder, n) for n in names]
 
 
+def folder_argument(parser, folder):
+    """folder, or a usage error when it is no folder."""
+    if not os.path.isdir(folder):
+        parser.error("%s is not a folder" % folder)
+    return folder
+
+
 def main():
-    folder = sys.argv[1]
-    processes = int(sys.argv[2]) if len(sys.argv) > 2 else None
-    with ProcessPoolExecutor(max_workers=processes) as pool:
+    parser = argparse.ArgumentParser(description="Reads the Data Matrix symbols of every picture in a "
+                                     "folder with a process pool: one JSON line per file.")
+    parser.add_argument("folder", metavar="FOLDER", help="the folder of pictures")
+    parser.add_argument("processes", metavar="PROCESSES", type=int, nargs="?", default=None,
+                        help="worker processes (default: one a core)")
+    args = parser.parse_args()
+    folder = folder_argument(parser, args.folder)
+    if args.processes is not None and args.processes < 1:
+        parser.error("PROCESSES must be 1 or more")
+    with ProcessPoolExecutor(max_workers=args.processes) as pool:
         for record in pool.map(read_one, pictures_in(folder), chunksize=4):
             print(json.dumps(record, ensure_ascii=False))
 

@@ -5,6 +5,7 @@ The pictures are made with zint, the Data Matrix encoder (Debian package zint).
 """
 import os
 import shutil
+import struct
 import subprocess
 from concurrent.futures import ThreadPoolExecutor
 
@@ -28,6 +29,16 @@ def zint_png(tmp_path, name, data, *options):
     path = str(tmp_path / (name + ".png"))
     subprocess.run([ZINT, "-b", "71", "--quietzones", "--scale=4", "--filetype=png", "-o", path,
                     *options, "-d", data], check=True, capture_output=True)
+    return path
+
+
+def zint_png_of_bytes(tmp_path, name, data, *options):
+    """A picture of data (bytes, passed through a file)."""
+    data_path = tmp_path / (name + ".data")
+    data_path.write_bytes(data)
+    path = str(tmp_path / (name + ".png"))
+    subprocess.run([ZINT, "-b", "71", "--quietzones", "--scale=4", "--filetype=png", "-o", path,
+                    *options, "--input=" + str(data_path)], check=True, capture_output=True)
     return path
 
 
@@ -93,11 +104,20 @@ def test_pil_images_of_each_mode(mode):
     (numpy.zeros(400, numpy.uint8), ValueError),
     (numpy.zeros((20, 20, 2), numpy.uint8), ValueError),
     (numpy.zeros((0, 20, 3), numpy.uint8), ValueError),
-    (12345, ValueError),
+    (12345, TypeError),
 ])
 def test_unusable_images_raise(bad, error):
     with pytest.raises(error):
         ecc200.read(bad)
+
+
+def too_large_bmp(tmp_path):
+    """A 24-bit BMP header for 20000 x 20000 pixels and no pixels: refused
+    from its header, before anything is allocated."""
+    path = tmp_path / "big.bmp"
+    path.write_bytes(b"BM" + struct.pack("<IHHI", 54, 0, 0, 54) +
+                     struct.pack("<IiiHHIIiiII", 40, 20000, 20000, 1, 24, 0, 0, 2835, 2835, 0, 0))
+    return str(path)
 
 
 def test_missing_and_unloadable_files_raise(tmp_path):
@@ -176,11 +196,7 @@ def test_gs1_separators_in_read_and_not_in_read_exact(tmp_path):
 @needs_zint
 def test_text_keeps_a_nul(tmp_path):
     # US-ASCII (ECI 27) data with a NUL: the text runs past it, as the data does.
-    data_path = tmp_path / "nul.data"
-    data_path.write_bytes(b"NUL\x00inside")
-    path = str(tmp_path / "nul.png")
-    subprocess.run([ZINT, "-b", "71", "--quietzones", "--scale=4", "--filetype=png", "-o", path,
-                    "--eci=27", "--input=" + str(data_path)], check=True, capture_output=True)
+    path = zint_png_of_bytes(tmp_path, "nul", b"NUL\x00inside", "--eci=27")
     [symbol] = ecc200.read(path)
     assert symbol.data == b"NUL\x00inside"
     assert symbol.text == "NUL\x00inside"
@@ -215,3 +231,92 @@ def test_read_exact_with_the_bmp_reader():
 def test_version_matches_the_package():
     assert ecc200.version() == ecc200.__version__
     assert ecc200.__version__.count(".") == 2
+
+
+def test_absent_values_are_none():
+    # The full reader: no Macro header, no Structured Append.
+    [full] = ecc200.read(SAMPLE_PNG)
+    assert (full.macro, full.structured_append) == (None, None)
+    assert full.symbology_identifier == "]d1" and full.gs1 is False and full.eci == []
+    # The exact search: plain bytes, no content flags; where it lies is known.
+    [exact] = ecc200.read_exact(SAMPLE_PNG)
+    assert exact.data == SAMPLE_TEXT.encode()
+    for field in ("gs1", "eci", "structured_append", "symbology_identifier", "reader_programming", "macro"):
+        assert getattr(exact, field) is None, field
+    assert exact.rows > 0 and len(exact.corners) == 4 and exact.mirrored is False
+    # The exports' BMP reader tells the bytes only.
+    [fixed] = ecc200.read_exact(SAMPLE_BMP, threshold=128)
+    assert (fixed.data, fixed.strategy) == (SAMPLE_TEXT.encode(), "exact")
+    for field in ("text", "gs1", "eci", "structured_append", "symbology_identifier", "rows", "columns",
+                  "corners", "mirrored", "errors_corrected", "error_capacity", "reader_programming", "macro"):
+        assert getattr(fixed, field) is None, field
+
+
+@needs_zint
+def test_a_macro_symbol_names_its_macro(tmp_path):
+    # A Macro 05 message: the header and trailer come back with the data.
+    path = zint_png_of_bytes(tmp_path, "macro", b"[)>\x1e05\x1dMACRO DATA\x1e\x04", "--binary")
+    [symbol] = ecc200.read(path)
+    assert symbol.macro == 5
+    assert symbol.data == b"[)>\x1e05\x1dMACRO DATA\x1e\x04"
+
+
+@pytest.mark.parametrize("call, error, argument", [
+    (lambda: ecc200.read(12345), TypeError, "image"),
+    (lambda: ecc200.read(SAMPLE_PNG, timeout_ms="soon"), TypeError, "timeout_ms"),
+    (lambda: ecc200.read(SAMPLE_PNG, timeout_ms=1.5), TypeError, "timeout_ms"),
+    (lambda: ecc200.read(SAMPLE_PNG, timeout_ms=-1), ValueError, "timeout_ms"),
+    (lambda: ecc200.read(SAMPLE_PNG, max_symbols=True), TypeError, "max_symbols"),
+    (lambda: ecc200.read(SAMPLE_PNG, max_symbols=-1), ValueError, "max_symbols"),
+    (lambda: ecc200.read(SAMPLE_PNG, threads=None), TypeError, "threads"),
+    (lambda: ecc200.read(SAMPLE_PNG, threads=2**40), ValueError, "threads"),
+    (lambda: ecc200.read(SAMPLE_PNG, effort=2), TypeError, "effort"),
+    (lambda: ecc200.read(SAMPLE_PNG, effort="hard"), ValueError, "effort"),
+    (lambda: ecc200.read(SAMPLE_PNG, sizes=3.0), TypeError, "sizes"),
+    (lambda: ecc200.read(SAMPLE_PNG, sizes=[1]), TypeError, "sizes"),
+    (lambda: ecc200.read(SAMPLE_PNG, sizes=["hexagon"]), ValueError, "sizes"),
+    (lambda: ecc200.read(SAMPLE_PNG, strategies=object()), TypeError, "strategies"),
+    (lambda: ecc200.read(SAMPLE_PNG, strategies=["guess"]), ValueError, "strategies"),
+    (lambda: ecc200.read(SAMPLE_PNG, bgr="yes"), TypeError, "bgr"),
+    (lambda: ecc200.read_exact(SAMPLE_BMP, threshold="128"), TypeError, "threshold"),
+    (lambda: ecc200.read_exact(SAMPLE_BMP, threshold=128, timeout_ms=None), TypeError, "timeout_ms"),
+    (lambda: ecc200.read_exact(rgb_array(SAMPLE_PNG), threshold=128), TypeError, "image"),
+])
+def test_a_wrong_argument_names_itself(call, error, argument):
+    with pytest.raises(error) as raised:
+        call()
+    assert argument in str(raised.value)
+    # A wrong type is never a ValueError, nor a wrong value a TypeError.
+    assert not isinstance(raised.value, ValueError if error is TypeError else TypeError)
+
+
+def file_cases(tmp_path):
+    notes = tmp_path / "notes.png"
+    notes.write_text("not a picture")
+    cases = [
+        (str(tmp_path / "missing.png"), FileNotFoundError),
+        (str(tmp_path), IsADirectoryError),
+        (str(notes), ecc200.LoadError),
+        (too_large_bmp(tmp_path), ecc200.TooLargeError),
+    ]
+    if os.name == "posix" and os.geteuid() != 0:
+        locked = tmp_path / "locked.png"
+        shutil.copyfile(SAMPLE_PNG, locked)
+        locked.chmod(0)
+        cases.append((str(locked), PermissionError))
+    return cases
+
+
+def test_file_errors_name_the_file(tmp_path):
+    cases = file_cases(tmp_path)
+    for path, error in cases:
+        for call in (ecc200.read, ecc200.read_exact):
+            with pytest.raises(error) as raised:
+                call(path)
+            assert raised.value.filename == path, (call, path)
+            assert path in str(raised.value), (call, path)
+    # The exports' BMP reader: a file that is not there, a folder.
+    for path, error in cases[:2]:
+        with pytest.raises(error) as raised:
+            ecc200.read_exact(path, threshold=128)
+        assert raised.value.filename == path

@@ -103,14 +103,14 @@ TEST(Cli, PictureDecoderPathDecodes) {
     EXPECT_EQ(run.out, "through the picture decoder\n");
 }
 
-// With a negative limit the search makes no pass, so even a clean symbol is
-// not decoded.
-TEST(Cli, NegativeLimitMakesNoSearchPass) {
+// A negative limit is a usage error, refused before the file is read.
+TEST(Cli, NegativeLimitIsAUsageError) {
     if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
     const std::string path = testing::writeZintSymbolBmp("ECC200", {}, "cli_symbol_plain.bmp");
-    const RunResult none = runCli({"-t", "-1", "-T", "128", path});
-    EXPECT_EQ(none.exitCode, 1);
-    EXPECT_EQ(none.out, "");
+    const RunResult refused = runCli({"-t", "-1", "-T", "128", path});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err.rfind("ecc200: invalid time limit '-1'", 0), 0u) << refused.err;
     const RunResult decoded = runCli({"-t", "5000", "-T", "128", path});
     EXPECT_EQ(decoded.exitCode, 0);
     EXPECT_EQ(decoded.out, "ECC200\n");
@@ -130,21 +130,21 @@ TEST(Cli, MissingPictureFileIsUnreadable) {
     std::remove(path.c_str());
     const RunResult run = runCli({path});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "can't open " + path + "\n");
+    EXPECT_EQ(run.err, "ecc200: " + path + ": cannot open: No such file or directory\n");
     EXPECT_EQ(run.out, "");
 }
 
-// A negative limit makes no search pass, but the file is still read, so a
+// A limit of 0 leaves no time to search, but the file is still read, so a
 // missing one is still reported.
-TEST(Cli, NegativeLimitStillReadsTheFile) {
-    const std::string path = testing::scratchPath("cli_missing_negative.bmp");
+TEST(Cli, ZeroLimitStillReadsTheFile) {
+    const std::string path = testing::scratchPath("cli_missing_zero.bmp");
     std::remove(path.c_str());
-    const RunResult missing = runCli({"-t", "-1", "-T", "128", path});
+    const RunResult missing = runCli({"-t", "0", "-T", "128", path});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(missing.err, "can't open " + path + "\n");
 
-    const std::string blank = testing::writeBlankBmp(300, 200, "cli_blank_negative.bmp");
-    const RunResult none = runCli({"-t", "-1", "-T", "128", blank});
+    const std::string blank = testing::writeBlankBmp(300, 200, "cli_blank_zero.bmp");
+    const RunResult none = runCli({"-t", "0", "-T", "128", blank});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.out, "");
 }
@@ -174,6 +174,7 @@ TEST(Cli, UsageErrorsExitWithTwo) {
         {"-t", "abc", path},
         {"-t", "12x", path},
         {"-t", "99999999999", path},
+        {"-t", "-5", path},
         {"-T", path},  // the file name is taken as the threshold, no FILE is left
         {"--threshold"},
         {"-x", path},
@@ -186,7 +187,12 @@ TEST(Cli, UsageErrorsExitWithTwo) {
         const RunResult run = runCli(args);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err.find("usage: ecc200"), std::string::npos) << run.err;
+        // One line naming the mistake, then the hint; not the whole help.
+        const std::string hint = "\nTry 'ecc200 --help'.\n";
+        EXPECT_EQ(run.err.rfind("ecc200: ", 0), 0u) << run.err;
+        ASSERT_GE(run.err.size(), hint.size()) << run.err;
+        EXPECT_EQ(run.err.substr(run.err.size() - hint.size()), hint);
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - hint.size()) << run.err;
     }
 }
 

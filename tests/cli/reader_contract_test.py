@@ -179,7 +179,10 @@ class HelpVersionAndUsage(unittest.TestCase):
                 self.assertEqual(status, 2)
                 self.assertEqual(out, b"")
                 self.assertIn(reason, err)
-                self.assertIn(b"usage: ecc200", err)
+                # One line naming the mistake and a hint, not the whole help.
+                self.assertTrue(err.startswith(b"ecc200: "), err)
+                self.assertTrue(err.endswith(b"\nTry 'ecc200 --help'.\n"), err)
+                self.assertEqual(err.count(b"\n"), 2, err)
 
     def test_double_dash_ends_the_options(self):
         name = missing_file("-j")
@@ -197,14 +200,6 @@ class OneFile(unittest.TestCase):
                 status, out, err = run(args)
                 self.assertEqual((status, out, err), (0, SAMPLE_MESSAGE + b"\n", b""))
 
-    def test_negative_time_limit_searches_nothing(self):
-        for args in (["-t", "-1", SAMPLE_BMP], ["--timeout=-1", "-T", "0", SAMPLE_BMP]):
-            with self.subTest(args=args):
-                status, out, err = run(args)
-                self.assertEqual(status, 1)
-                self.assertEqual(out, b"")
-                self.assertIn(b"no symbol found in " + SAMPLE_BMP.encode(), err)
-
     def test_picture_without_symbol_exits_with_one(self):
         blank = blank_bmp("blank-one.bmp")
         status, out, err = run([blank])
@@ -214,7 +209,7 @@ class OneFile(unittest.TestCase):
     def test_unreadable_files_exit_with_two_and_name_the_file(self):
         missing = missing_file("missing.png")
         text = text_file("notes.png")
-        cases = [([missing], missing, b"can't open"),
+        cases = [([missing], missing, b"cannot open: No such file or directory"),
                  (["-T", "0", missing], missing, b"can't open"),
                  ([text], text, b"not a picture"),
                  (["-T", "0", text], text, b"not an uncompressed 24-bit")]
@@ -227,9 +222,13 @@ class OneFile(unittest.TestCase):
 
     @needs_zint
     def test_every_byte_passes_unchanged(self):
+        # The bytes exactly with --bytes; as text (ISO/IEC 8859-1, the symbol
+        # names no ECI) in UTF-8 without.
         picture = zint_picture("awkward", AWKWARD_BYTES, ["--binary"])
-        status, out, err = run([picture])
+        status, out, err = run(["--bytes", picture])
         self.assertEqual((status, out, err), (0, AWKWARD_BYTES + b"\n", b""))
+        status, out, err = run([picture])
+        self.assertEqual((status, out, err), (0, AWKWARD_BYTES.decode("latin-1").encode() + b"\n", b""))
 
     @needs_zint
     def test_bmp_reader_refuses_other_bmp_kinds(self):
@@ -339,7 +338,11 @@ class JsonOutput(unittest.TestCase):
     def check_decoded(self, record, path, message):
         self.assertEqual(record["file"], path)
         self.assertIs(record["decoded"], True)
+        # Without an ECI the text is the bytes read as ISO/IEC 8859-1; the
+        # top-level fields are the first symbol's.
         self.assertEqual(record["text"], message.decode("latin-1"))
+        for field in ("text", "hex", "length"):
+            self.assertEqual(record[field], record["symbols"][0][field], field)
         self.assertEqual(record["hex"], message.hex())
         self.assertEqual(record["length"], len(message))
         self.assertIsInstance(record["ms"], int)
@@ -369,7 +372,7 @@ class JsonOutput(unittest.TestCase):
             self.assertIn(name.encode(), err)
 
     def test_not_decoded_only_exits_with_one(self):
-        status, out, _ = run(["-j", "-t", "-1", SAMPLE_BMP])
+        status, out, _ = run(["-j", blank_bmp("blank-json-only.bmp")])
         self.assertEqual(status, 1)
         [record] = json_lines(out)
         self.assertIs(record["decoded"], False)
@@ -496,10 +499,10 @@ class FullReader(unittest.TestCase):
             self.assertIs(symbol["gs1"], False)
             self.assertEqual(symbol["eci"], [])
             self.assertIsNone(symbol["structured_append"])
-        status, out, _ = run(["--json", "-t", "-1", self.pair])
+        status, out, _ = run(["--json", blank_bmp("blank-fields.bmp")])
         [record] = json_lines(out)
         self.assertEqual((record["decoded"], record["symbols"]), (False, []))
-        self.assertEqual(record["status"], "time limit")
+        self.assertEqual(record["status"], "no symbol")
 
     def test_exact_keeps_the_plain_bytes(self):
         picture = zint_picture("gs1-exact", GS1_DATA.encode(), ["--gs1"])
@@ -510,6 +513,14 @@ class FullReader(unittest.TestCase):
         [record] = json_lines(out)
         self.assertEqual(record["hex"], GS1_PLAIN.hex())
         self.assertIsNone(record["symbols"][0]["rows"])
+        # With --position the exact search tells where the symbol lies, but
+        # its plain bytes carry no content flags: those are null.
+        status, out, _ = run(["--exact", "--position", "--json", picture])
+        [symbol] = json_lines(out)[0]["symbols"]
+        self.assertEqual((symbol["hex"], symbol["strategy"]), (GS1_PLAIN.hex(), "exact"))
+        self.assertGreater(symbol["rows"], 0)
+        for field in ("gs1", "macro", "eci", "structured_append", "symbology_identifier"):
+            self.assertIsNone(symbol[field], field)
 
     def test_json_text_keeps_a_nul(self):
         # US-ASCII (ECI 27) data with a NUL: the symbol's text runs past it.
