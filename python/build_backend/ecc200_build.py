@@ -63,8 +63,10 @@ def _pkg_config_libs(package):
 def _build_extension(build_dir):
     """Builds libecc200.a and the binding; returns the binding's path."""
     library_dir = os.path.join(build_dir, "library")
+    # The build generates the GS1 tables with Python: this interpreter.
     _run(["cmake", "-S", SOURCE_ROOT, "-B", library_dir, "-DCMAKE_BUILD_TYPE=Release",
-          "-DECC200_BUILD_TESTS=OFF", "-DECC200_BUILD_BENCH=OFF"])
+          "-DECC200_BUILD_TESTS=OFF", "-DECC200_BUILD_BENCH=OFF",
+          "-DPython3_EXECUTABLE=" + sys.executable])
     jobs = str(max(1, min(8, os.cpu_count() or 1)))
     _run(["cmake", "--build", library_dir, "--target", "ecc200_static", "-j", jobs])
     suffix = sysconfig.get_config_var("EXT_SUFFIX") or ".so"

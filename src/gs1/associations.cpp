@@ -1,0 +1,91 @@
+#include "gs1/associations.h"
+
+#include <string_view>
+
+namespace ecc200::gs1 {
+
+namespace {
+
+// Calls visit(part) for each part of list between separators; stops and
+// answers true as soon as visit does.
+template <typename Visit>
+bool anyPart(std::string_view list, char separator, Visit visit) {
+    while (true) {
+        const size_t end = list.find(separator);
+        if (visit(list.substr(0, end))) return true;
+        if (end == std::string_view::npos) return false;
+        list.remove_prefix(end + 1);
+    }
+}
+
+bool present(const std::vector<SplitElement>& elements, std::string_view pattern) {
+    for (const SplitElement& e : elements)
+        if (e.entry && matchesAiPattern(pattern, e.ai)) return true;
+    return false;
+}
+
+// Whether an earlier element has the same AI.
+bool seenBefore(const std::vector<SplitElement>& elements, size_t index) {
+    for (size_t i = 0; i < index; ++i)
+        if (elements[i].ai == elements[index].ai) return true;
+    return false;
+}
+
+}  // namespace
+
+void findExclusions(const std::vector<SplitElement>& elements, std::vector<AssociationFault>& out) {
+    std::vector<std::pair<std::string_view, std::string_view>> told;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const SplitElement& e = elements[i];
+        if (!e.entry || e.entry->excluded[0] == '\0' || seenBefore(elements, i)) continue;
+        const SplitElement* other = nullptr;
+        anyPart(e.entry->excluded, ',', [&](std::string_view pattern) {
+            for (const SplitElement& o : elements) {
+                // An AI never excludes itself, whatever pattern it matches.
+                if (!o.entry || o.ai == e.ai || !matchesAiPattern(pattern, o.ai)) continue;
+                bool alreadyTold = false;
+                for (const auto& pair : told) alreadyTold |= pair.first == o.ai && pair.second == e.ai;
+                if (alreadyTold) continue;
+                other = &o;
+                return true;
+            }
+            return false;
+        });
+        if (!other) continue;
+        told.emplace_back(e.ai, other->ai);
+        out.push_back(AssociationFault{i, Gs1ErrorCode::excludedPair, other->ai});
+    }
+}
+
+void findMissingRequirements(const std::vector<SplitElement>& elements, std::vector<AssociationFault>& out) {
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const SplitElement& e = elements[i];
+        if (!e.entry || e.entry->required[0] == '\0' || seenBefore(elements, i)) continue;
+        std::string_view unmet;
+        anyPart(e.entry->required, ' ', [&](std::string_view group) {
+            const bool met = anyPart(group, ',', [&](std::string_view alternative) {
+                return !anyPart(alternative, '+', [&](std::string_view ai) { return !present(elements, ai); });
+            });
+            if (!met) unmet = group;
+            return !met;
+        });
+        if (!unmet.empty()) out.push_back(AssociationFault{i, Gs1ErrorCode::requirementMissing, std::string(unmet)});
+    }
+}
+
+void findRepeats(const std::vector<SplitElement>& elements, std::vector<AssociationFault>& out) {
+    std::vector<std::string_view> told;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        bool alreadyTold = false;
+        for (std::string_view ai : told) alreadyTold |= ai == elements[i].ai;
+        if (alreadyTold) continue;
+        for (size_t j = 0; j < i; ++j) {
+            if (elements[j].ai != elements[i].ai || elements[j].value == elements[i].value) continue;
+            told.push_back(elements[i].ai);
+            out.push_back(AssociationFault{i, Gs1ErrorCode::repeatedAi, elements[j].value});
+            break;
+        }
+    }
+}
+
+}  // namespace ecc200::gs1
