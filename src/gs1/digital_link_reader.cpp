@@ -107,19 +107,18 @@ private:
         const AiEntry* entry = aiOf(name);
         if (!entry) return message_.splitError(std::string(name), position, Gs1ErrorCode::unknownQueryAi);
         const UriSpan value{param.offset + equals + 1, param.length - equals - 1};
-        Gs1ErrorCode fault = Gs1ErrorCode::none;
+        addElement(entry, UriSpan{param.offset, equals}, value, true);
+        if (message_.elements().back().faulty) return;
         if (!entry->has(kDigitalLinkAttribute)) {
-            fault = Gs1ErrorCode::notLinkAttribute;
+            message_.lastElementAiError(Gs1ErrorCode::notLinkAttribute);
         } else if (listsAi(keyQualifiers, entry->name())) {
-            fault = Gs1ErrorCode::qualifierInQuery;
-        } else if (value.length == 0) {
-            fault = Gs1ErrorCode::emptyQueryValue;
+            message_.lastElementAiError(Gs1ErrorCode::qualifierInQuery);
         }
-        addElement(entry, UriSpan{param.offset, equals}, value, true, fault);
     }
 
-    void addElement(const AiEntry* entry, UriSpan ai, UriSpan value, bool inQuery,
-                    Gs1ErrorCode fault = Gs1ErrorCode::none) {
+    // Adds the element and the fault of its value's length (an empty query
+    // value has its own).
+    void addElement(const AiEntry* entry, UriSpan ai, UriSpan value, bool inQuery) {
         SplitElement element;
         element.ai.assign(text_ + ai.offset, ai.length);
         element.entry = entry;
@@ -128,7 +127,8 @@ private:
         element.valuePosition = static_cast<int32_t>(value.offset);
         const size_t length = element.value.size();
         message_.addElement(std::move(element));
-        if (fault == Gs1ErrorCode::none) fault = checkValueLength(*entry, length).code;
+        Gs1ErrorCode fault = checkValueLength(*entry, length).code;
+        if (fault == Gs1ErrorCode::valueMissing && inQuery) fault = Gs1ErrorCode::emptyQueryValue;
         if (fault != Gs1ErrorCode::none) {
             const size_t offset = fault == Gs1ErrorCode::valueTooLong ? entry->maxLength : 0;
             message_.lastElementError(fault, offset);

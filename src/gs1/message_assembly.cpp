@@ -38,6 +38,12 @@ void MessageAssembly::lastElementError(Gs1ErrorCode code, size_t offset) {
     add(ErrorStage::split, last.ai, last.inputPosition(offset), code, errorText(code));
 }
 
+void MessageAssembly::lastElementAiError(Gs1ErrorCode code) {
+    SplitElement& last = elements_.back();
+    last.faulty = true;
+    add(ErrorStage::split, last.ai, last.position, code, errorText(code));
+}
+
 void MessageAssembly::splitError(std::string ai, int32_t position, Gs1ErrorCode code, std::string detail) {
     std::string message = errorText(code);
     if (!detail.empty()) message += " " + detail;
@@ -45,6 +51,8 @@ void MessageAssembly::splitError(std::string ai, int32_t position, Gs1ErrorCode 
 }
 
 Gs1Data MessageAssembly::finish(bool checkAssociations, bool checkRepeats, bool digitalLink) {
+    // Nothing but separators: an empty message all the same.
+    if (elements_.empty() && errors_.empty()) splitError({}, 0, Gs1ErrorCode::emptyMessage);
     for (const SplitElement& e : elements_) {
         if (e.faulty || !e.entry) continue;
         const LintFault fault = checkValueContent(*e.entry, e.value.data(), e.value.size());

@@ -22,6 +22,8 @@ public:
 
     // An error of splitting about the last element added, at offset in its value.
     void lastElementError(Gs1ErrorCode code, size_t offset);
+    // An error of splitting about the last element's AI itself.
+    void lastElementAiError(Gs1ErrorCode code);
     // An error of splitting not tied to an element's value.
     void splitError(std::string ai, int32_t position, Gs1ErrorCode code, std::string detail = {});
     // The input could not be split as a whole.
