@@ -1,5 +1,6 @@
 #include "gs1/associations.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace ecc200::gs1 {
@@ -31,13 +32,24 @@ bool seenBefore(const std::vector<SplitElement>& elements, size_t index) {
     return false;
 }
 
+// The indices of the elements in the order of their AIs (the dictionary's
+// order), each AI once: associations are checked AI by AI, as GS1's reference
+// checker does, whatever order the message has.
+std::vector<size_t> byAi(const std::vector<SplitElement>& elements) {
+    std::vector<size_t> order;
+    for (size_t i = 0; i < elements.size(); ++i)
+        if (elements[i].entry && !seenBefore(elements, i)) order.push_back(i);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return elements[a].ai < elements[b].ai; });
+    return order;
+}
+
 }  // namespace
 
 void findExclusions(const std::vector<SplitElement>& elements, std::vector<AssociationFault>& out) {
     std::vector<std::pair<std::string_view, std::string_view>> told;
-    for (size_t i = 0; i < elements.size(); ++i) {
+    for (size_t i : byAi(elements)) {
         const SplitElement& e = elements[i];
-        if (!e.entry || e.entry->excluded[0] == '\0' || seenBefore(elements, i)) continue;
+        if (e.entry->excluded[0] == '\0') continue;
         const SplitElement* other = nullptr;
         anyPart(e.entry->excluded, ',', [&](std::string_view pattern) {
             for (const SplitElement& o : elements) {
@@ -58,9 +70,9 @@ void findExclusions(const std::vector<SplitElement>& elements, std::vector<Assoc
 }
 
 void findMissingRequirements(const std::vector<SplitElement>& elements, std::vector<AssociationFault>& out) {
-    for (size_t i = 0; i < elements.size(); ++i) {
+    for (size_t i : byAi(elements)) {
         const SplitElement& e = elements[i];
-        if (!e.entry || e.entry->required[0] == '\0' || seenBefore(elements, i)) continue;
+        if (e.entry->required[0] == '\0') continue;
         std::string_view unmet;
         anyPart(e.entry->required, ' ', [&](std::string_view group) {
             const bool met = anyPart(group, ',', [&](std::string_view alternative) {

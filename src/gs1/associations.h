@@ -19,10 +19,12 @@ struct AssociationFault {
 };
 
 // One fault per pair of elements whose AIs exclude each other, told of the
-// first element whose exclusions name the other.
+// element whose exclusions name the other, the lower AI first. Faults come
+// in the order of the AIs.
 void findExclusions(const std::vector<SplitElement>& elements, std::vector<AssociationFault>& out);
 
-// One fault per AI whose requirement no alternative meets, told of its first element.
+// One fault per AI whose requirement no alternative meets, told of its first
+// element; in the order of the AIs.
 void findMissingRequirements(const std::vector<SplitElement>& elements, std::vector<AssociationFault>& out);
 
 // One fault per AI given again with a different value, told of that element.

@@ -1,6 +1,8 @@
 // The North American coupon codes (AI 8110 and, for paperless coupons, 8112):
 // all digits, a sequence of fields whose lengths come from the value length
 // indicators (VLIs) before them.
+#include <string_view>
+
 #include "gs1/char_sets.h"
 #include "gs1/linter_functions.h"
 
@@ -43,11 +45,18 @@ public:
         field(static_cast<size_t>(vli) + extra);
     }
 
-    void date() {
-        if (failed()) return;
-        if (n_ - pos_ < 6) return fail(Gs1ErrorCode::couponTruncated);
-        if (checkYymmdd(s_ + pos_, 6, false).code != Gs1ErrorCode::none) return fail(Gs1ErrorCode::couponDate);
+    // A date as YYMMDD; where it starts, or null.
+    const char* date() {
+        if (failed()) return nullptr;
+        if (n_ - pos_ < 6) return fail(Gs1ErrorCode::couponTruncated), nullptr;
+        if (checkYymmdd(s_ + pos_, 6, false).code != Gs1ErrorCode::none) return fail(Gs1ErrorCode::couponDate), nullptr;
         pos_ += 6;
+        return s_ + pos_ - 6;
+    }
+
+    // The fault at the field that starts at s.
+    void failAt(const char* s, Gs1ErrorCode code) {
+        if (!failed()) fault_ = lintFault(code, static_cast<size_t>(s - s_));
     }
 
     void fail(Gs1ErrorCode code) {
@@ -67,6 +76,7 @@ constexpr const char* kPurchaseCodes = "012349";
 // order and at most once.
 void readOptionalFields(CouponReader& coupon) {
     char last = '0';
+    const char* expiry = nullptr;
     while (!coupon.failed() && !coupon.atEnd()) {
         const char indicator = coupon.peek();
         if (indicator <= last) return coupon.fail(Gs1ErrorCode::couponExcessData);
@@ -88,10 +98,17 @@ void readOptionalFields(CouponReader& coupon) {
                 coupon.sizedField("01234569", 6, true);
                 break;
             case '3':  // expiry date
-            case '4':  // start date
-                coupon.digitOf(indicator == '3' ? "3" : "4");
-                coupon.date();
+                coupon.digitOf("3");
+                expiry = coupon.date();
                 break;
+            case '4': {  // start date, no later than the expiry date
+                coupon.digitOf("4");
+                const char* start = coupon.date();
+                // Both YYMMDD of one century: compared as text.
+                if (start && expiry && std::string_view(expiry, 6) < std::string_view(start, 6))
+                    coupon.failAt(start, Gs1ErrorCode::couponDateOrder);
+                break;
+            }
             case '5':  // serial number
                 coupon.digitOf("5");
                 coupon.sizedField("0123456789", 6);

@@ -62,6 +62,7 @@ constexpr ErrorDescription kDescriptions[] = {
     {"coupon_truncated", "A field of the coupon code is shorter than its length digit says."},
     {"coupon_excess_data", "The coupon code has data after its last field."},
     {"coupon_date", "A date of the coupon code is not a valid date."},
+    {"coupon_date_order", "The coupon code's expiry date is before its start date."},
     {"excluded_pair", "The message holds two Application Identifiers that must not appear together."},
     {"requirement_missing", "The message lacks the Application Identifiers this one requires."},
     {"repeated_ai", "The Application Identifier appears twice with different values."},

@@ -58,6 +58,7 @@ enum class Gs1ErrorCode : uint8_t {
     couponTruncated,     // couponcode, couponposoffer: a field shorter than its length says
     couponExcessData,    // couponcode, couponposoffer: data after the last field
     couponDate,          // couponcode: an expiry or start date that is no date
+    couponDateOrder,     // couponcode: the expiry date before the start date
     // The message as a whole.
     excludedPair,        // ex=: two AIs that must not appear together
     requirementMissing,  // req=: none of the required AIs (or groups) is present

@@ -69,8 +69,11 @@ Gs1Data MessageAssembly::finish(bool checkAssociations, bool checkRepeats, bool 
         const SplitElement& e = elements_[fault.element];
         add(stageOf(fault.code), e.ai, e.position, fault.code, associationMessage(fault));
     }
+    // Within a stage by position; the associations keep the order of their AIs.
     std::stable_sort(errors_.begin(), errors_.end(), [](const StagedError& a, const StagedError& b) {
-        return a.stage != b.stage ? a.stage < b.stage : a.error.position < b.error.position;
+        if (a.stage != b.stage) return a.stage < b.stage;
+        const bool byAi = a.stage == ErrorStage::excluded || a.stage == ErrorStage::required;
+        return !byAi && a.error.position < b.error.position;
     });
 
     Gs1Data data;

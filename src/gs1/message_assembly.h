@@ -11,7 +11,8 @@
 
 namespace ecc200::gs1 {
 
-// The order in which errors are listed: by stage, then by position.
+// The order in which errors are listed: by stage, then by position (the
+// associations by AI).
 enum class ErrorStage : uint8_t { split, content, excluded, required, repeated };
 
 class MessageAssembly {

@@ -136,6 +136,7 @@ const LintCase kCases[] = {
     {Linter::couponcode, "0614141123456250110123A", E::badCharacter, 22},
     {Linter::couponcode, "06141411234562501101233261331", E::couponDate, 23},
     {Linter::couponcode, "06141411234562501101234261231" "3261231", E::couponExcessData, 29},
+    {Linter::couponcode, "06141411234562501101233261231" "4270101", E::couponDateOrder, 30},
     {Linter::couponcode, "06141411234562501101237", E::couponExcessData, 22},
     {Linter::couponcode, "06141411234562501101239030", E::couponField, 24},
     {Linter::couponposoffer, "10614141123456" "0123456", E::none, 0},
