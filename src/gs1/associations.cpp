@@ -35,19 +35,35 @@ bool seenBefore(const std::vector<SplitElement>& elements, size_t index) {
 // The indices of the elements in the order of their AIs (the dictionary's
 // order), each AI once: associations are checked AI by AI, as GS1's reference
 // checker does, whatever order the message has.
-std::vector<size_t> byAi(const std::vector<SplitElement>& elements) {
-    std::vector<size_t> order;
+// (Vectors of the library's own types only: their code stays out of the
+// shared library's exports.)
+struct ElementIndex {
+    size_t index;
+};
+
+std::vector<ElementIndex> byAi(const std::vector<SplitElement>& elements) {
+    std::vector<ElementIndex> order;
     for (size_t i = 0; i < elements.size(); ++i)
-        if (elements[i].entry && !seenBefore(elements, i)) order.push_back(i);
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return elements[a].ai < elements[b].ai; });
+        if (elements[i].entry && !seenBefore(elements, i)) order.push_back(ElementIndex{i});
+    std::sort(order.begin(), order.end(),
+              [&](ElementIndex a, ElementIndex b) { return elements[a.index].ai < elements[b.index].ai; });
     return order;
 }
+
+struct AiPair {
+    std::string_view first, second;
+};
+
+struct AiName {
+    std::string_view ai;
+};
 
 }  // namespace
 
 void findExclusions(const std::vector<SplitElement>& elements, std::vector<AssociationFault>& out) {
-    std::vector<std::pair<std::string_view, std::string_view>> told;
-    for (size_t i : byAi(elements)) {
+    std::vector<AiPair> told;
+    for (const ElementIndex index : byAi(elements)) {
+        const size_t i = index.index;
         const SplitElement& e = elements[i];
         if (e.entry->excluded[0] == '\0') continue;
         const SplitElement* other = nullptr;
@@ -64,13 +80,14 @@ void findExclusions(const std::vector<SplitElement>& elements, std::vector<Assoc
             return false;
         });
         if (!other) continue;
-        told.emplace_back(e.ai, other->ai);
+        told.push_back(AiPair{e.ai, other->ai});
         out.push_back(AssociationFault{i, Gs1ErrorCode::excludedPair, other->ai});
     }
 }
 
 void findMissingRequirements(const std::vector<SplitElement>& elements, std::vector<AssociationFault>& out) {
-    for (size_t i : byAi(elements)) {
+    for (const ElementIndex index : byAi(elements)) {
+        const size_t i = index.index;
         const SplitElement& e = elements[i];
         if (e.entry->required[0] == '\0') continue;
         std::string_view unmet;
@@ -86,14 +103,14 @@ void findMissingRequirements(const std::vector<SplitElement>& elements, std::vec
 }
 
 void findRepeats(const std::vector<SplitElement>& elements, std::vector<AssociationFault>& out) {
-    std::vector<std::string_view> told;
+    std::vector<AiName> told;
     for (size_t i = 0; i < elements.size(); ++i) {
         bool alreadyTold = false;
-        for (std::string_view ai : told) alreadyTold |= ai == elements[i].ai;
+        for (const AiName& name : told) alreadyTold |= name.ai == elements[i].ai;
         if (alreadyTold) continue;
         for (size_t j = 0; j < i; ++j) {
             if (elements[j].ai != elements[i].ai || elements[j].value == elements[i].value) continue;
-            told.push_back(elements[i].ai);
+            told.push_back(AiName{elements[i].ai});
             out.push_back(AssociationFault{i, Gs1ErrorCode::repeatedAi, elements[j].value});
             break;
         }

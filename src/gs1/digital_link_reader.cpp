@@ -42,9 +42,13 @@ bool listsAi(std::string_view list, std::string_view ai) {
     return false;
 }
 
+struct Qualifier {
+    std::string_view ai;
+};
+
 // How many of the qualifiers, from the first, one sequence of the key allows
 // in that order (the most over the key's sequences).
-size_t allowedQualifiers(std::string_view sequences, const std::vector<std::string_view>& qualifiers) {
+size_t allowedQualifiers(std::string_view sequences, const std::vector<Qualifier>& qualifiers) {
     size_t best = 0;
     while (true) {
         const size_t bar = sequences.find('|');
@@ -54,7 +58,7 @@ size_t allowedQualifiers(std::string_view sequences, const std::vector<std::stri
             const size_t comma = sequence.find(',');
             const std::string_view ai = sequence.substr(0, comma);
             sequence = comma == std::string_view::npos ? std::string_view() : sequence.substr(comma + 1);
-            if (ai == qualifiers[matched]) ++matched;
+            if (ai == qualifiers[matched].ai) ++matched;
         }
         if (matched > best) best = matched;
         if (bar == std::string_view::npos) return best;
@@ -74,10 +78,10 @@ public:
         if (key == parts.segments.size())
             return unsplit({}, static_cast<int32_t>(parts.pathStart), Gs1ErrorCode::noPrimaryKey);
         const AiEntry* keyEntry = aiOf(spanText(text_, parts.segments[key]));
-        std::vector<std::string_view> qualifiers;
+        std::vector<Qualifier> qualifiers;
         for (size_t i = key; i + 1 < parts.segments.size(); i += 2) {
             const AiEntry* entry = aiOf(spanText(text_, parts.segments[i]));
-            if (i > key) qualifiers.push_back(entry->name());
+            if (i > key) qualifiers.push_back(Qualifier{entry->name()});
             addElement(entry, parts.segments[i], parts.segments[i + 1], false);
         }
         const size_t allowed = allowedQualifiers(keyEntry->keyQualifiers, qualifiers);

@@ -9,11 +9,17 @@ namespace ecc200::gs1 {
 
 namespace {
 
+std::string joined(const char* before, const std::string& detail, const char* after) {
+    std::string text(before);
+    text.append(detail).append(after);
+    return text;
+}
+
 std::string associationMessage(const AssociationFault& fault) {
     switch (fault.code) {
-        case Gs1ErrorCode::excludedPair: return "It must not appear together with AI (" + fault.detail + ").";
-        case Gs1ErrorCode::requirementMissing: return "It requires one of: " + fault.detail + ".";
-        case Gs1ErrorCode::repeatedAi: return "It appeared before with the value '" + fault.detail + "'.";
+        case Gs1ErrorCode::excludedPair: return joined("It must not appear together with AI (", fault.detail, ").");
+        case Gs1ErrorCode::requirementMissing: return joined("It requires one of: ", fault.detail, ".");
+        case Gs1ErrorCode::repeatedAi: return joined("It appeared before with the value '", fault.detail, "'.");
         default: return errorText(fault.code);
     }
 }
@@ -44,10 +50,8 @@ void MessageAssembly::lastElementAiError(Gs1ErrorCode code) {
     add(ErrorStage::split, last.ai, last.position, code, errorText(code));
 }
 
-void MessageAssembly::splitError(std::string ai, int32_t position, Gs1ErrorCode code, std::string detail) {
-    std::string message = errorText(code);
-    if (!detail.empty()) message += " " + detail;
-    add(ErrorStage::split, std::move(ai), position, code, std::move(message));
+void MessageAssembly::splitError(std::string ai, int32_t position, Gs1ErrorCode code) {
+    add(ErrorStage::split, std::move(ai), position, code, errorText(code));
 }
 
 Gs1Data MessageAssembly::finish(bool checkAssociations, bool checkRepeats, bool digitalLink) {
@@ -81,7 +85,7 @@ Gs1Data MessageAssembly::finish(bool checkAssociations, bool checkRepeats, bool 
     data.digitalLink = digitalLink;
     data.elements.reserve(elements_.size());
     for (SplitElement& e : elements_) {
-        data.bracketed += "(" + e.ai + ")" + e.value;
+        data.bracketed.append("(").append(e.ai).append(")").append(e.value);
         data.elements.push_back(Gs1Element{std::move(e.ai), e.entry ? e.entry->title : nullptr,
                                            std::move(e.value), e.position});
     }

@@ -26,7 +26,7 @@ public:
     // An error of splitting about the last element's AI itself.
     void lastElementAiError(Gs1ErrorCode code);
     // An error of splitting not tied to an element's value.
-    void splitError(std::string ai, int32_t position, Gs1ErrorCode code, std::string detail = {});
+    void splitError(std::string ai, int32_t position, Gs1ErrorCode code);
     // The input could not be split as a whole.
     void markUnsplit() { split_ = false; }
 

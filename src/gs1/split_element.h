@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gs1/ai_table.h"
+#include "gs1/uri_parts.h"
 
 namespace ecc200::gs1 {
 
@@ -17,12 +18,12 @@ struct SplitElement {
     int32_t valuePosition = 0;  // of the value's first byte in the input
     // Where each value byte stands in the input, when the value is not a copy
     // of the input from valuePosition on (a percent-decoded value); else empty.
-    std::vector<int32_t> sourceOffsets;
+    std::vector<ByteOrigin> sourceOffsets;
     bool faulty = false;  // splitting found its error already
 
     // Where the value's byte at offset stands in the input.
     int32_t inputPosition(size_t offset) const {
-        if (offset < sourceOffsets.size()) return sourceOffsets[offset];
+        if (offset < sourceOffsets.size()) return sourceOffsets[offset].offset;
         return valuePosition + static_cast<int32_t>(offset);
     }
 };

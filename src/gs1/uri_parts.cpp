@@ -60,13 +60,14 @@ UriParts splitUri(const char* text, size_t size) {
     return parts;
 }
 
-void percentDecode(const char* text, UriSpan span, bool plusIsSpace, std::string& out, std::vector<int32_t>& offsets) {
+void percentDecode(const char* text, UriSpan span, bool plusIsSpace, std::string& out,
+                   std::vector<ByteOrigin>& offsets) {
     out.clear();
     offsets.clear();
     bool moved = false;
     const size_t end = span.offset + span.length;
     for (size_t i = span.offset; i < end; ++i) {
-        offsets.push_back(static_cast<int32_t>(i));
+        offsets.push_back(ByteOrigin{static_cast<int32_t>(i)});
         const int high = i + 2 < end ? hexValue(text[i + 1]) : -1;
         const int low = i + 2 < end ? hexValue(text[i + 2]) : -1;
         if (text[i] == '%' && high >= 0 && low >= 0) {

@@ -8,6 +8,11 @@
 
 namespace ecc200::gs1 {
 
+// Where a decoded byte stood in the URI.
+struct ByteOrigin {
+    int32_t offset;
+};
+
 // A piece of the URI: its offset and length.
 struct UriSpan {
     size_t offset = 0;
@@ -30,6 +35,7 @@ bool hasWebScheme(const char* text, size_t size);
 // span of text percent-decoded ('+' as a space when plusIsSpace): the bytes,
 // and where each stands in text when an escape moved them (else offsets is
 // left empty).
-void percentDecode(const char* text, UriSpan span, bool plusIsSpace, std::string& out, std::vector<int32_t>& offsets);
+void percentDecode(const char* text, UriSpan span, bool plusIsSpace, std::string& out,
+                   std::vector<ByteOrigin>& offsets);
 
 }  // namespace ecc200::gs1
