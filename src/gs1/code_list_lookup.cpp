@@ -5,9 +5,19 @@
 
 namespace ecc200::gs1 {
 
-bool isCountryNumeric(int code) {
-    return std::binary_search(kCountryNumericCodes, kCountryNumericCodes + kCountryNumericCodeCount, code);
+namespace {
+
+// (A comparison of our own, so that the search's code stays out of the
+// shared library's exports.)
+bool listed(const uint16_t* codes, size_t count, int code) {
+    const uint16_t* end = codes + count;
+    const uint16_t* found = std::lower_bound(codes, end, code, [](uint16_t a, int b) { return a < b; });
+    return found != end && *found == code;
 }
+
+}  // namespace
+
+bool isCountryNumeric(int code) { return listed(kCountryNumericCodes, kCountryNumericCodeCount, code); }
 
 bool isCountryAlpha2(char first, char second) {
     const char key[3] = {first, second, '\0'};
@@ -17,8 +27,6 @@ bool isCountryAlpha2(char first, char second) {
     return found != end && std::strcmp(*found, key) == 0;
 }
 
-bool isCurrencyNumeric(int code) {
-    return std::binary_search(kCurrencyNumericCodes, kCurrencyNumericCodes + kCurrencyNumericCodeCount, code);
-}
+bool isCurrencyNumeric(int code) { return listed(kCurrencyNumericCodes, kCurrencyNumericCodeCount, code); }
 
 }  // namespace ecc200::gs1
