@@ -52,3 +52,8 @@ target_link_libraries(ecc200_bench_tests PRIVATE ecc200_measure GTest::gtest_mai
 gtest_discover_tests(ecc200_bench_tests
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   DISCOVERY_TIMEOUT 120)
+
+# Our GS1 verdicts one line at a time, for the comparison with GS1's reference
+# checker (bench/gs1_reference).
+add_executable(ecc200_gs1_tool ${CMAKE_SOURCE_DIR}/bench/gs1_check_tool.cpp)
+target_link_libraries(ecc200_gs1_tool PRIVATE ecc200_static)

@@ -7,6 +7,10 @@
 #
 #   cmake -DSRC=<a source tree laid out like src/> -P check-layering.cmake
 #
+# gs1/ (GS1 element strings and Digital Link URIs) stands on the standard
+# library alone, below every other folder: any of them may include it, and it
+# includes nothing of the project.
+#
 # Folders the rules do not name (platform/) are not checked.
 cmake_minimum_required(VERSION 3.20)
 if(NOT SRC)
@@ -15,17 +19,18 @@ endif()
 
 get_filename_component(SRC "${SRC}" ABSOLUTE)
 
-set(allowed_geometry geometry)
-set(allowed_image geometry image)
-set(allowed_locate geometry image locate)
-set(allowed_decode geometry image locate decode)
-set(allowed_search geometry image locate decode platform search)
-set(allowed_reader geometry image locate decode search platform reader)
-set(allowed_api geometry image locate decode search platform api)
+set(allowed_gs1 gs1)
+set(allowed_geometry gs1 geometry)
+set(allowed_image gs1 geometry image)
+set(allowed_locate gs1 geometry image locate)
+set(allowed_decode gs1 geometry image locate decode)
+set(allowed_search gs1 geometry image locate decode platform search)
+set(allowed_reader gs1 geometry image locate decode search platform reader)
+set(allowed_api gs1 geometry image locate decode search platform api)
 set(clockless locate search)
 
 set(faults "")
-foreach(folder geometry image locate decode search reader api)
+foreach(folder gs1 geometry image locate decode search reader api)
   file(GLOB_RECURSE files "${SRC}/${folder}/*.h" "${SRC}/${folder}/*.cpp")
   foreach(file ${files})
     file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")

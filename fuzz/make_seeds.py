@@ -210,6 +210,24 @@ def reader_seeds(out):
     seed("two_symbols", pair, max_symbols=0)
 
 
+def gs1_seeds(out):
+    folder = os.path.join(out, "gs1_fuzzer")
+    gs = "\x1d"
+    messages = {
+        "element_string": (0, "0109521234543213" "17261231" "10ABC123" + gs + "21XYZ"),
+        "missing_separator": (0, "0109521234543213" "10ABCDEFGHIJKLMNOPQRST" "17261231"),
+        "coupon": (0, "8110061414112345625011012332612314260101"),
+        "associations": (4, "10ABC" + gs + "3100123456" "3101123456"),
+        "bracketed": (1, "[01]09521234543213[3103]000123[8007]GB82WEST12345698765432[415]9521234543213[8020]A"),
+        "dates_and_codes": (1, "[8018]095212345678901235[7250]20240229[7252]2[7258]1/2[7259]B%20A"),
+        "link": (2, "https://id.example.org/stem/01/09521234543213/22/A/10/B%2F1/21/C?17=261231&3103=000123"),
+        "link_query": (3, "http://example.com/414/9521234543213/254/A?linkType=all&4307=GB&99=x+y"),
+        "any_bracketed": (3, "[00]009521234567890120[4309]18000000003600000000"),
+    }
+    for name, (mode, text) in messages.items():
+        write(folder, name, bytes((mode,)) + text.encode("latin-1"))
+
+
 def mapping_matrix(modules, size):
     """The data region modules of a symbol (finders and timing removed)."""
     rows, cols, rr, rc = size
@@ -312,7 +330,7 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     out = sys.argv[1]
-    for make in (bmp_seeds, picture_seeds, codeword_seeds, content_seeds, placement_seeds,
+    for make in (bmp_seeds, picture_seeds, codeword_seeds, content_seeds, gs1_seeds, placement_seeds,
                  bitmap_seeds, picture_file_seeds, region_seeds, reader_seeds):
         make(out)
 

@@ -68,7 +68,9 @@ def _build_extension(build_dir):
     library_dir = os.environ.get("ECC200_LIBRARY_BUILD") or os.path.join(build_dir, "library")
     if not os.path.exists(os.path.join(library_dir, "CMakeCache.txt")):
         _run(["cmake", "-S", SOURCE_ROOT, "-B", library_dir, "-DCMAKE_BUILD_TYPE=Release",
-              "-DECC200_BUILD_TESTS=OFF", "-DECC200_BUILD_BENCH=OFF"])
+              "-DECC200_BUILD_TESTS=OFF", "-DECC200_BUILD_BENCH=OFF",
+              # The build generates the GS1 tables with Python: this interpreter.
+              "-DPython3_EXECUTABLE=" + sys.executable])
     # CMake's own variable for the parallel jobs of a build, when it is set.
     jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or str(max(1, min(8, os.cpu_count() or 1)))
     _run(["cmake", "--build", library_dir, "--target", "ecc200_static", "-j", jobs])
