@@ -61,7 +61,8 @@ void decodeExact(const std::string& path, const Options& options, FileResult& re
                                            : ECC200_STATUS_CANNOT_LOAD);
 }
 
-SymbolInfo symbolInfoOf(const ecc200_symbol& s, bool exact) {
+SymbolInfo symbolInfoOf(const ecc200_result& result, int index, bool exact) {
+    const ecc200_symbol& s = result.symbols[index];
     SymbolInfo info;
     if (s.length > 0 && s.data != nullptr)
         info.data.assign(reinterpret_cast<const char*>(s.data), static_cast<size_t>(s.length));
@@ -94,6 +95,13 @@ SymbolInfo symbolInfoOf(const ecc200_symbol& s, bool exact) {
     info.errorsCorrected = s.errors_corrected;
     info.errorCapacity = s.error_capacity;
     info.strategy = s.strategy;
+    const ecc200_symbol_details* details = ecc200_get_symbol_details(&result, index);
+    if (ECC200_HAS_FIELD(ecc200_symbol_details, details, gs1)) {
+        if (details->text_encoding != nullptr) info.textEncoding = details->text_encoding;
+        info.textGuessed = details->text_encoding_guessed != 0;
+        info.hasGs1Data = details->gs1 != nullptr;
+        if (info.hasGs1Data) info.gs1Data = gs1InfoOf(*details->gs1);
+    }
     return info;
 }
 
@@ -146,7 +154,7 @@ void decodeFull(const std::string& path, const Options& options, FileResult& res
     if (decoded) {
         result.outcome = Outcome::decoded;
         for (int k = 0; k < read->symbol_count; ++k)
-            result.symbols.push_back(symbolInfoOf(read->symbols[k], options.exact));
+            result.symbols.push_back(symbolInfoOf(*read, k, options.exact));
     } else {
         result.outcome = searched ? Outcome::notDecoded : Outcome::unreadable;
         result.reason = reasonOf(status);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "gs1_info.h"
 #include "options.h"
 
 namespace ecc200cli {
@@ -17,6 +18,10 @@ struct SymbolInfo {
     std::string data;  // the bytes, exactly
     bool hasText = false;
     std::string text;  // UTF-8, when the reader could convert the bytes
+    std::string textEncoding;  // the character set that made text; "" when unknown
+    bool textGuessed = false;  // no ECI named it: the bytes were UTF-8
+    bool hasGs1Data = false;   // GS1 element strings or a Digital Link URI
+    Gs1Info gs1Data;
     bool positionKnown = false;
     // The content flags, ECIs and symbology identifier were read (not so on
     // the exact path, whose plain bytes carry none of them).

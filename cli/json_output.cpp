@@ -119,6 +119,38 @@ std::string jsonCorners(const SymbolInfo& symbol) {
     return out + "]";
 }
 
+// {"ai":...,"title":...,"value":...,"position":...}, ... of GS1 elements.
+std::string jsonGs1Elements(const Gs1Info& gs1) {
+    std::string out = "[";
+    for (size_t k = 0; k < gs1.elements.size(); ++k) {
+        const Gs1ElementInfo& e = gs1.elements[k];
+        if (k > 0) out += ",";
+        out += "{\"ai\":" + jsonUtf8String(e.ai) + ",\"title\":" + (e.hasTitle ? jsonUtf8String(e.title) : kNull) +
+               ",\"value\":" + jsonUtf8String(e.value) + ",\"position\":" + jsonInt(e.position) + "}";
+    }
+    return out + "]";
+}
+
+std::string jsonGs1Errors(const Gs1Info& gs1) {
+    std::string out = "[";
+    for (size_t k = 0; k < gs1.errors.size(); ++k) {
+        const Gs1ErrorInfo& e = gs1.errors[k];
+        if (k > 0) out += ",";
+        out += "{\"ai\":" + (e.ai.empty() ? kNull : jsonUtf8String(e.ai)) + ",\"position\":" + jsonInt(e.position) +
+               ",\"error\":" + jsonUtf8String(e.name) + ",\"message\":" + jsonUtf8String(e.message) + "}";
+    }
+    return out + "]";
+}
+
+// The GS1 elements and their verdict, null for a symbol without GS1 data.
+std::string jsonGs1Data(const SymbolInfo& symbol) {
+    if (!symbol.hasGs1Data) return kNull;
+    const Gs1Info& gs1 = symbol.gs1Data;
+    return "{\"valid\":" + jsonBool(gs1.valid) + ",\"digital_link\":" + jsonBool(gs1.digitalLink) +
+           ",\"bracketed\":" + (gs1.hasBracketed ? jsonUtf8String(gs1.bracketed) : kNull) +
+           ",\"elements\":" + jsonGs1Elements(gs1) + ",\"errors\":" + jsonGs1Errors(gs1) + "}";
+}
+
 // Every field of one symbol. What a path does not know is null: the exports'
 // path knows the bytes only, the full reader's exact mode no content flags.
 std::string jsonSymbol(const SymbolInfo& symbol) {
@@ -142,6 +174,9 @@ std::string jsonSymbol(const SymbolInfo& symbol) {
     out += ",\"errors_corrected\":" + (placed ? jsonInt(symbol.errorsCorrected) : kNull);
     out += ",\"error_capacity\":" + (placed ? jsonInt(symbol.errorCapacity) : kNull);
     out += ",\"strategy\":" + jsonUtf8String(placed ? strategyName(symbol.strategy) : "exact");
+    out += ",\"text_encoding\":" + (symbol.textEncoding.empty() ? kNull : jsonUtf8String(symbol.textEncoding));
+    out += ",\"text_encoding_guessed\":" + (symbol.textEncoding.empty() ? kNull : jsonBool(symbol.textGuessed));
+    out += ",\"gs1_data\":" + (content ? jsonGs1Data(symbol) : kNull);
     out += "}";
     return out;
 }
@@ -201,6 +236,7 @@ std::string jsonSequenceLine(const JoinedSequence& sequence) {
     line += ",\"conflicting\":" + jsonIntList(sequence.conflicting);
     line += ",\"complete\":" + jsonBool(complete);
     line += jsonMessageFields(complete ? &sequence.message : nullptr);
+    line += ",\"gs1_data\":" + (complete ? jsonGs1Data(sequence.message) : kNull);
     line += ",\"parts\":[";
     for (size_t k = 0; k < sequence.parts.size(); ++k) {
         if (k > 0) line += ",";

@@ -47,6 +47,10 @@ void writeMessage(const std::string& label, const std::string& subject, const Sy
         std::fprintf(stderr, "ecc200: %s: message not text in its character set%s, printed as bytes\n",
                      subject.c_str(), eciList(symbol).c_str());
     }
+    if (!printed.gs1Fault.empty()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "ecc200: %s: GS1 data not valid: %s\n", subject.c_str(), printed.gs1Fault.c_str());
+    }
 }
 
 void reportFailure(const std::string& path, const FileResult& result) {

@@ -53,6 +53,10 @@ JoinedSequence join(const std::vector<const SymbolInfo*>& symbols,
         if (message.hasText) message.text += part.text;
     }
     if (!message.hasText) message.text.clear();
+    // GS1 data is checked over the whole message, the AIs that require or
+    // exclude others included.
+    if (head.gs1 || (head.hasGs1Data && head.gs1Data.digitalLink))
+        message.hasGs1Data = parseGs1(message.data, message.gs1Data);
     return sequence;
 }
 

@@ -8,7 +8,12 @@ namespace ecc200cli {
 
 PrintedMessage printedMessage(const SymbolInfo& symbol, bool bytesWanted) {
     PrintedMessage printed;
-    if (!bytesWanted && symbol.hasText) {
+    const Gs1Info& gs1 = symbol.gs1Data;
+    if (!bytesWanted && symbol.hasGs1Data && !gs1.valid)
+        printed.gs1Fault = gs1.errors.empty() ? "not valid" : gs1.errors.front().message;
+    if (!bytesWanted && symbol.hasGs1Data && !gs1.digitalLink && gs1.hasBracketed) {
+        printed.content = gs1.bracketed;
+    } else if (!bytesWanted && symbol.hasText) {
         printed.content = symbol.text;
     } else {
         printed.content = symbol.data;

@@ -396,7 +396,9 @@ typedef struct ecc200_sequence {
     int length;
     const char* text;
     int text_length;
-    const ecc200_gs1_data* gs1; /* as in ecc200_symbol_details, over the joined data */
+    /* As in ecc200_symbol_details, over the joined data when part 1 is GS1;
+     * required and excluded AIs are checked only when complete is 1. */
+    const ecc200_gs1_data* gs1;
 } ecc200_sequence;
 
 /* What a result has beyond its ecc200_result record. */
@@ -415,6 +417,22 @@ ECC200_API const ecc200_result_details* ECC200_CALL ecc200_get_result_details(co
 /* Structured Append sequence index (from 0, in the order of their first part
  * in result->symbols), or null for a null result or an index out of range. */
 ECC200_API const ecc200_sequence* ECC200_CALL ecc200_get_sequence(const ecc200_result* result, int index);
+
+/* Parses and validates GS1 data that came from elsewhere, given as bytes:
+ * element strings as a symbol transmits them (AIs and values, GS 0x1D after
+ * a variable-length value), the bracketed form with square brackets
+ * ("[01]09521234543213[17]261231"), or a GS1 Digital Link URI. Required
+ * and excluded AIs are checked over the whole data. Sets *gs1 to a new
+ * record (free it with ecc200_gs1_free), or to null when not even that could
+ * be allocated; returns ECC200_STATUS_DECODED (0), INVALID_ARGUMENT for a
+ * null gs1 pointer, null data with a length above 0 or a negative length,
+ * or OUT_OF_MEMORY. Data that is not valid is still parsed: the record's
+ * valid field and errors say why. */
+ECC200_API int ECC200_CALL ecc200_gs1_parse(const unsigned char* data, int length,
+                                            ecc200_gs1_data** gs1);
+
+/* Frees a record of ecc200_gs1_parse; null is ignored. */
+ECC200_API void ECC200_CALL ecc200_gs1_free(ecc200_gs1_data* gs1);
 
 /* Writes the picture of path as a PNG file at outputPath with each symbol of
  * result outlined, its finder corner marked and its number (from 1, in result

@@ -5,6 +5,8 @@
 
 #include "ecc200.h"
 #include "platform/platform.h"
+#include "gs1/gs1_data.h"
+#include "reader/gs1_record.h"
 #include "reader/picture_annotation.h"
 #include "reader/picture_intake.h"
 #include "reader/read_settings.h"
@@ -126,6 +128,26 @@ ECC200_API const ecc200_result_details* ECC200_CALL ecc200_get_result_details(co
     if (result == nullptr) return nullptr;
     const ecc200::ResultDetails* details = ecc200::resultDetails(*result);
     return details != nullptr ? details->result() : &kNone;
+}
+
+ECC200_API int ECC200_CALL ecc200_gs1_parse(const unsigned char* data, int length, ecc200_gs1_data** gs1) {
+    if (gs1 == nullptr) return ECC200_STATUS_INVALID_ARGUMENT;
+    *gs1 = nullptr;
+    if (length < 0 || (data == nullptr && length > 0)) return ECC200_STATUS_INVALID_ARGUMENT;
+    try {
+        static const unsigned char kEmpty = 0;
+        const unsigned char* bytes = data != nullptr ? data : &kEmpty;
+        auto* record = new ecc200::Gs1Record(ecc200::gs1::readAny(bytes, size_t(length)));
+        // The record's first member is the public struct: the caller's pointer is the record's.
+        *gs1 = const_cast<ecc200_gs1_data*>(record->record());
+        return ECC200_STATUS_DECODED;
+    } catch (...) {
+        return ECC200_STATUS_OUT_OF_MEMORY;
+    }
+}
+
+ECC200_API void ECC200_CALL ecc200_gs1_free(ecc200_gs1_data* gs1) {
+    delete ecc200::Gs1Record::owning(gs1);
 }
 
 ECC200_API const ecc200_sequence* ECC200_CALL ecc200_get_sequence(const ecc200_result* result, int index) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "gs1/gs1_data.h"
+#include "reader/gs1_record.h"
 #include "reader/reader_memory.h"
 
 namespace ecc200 {
@@ -14,10 +16,26 @@ bool sameSequence(const FoundSymbol& a, const FoundSymbol& b) {
     return a.content.saFileId == b.content.saFileId && a.content.saCount == b.content.saCount;
 }
 
-void fillSymbol(ecc200_symbol_details& record, const FoundSymbol& s) {
+// The GS1 reading of data: element strings after FNC1 in the first position,
+// or a Digital Link URI in any symbol; null for other data. Required and
+// excluded AIs are checked only over a whole message.
+std::unique_ptr<Gs1Record> gs1Reading(const std::vector<unsigned char>& data, bool gs1, bool wholeMessage) {
+    if (gs1) return std::make_unique<Gs1Record>(gs1::readElementString(data.data(), data.size(), wholeMessage));
+    if (gs1::looksLikeDigitalLink(data.data(), data.size()))
+        return std::make_unique<Gs1Record>(gs1::readDigitalLink(data.data(), data.size(), wholeMessage));
+    return nullptr;
+}
+
+void fillSymbol(SymbolDetails& details, const FoundSymbol& s) {
+    ecc200_symbol_details& record = details.record;
     record.size = sizeof record;
     record.text_encoding = s.hasText ? s.textEncoding.name : nullptr;
     record.text_encoding_guessed = s.hasText && s.textEncoding.guessed ? 1 : 0;
+    // The exact path's plain bytes carry no content flags: nothing to read there.
+    if (s.hasContent) {
+        details.gs1 = gs1Reading(s.content.data, s.content.gs1, !s.content.structuredAppend);
+        record.gs1 = details.gs1 ? details.gs1->record() : nullptr;
+    }
 }
 
 // Joins the parts (indexes into symbols, in any order) of one sequence.
@@ -42,6 +60,8 @@ void fillSequence(SequenceDetails& sequence, const std::vector<FoundSymbol>& sym
         hasText = hasText && part.hasText;
     }
     const bool complete = inOrder && count > 0 && previous == count;
+    // Required and excluded AIs only over a whole message: a missing part may hold them.
+    sequence.gs1 = gs1Reading(sequence.data, first.content.gs1, complete);
     sequence.data.push_back(0);
     if (!hasText) sequence.text.clear();
     sequence.parts = std::move(parts);
@@ -57,16 +77,22 @@ void fillSequence(SequenceDetails& sequence, const std::vector<FoundSymbol>& sym
     record.length = int(sequence.data.size()) - 1;
     record.text = hasText ? sequence.text.c_str() : nullptr;
     record.text_length = hasText ? int(sequence.text.size()) : 0;
+    record.gs1 = sequence.gs1 ? sequence.gs1->record() : nullptr;
 }
 
 }  // namespace
+
+SymbolDetails::SymbolDetails() = default;
+SymbolDetails::~SymbolDetails() = default;
+SequenceDetails::SequenceDetails() = default;
+SequenceDetails::~SequenceDetails() = default;
 
 ResultDetails::ResultDetails(const std::vector<FoundSymbol>& symbols) {
     readerAllocationPoint();
     record_.size = sizeof record_;
     symbolCount_ = int(symbols.size());
     symbols_.reset(new SymbolDetails[symbols.size()]);
-    for (size_t i = 0; i < symbols.size(); ++i) fillSymbol(symbols_[i].record, symbols[i]);
+    for (size_t i = 0; i < symbols.size(); ++i) fillSymbol(symbols_[i], symbols[i]);
 
     // Sequences in the order of their first part.
     std::vector<std::vector<int>> groups;

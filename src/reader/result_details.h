@@ -12,16 +12,24 @@
 
 namespace ecc200 {
 
+class Gs1Record;
+
 struct SymbolDetails {
+    SymbolDetails();
+    ~SymbolDetails();
     ecc200_symbol_details record{};
+    std::unique_ptr<Gs1Record> gs1;
 };
 
 // The found parts of one Structured Append sequence, joined.
 struct SequenceDetails {
+    SequenceDetails();
+    ~SequenceDetails();
     ecc200_sequence record{};
     std::vector<int> parts;
     std::vector<unsigned char> data;  // a zero byte after the joined data
     std::string text;
+    std::unique_ptr<Gs1Record> gs1;
 };
 
 class ResultDetails {

@@ -46,10 +46,12 @@ const ExportInfo kExports[] = {
     {"ecc200_get_symbol_details", 16, 8},
     {"ecc200_get_result_details", 17, 4},
     {"ecc200_get_sequence", 18, 8},
+    {"ecc200_gs1_parse", 19, 12},
+    {"ecc200_gs1_free", 20, 4},
 };
 
 // The first ordinal that no export takes yet.
-constexpr int kFirstFreeOrdinal = 19;
+constexpr int kFirstFreeOrdinal = 21;
 
 using DecodeBitmapFileFn = int(__stdcall*)(const char*, unsigned char*, int*, int, int);
 using GetFixedErrorFn = int(__stdcall*)();
