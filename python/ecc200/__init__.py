@@ -22,8 +22,12 @@ from . import _ecc200
 __all__ = [
     "read",
     "read_exact",
+    "parse_gs1",
     "Symbol",
     "StructuredAppend",
+    "Gs1Data",
+    "Gs1Element",
+    "Gs1Error",
     "Ecc200Error",
     "LoadError",
     "TooLargeError",
@@ -53,6 +57,55 @@ class StructuredAppend:
     position: int
     count: Optional[int]
     file_id: int
+
+
+@dataclass(frozen=True)
+class Gs1Element:
+    """One GS1 element: its Application Identifier, the dictionary's title
+    (None for an AI it does not know), its value and the byte offset of the
+    AI in the data it came from."""
+
+    ai: str
+    title: Optional[str]
+    value: str
+    position: int
+
+
+@dataclass(frozen=True)
+class Gs1Error:
+    """Why GS1 data is not valid: the AI it belongs to (None for the data as
+    a whole), the byte offset of the fault, its fixed name ("check_digit",
+    "bad_month", ...) and an English sentence."""
+
+    ai: Optional[str]
+    position: int
+    error: str
+    message: str
+
+
+@dataclass(frozen=True)
+class Gs1Data:
+    """GS1 element strings and their verdict by the GS1 Barcode Syntax
+    Dictionary: valid, whether they came from a GS1 Digital Link URI, the
+    human-readable form "(01)...(17)..." (None when the data does not split
+    into elements), the elements, and the first error of each element, then
+    those of the whole message (required and excluded AIs)."""
+
+    valid: bool
+    digital_link: bool
+    bracketed: Optional[str]
+    elements: List[Gs1Element]
+    errors: List[Gs1Error]
+
+
+def _gs1_data(fields):
+    return Gs1Data(
+        valid=fields["valid"],
+        digital_link=fields["digital_link"],
+        bracketed=fields["bracketed"],
+        elements=[Gs1Element(*e) for e in fields["elements"]],
+        errors=[Gs1Error(*e) for e in fields["errors"]],
+    )
 
 
 @dataclass(frozen=True)
@@ -90,6 +143,13 @@ class Symbol:
     reader_programming: Optional[bool]
     macro: Optional[int]
     strategy: str
+    # The character set that made text ("ISO-8859-1", "UTF-8", ...), and
+    # whether no ECI named it (the bytes were found to be UTF-8).
+    text_encoding: Optional[str] = None
+    text_encoding_guessed: Optional[bool] = None
+    # The elements and verdict of GS1 data (FNC1 in the first position, or a
+    # GS1 Digital Link URI); None for other symbols. gs1 stays the flag.
+    gs1_data: Optional[Gs1Data] = None
 
 
 _SIZE_FAMILIES = {
@@ -187,6 +247,9 @@ def _symbol(fields, exact):
         reader_programming=fields["reader_programming"] if content else None,
         macro=(fields["macro"] or None) if content else None,
         strategy=_strategy_name(fields["strategy"]),
+        text_encoding=fields["text_encoding"],
+        text_encoding_guessed=fields["text_encoding_guessed"] if fields["text_encoding"] is not None else None,
+        gs1_data=_gs1_data(fields["gs1_data"]) if content and fields["gs1_data"] is not None else None,
     )
 
 
@@ -339,6 +402,21 @@ def read(image, *, timeout_ms=5000, max_symbols=1, threads=0, sizes=True, strate
     MemoryError, each naming the file in its message and as filename.
     """
     return _read(image, timeout_ms, max_symbols, threads, sizes, strategies, False, bgr, effort)
+
+
+def parse_gs1(data):
+    """Parses and validates GS1 data that came from elsewhere: element
+    strings as a symbol transmits them (GS, "\\x1d", after a variable-length
+    value), the bracketed form "[01]09521234543213[17]261231", or a GS1
+    Digital Link URI; bytes or str (as UTF-8). Data that is not valid still
+    gives its elements, with the reasons in errors."""
+    if isinstance(data, str):
+        data = data.encode("utf-8")
+    elif isinstance(data, (bytearray, memoryview)):
+        data = bytes(data)
+    elif not isinstance(data, bytes):
+        raise TypeError("ecc200: data must be bytes or str, not %s" % _type_name(data))
+    return _gs1_data(_ecc200.parse_gs1(data))
 
 
 def read_exact(image, *, timeout_ms=5000, threshold=None, bgr=False):

@@ -18,6 +18,28 @@ class StructuredAppend:
     file_id: int
 
 @dataclass(frozen=True)
+class Gs1Element:
+    ai: str
+    title: Optional[str]
+    value: str
+    position: int
+
+@dataclass(frozen=True)
+class Gs1Error:
+    ai: Optional[str]
+    position: int
+    error: str
+    message: str
+
+@dataclass(frozen=True)
+class Gs1Data:
+    valid: bool
+    digital_link: bool
+    bracketed: Optional[str]
+    elements: List[Gs1Element]
+    errors: List[Gs1Error]
+
+@dataclass(frozen=True)
 class Symbol:
     data: bytes
     text: Optional[str]
@@ -34,6 +56,9 @@ class Symbol:
     reader_programming: Optional[bool]
     macro: Optional[int]
     strategy: str
+    text_encoding: Optional[str] = ...
+    text_encoding_guessed: Optional[bool] = ...
+    gs1_data: Optional[Gs1Data] = ...
 
 def version() -> str: ...
 def read(
@@ -47,6 +72,7 @@ def read(
     bgr: bool = ...,
     effort: str = ...,
 ) -> List[Symbol]: ...
+def parse_gs1(data: Union[bytes, bytearray, memoryview, str]) -> Gs1Data: ...
 def read_exact(
     image: ImageLike,
     *,

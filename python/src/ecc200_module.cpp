@@ -33,7 +33,43 @@ ecc200_options makeOptions(int timeoutMs, int maxSymbols, int threads, unsigned 
     return options;
 }
 
-py::dict symbolDict(const ecc200_symbol& symbol) {
+// UTF-8 bytes as str; a byte that is no UTF-8 becomes U+FFFD.
+py::object utf8Text(const char* text, size_t length) {
+    PyObject* decoded = PyUnicode_DecodeUTF8(text, static_cast<Py_ssize_t>(length), "replace");
+    if (decoded == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(decoded);
+}
+
+py::object optionalText(const char* text) {
+    return text != nullptr ? utf8Text(text, std::strlen(text)) : py::object(py::none());
+}
+
+// {"valid", "digital_link", "bracketed", "elements": [(ai, title, value,
+// position)], "errors": [(ai, position, name, message)]}
+py::dict gs1Dict(const ecc200_gs1_data& gs1) {
+    py::dict out;
+    out["valid"] = gs1.valid != 0;
+    out["digital_link"] = gs1.digital_link != 0;
+    out["bracketed"] = optionalText(gs1.bracketed);
+    py::list elements;
+    for (int k = 0; k < gs1.element_count; ++k) {
+        const ecc200_gs1_element& e = gs1.elements[k];
+        elements.append(py::make_tuple(optionalText(e.ai), optionalText(e.title),
+                                       utf8Text(e.value, static_cast<size_t>(e.value_length)), e.position));
+    }
+    out["elements"] = elements;
+    py::list errors;
+    for (int k = 0; k < gs1.error_count; ++k) {
+        const ecc200_gs1_error& e = gs1.errors[k];
+        errors.append(py::make_tuple(e.ai[0] != '\0' ? optionalText(e.ai) : py::object(py::none()), e.position,
+                                     optionalText(e.name), optionalText(e.message)));
+    }
+    out["errors"] = errors;
+    return out;
+}
+
+py::dict symbolDict(const ecc200_result& result, int index) {
+    const ecc200_symbol& symbol = result.symbols[index];
     py::dict out;
     out["data"] = py::bytes(reinterpret_cast<const char*>(symbol.data),
                             static_cast<size_t>(symbol.length > 0 ? symbol.length : 0));
@@ -72,7 +108,26 @@ py::dict symbolDict(const ecc200_symbol& symbol) {
     out["errors_corrected"] = symbol.errors_corrected;
     out["error_capacity"] = symbol.error_capacity;
     out["strategy"] = symbol.strategy;
+    const ecc200_symbol_details* details = ecc200_get_symbol_details(&result, index);
+    const bool known = ECC200_HAS_FIELD(ecc200_symbol_details, details, gs1);
+    out["text_encoding"] = known ? optionalText(details->text_encoding) : py::object(py::none());
+    out["text_encoding_guessed"] = known && details->text_encoding_guessed != 0;
+    out["gs1_data"] = known && details->gs1 != nullptr ? py::object(gs1Dict(*details->gs1)) : py::object(py::none());
     return out;
+}
+
+// The GS1 reading of bytes that came from elsewhere.
+py::dict parseGs1(const py::bytes& data) {
+    const std::string bytes = data;
+    ecc200_gs1_data* raw = nullptr;
+    const int status = ecc200_gs1_parse(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                        static_cast<int>(bytes.size()), &raw);
+    const std::unique_ptr<ecc200_gs1_data, void (*)(ecc200_gs1_data*)> gs1(raw, [](ecc200_gs1_data* g) {
+        ecc200_gs1_free(g);
+    });
+    if (status == ECC200_STATUS_OUT_OF_MEMORY || gs1 == nullptr) throw std::bad_alloc();
+    if (status != ECC200_STATUS_DECODED) throw py::value_error("ecc200: the data cannot be parsed");
+    return gs1Dict(*gs1);
 }
 
 // (status, [symbol dictionaries])
@@ -80,7 +135,7 @@ py::tuple resultTuple(int status, ecc200_result* raw) {
     ResultPtr result(raw);
     py::list symbols;
     if (result != nullptr)
-        for (int k = 0; k < result->symbol_count; ++k) symbols.append(symbolDict(result->symbols[k]));
+        for (int k = 0; k < result->symbol_count; ++k) symbols.append(symbolDict(*result, k));
     return py::make_tuple(status, symbols);
 }
 
@@ -163,6 +218,7 @@ PYBIND11_MODULE(_ecc200, module) {
     module.def("read_array", &readArray);
     module.def("read_file", &readFile);
     module.def("decode_bmp_file", &decodeBmpFile);
+    module.def("parse_gs1", &parseGs1);
     module.def("status_text", [](int status) { return std::string(ecc200_status_text(status)); });
     module.def("version", []() { return std::string(ecc200_version()); });
     module.def("strategies", []() {
