@@ -31,6 +31,8 @@ ZINT = os.environ.get("ECC200_ZINT") or shutil.which("zint")
 # library's exports, leaves it out.
 GS1_DATA = "[10]ABCDEFGHIJKL[21]MNOPQRSTUV"
 GS1_MESSAGE = b"10ABCDEFGHIJKL\x1d21MNOPQRSTUV"
+# The plain output of a GS1 symbol: its elements in the human-readable form.
+GS1_ELEMENTS = b"(10)ABCDEFGHIJKL(21)MNOPQRSTUV"
 GS1_PLAIN = b"10ABCDEFGHIJKL21MNOPQRSTUV"
 FNC1_TEXT = b"FNC1 (?)"
 
@@ -430,6 +432,9 @@ class JsonOutput(unittest.TestCase):
     def test_c40_fnc1_writes_nothing_beside_the_message(self):
         picture = zint_picture("gs1-text", GS1_DATA.encode(), ["--gs1"])
         status, out, err = run([picture])
+        self.assertEqual((status, out), (0, GS1_ELEMENTS + b"\n"))
+        self.assertNotIn(FNC1_TEXT, err)
+        status, out, err = run(["--bytes", picture])
         self.assertEqual((status, out), (0, GS1_MESSAGE + b"\n"))
         self.assertNotIn(FNC1_TEXT, err)
 
@@ -506,7 +511,8 @@ class FullReader(unittest.TestCase):
 
     def test_exact_keeps_the_plain_bytes(self):
         picture = zint_picture("gs1-exact", GS1_DATA.encode(), ["--gs1"])
-        self.assertEqual(run([picture])[:2], (0, GS1_MESSAGE + b"\n"))
+        self.assertEqual(run([picture])[:2], (0, GS1_ELEMENTS + b"\n"))
+        self.assertEqual(run(["--bytes", picture])[:2], (0, GS1_MESSAGE + b"\n"))
         self.assertEqual(run(["--exact", picture])[:2], (0, GS1_PLAIN + b"\n"))
         self.assertEqual(run(["--exact", "--all", self.pair])[:2], (0, b"left\n"))
         status, out, _ = run(["--exact", "--json", picture])

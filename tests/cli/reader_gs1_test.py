@@ -97,5 +97,35 @@ class Gs1Symbols(unittest.TestCase):
         self.assertEqual(out, b"01095212345432131726123110ABC123\x1d21XYZ\n")
 
 
+@needs_zint
+class Gs1StructuredAppend(unittest.TestCase):
+    """The AIs that require or exclude others are checked over the joined
+    message: a part alone is not faulted for what another part holds."""
+
+    def sequence_of(self, name, parts):
+        files = [zint_picture("%s_%d" % (name, k + 1), data.encode(),
+                              ["--gs1", "--structapp=%d,%d,1%03d" % (k + 1, len(parts), len(name))])
+                 for k, data in enumerate(parts)]
+        status, out, err = run(["-j"] + files)
+        self.assertEqual(status, 0, err)
+        records = json_lines(out)
+        return [r["symbols"][0]["gs1_data"] for r in records[:-1]], records[-1]["structured_append"]
+
+    def test_a_requirement_met_in_another_part(self):
+        parts, sequence = self.sequence_of("met", ["[01]09521234543213", "[10]ABC"])
+        self.assertEqual([p["valid"] for p in parts], [True, True])
+        self.assertIs(sequence["complete"], True)
+        self.assertIs(sequence["gs1_data"]["valid"], True)
+        self.assertEqual(sequence["gs1_data"]["bracketed"], "(01)09521234543213(10)ABC")
+
+    def test_a_requirement_that_no_part_meets(self):
+        parts, sequence = self.sequence_of("unmet", ["[10]ABC", "[21]XYZ"])
+        # Each part alone passes: the requirement is the whole message's.
+        self.assertEqual([p["valid"] for p in parts], [True, True])
+        gs1 = sequence["gs1_data"]
+        self.assertIs(gs1["valid"], False)
+        self.assertEqual((gs1["errors"][0]["ai"], gs1["errors"][0]["error"]), ("10", "requirement_missing"))
+
+
 if __name__ == "__main__":
     unittest.main()

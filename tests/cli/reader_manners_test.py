@@ -214,7 +214,7 @@ class StructuredAppendJson(unittest.TestCase):
         self.assertEqual(records[3], {"structured_append": {
             "file_id": file_id, "count": 3, "positions": [1, 2, 3], "missing": [], "conflicting": [],
             "complete": True, "text": whole_message.decode(), "hex": whole_message.hex(),
-            "length": len(whole_message),
+            "length": len(whole_message), "gs1_data": None,
             "parts": [{"file": parts[0], "position": 1}, {"file": parts[1], "position": 2},
                       {"file": parts[2], "position": 3}]}})
 
