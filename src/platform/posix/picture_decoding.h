@@ -18,10 +18,6 @@ enum class DecodeOutcome {
     deferred,  // a variant this decoder leaves to gdk-pixbuf
 };
 
-// What the first bytes of a file show it to be.
-enum class PictureFormat { png, jpeg, bmp, other };
-PictureFormat sniffPictureFormat(const uint8_t* start, size_t count);
-
 DecodeOutcome decodePng(FILE* file, PictureTarget& target);
 DecodeOutcome decodeJpeg(FILE* file, PictureTarget& target);
 DecodeOutcome decodeBmp(FILE* file, PictureTarget& target);

@@ -30,23 +30,21 @@ bool isRegularFile(const char* path) {
     return path != nullptr && stat(path, &status) == 0 && S_ISREG(status.st_mode);
 }
 
+enum class PictureFormat { png, jpeg, bmp, other };
+
 // The format the file's first bytes show, the file left at its start.
 PictureFormat formatOf(FILE* file) {
     uint8_t start[8] = {};
     const size_t count = std::fread(start, 1, sizeof start, file);
     std::rewind(file);
-    return sniffPictureFormat(start, count);
-}
-
-}  // namespace
-
-PictureFormat sniffPictureFormat(const uint8_t* start, size_t count) {
     static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (count >= 8 && std::equal(png, png + 8, start)) return PictureFormat::png;
     if (count >= 3 && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF) return PictureFormat::jpeg;
     if (count >= 2 && start[0] == 'B' && start[1] == 'M') return PictureFormat::bmp;
     return PictureFormat::other;
 }
+
+}  // namespace
 
 DecodeOutcome decodePictureFile(const char* path, PictureTarget& target) {
     if (!isRegularFile(path)) return DecodeOutcome::failed;
