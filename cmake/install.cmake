@@ -42,12 +42,12 @@ if(WIN32)
   set(ECC200_STATIC_PKG_MODULES "")
   set(ECC200_STATIC_SYSTEM_LIBS gdi32 ole32 oleaut32 uuid windowscodecs)
 else()
-  set(ECC200_STATIC_PKG_MODULES gdk-pixbuf-2.0)
-  # The seed search's threads: nothing where the C library holds them.
+  set(ECC200_STATIC_PKG_MODULES libpng libjpeg)
+  # The seed search's threads and dlopen (gdk-pixbuf is loaded when a picture
+  # needs it): nothing where the C library holds them.
+  set(ECC200_STATIC_SYSTEM_LIBS ${CMAKE_DL_LIBS})
   if(CMAKE_THREAD_LIBS_INIT)
-    set(ECC200_STATIC_SYSTEM_LIBS pthread)
-  else()
-    set(ECC200_STATIC_SYSTEM_LIBS "")
+    list(APPEND ECC200_STATIC_SYSTEM_LIBS pthread)
   endif()
 endif()
 set(ECC200_CXX_RUNTIME_LIBS ${CMAKE_CXX_IMPLICIT_LINK_LIBRARIES})

@@ -290,6 +290,29 @@ def bitmap_seeds(out):
         lambda l: b"".join(bytes((b, g, r, 0)) for (r, g, b) in l)))
 
 
+def flat_jpeg(width, height, components, luma_sampling):
+    """A baseline JPEG of one flat grey: every block's DC difference and its
+    end of block take the only code (one bit, 0) of one-entry tables."""
+    def segment(marker, body):
+        return bytes((0xFF, marker)) + struct.pack(">H", len(body) + 2) + body
+    h, v = luma_sampling
+    frame = struct.pack(">BHHB", 8, height, width, components)
+    scan = struct.pack(">B", components)
+    for c in range(components):
+        frame += bytes((c + 1, (h << 4 | v) if c == 0 else 0x11, 0))
+        scan += bytes((c + 1, 0x00))
+    scan += bytes((0, 63, 0))
+    one_code = bytes((1,) + (0,) * 15)
+    blocks_per_mcu = h * v + (components - 1)
+    mcus = -(-width // (8 * h)) * -(-height // (8 * v))
+    bits = "00" * blocks_per_mcu * mcus
+    bits += "1" * (-len(bits) % 8)
+    data = bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8)).replace(b"\xff", b"\xff\x00")
+    return (b"\xff\xd8" + segment(0xDB, bytes(65)[:1] + bytes((1,)) * 64) + segment(0xC0, frame)
+            + segment(0xC4, b"\x00" + one_code + b"\x00") + segment(0xC4, b"\x10" + one_code + b"\x00")
+            + segment(0xDA, scan) + data + b"\xff\xd9")
+
+
 def picture_file_seeds(out):
     folder = os.path.join(out, "picture_file_fuzzer")
     with open(os.path.join(ROOT, "samples", "sample.png"), "rb") as f:
@@ -303,6 +326,8 @@ def picture_file_seeds(out):
                 write(folder, "zint." + kind, f.read())
     picture = draw(zint_modules("colour png"), 3, 2, dark=(90, 0, 0), light=(200, 255, 200))
     write(folder, "colour.png", samples.png_bytes(picture))
+    write(folder, "grey.jpg", flat_jpeg(24, 16, 1, (1, 1)))
+    write(folder, "colour-420.jpg", flat_jpeg(40, 24, 3, (2, 2)))
 
 
 def region_seeds(out):

@@ -1,19 +1,20 @@
-// Picture file bytes -> LoadImageEx (gdk-pixbuf) -> DataMatrixDecodeBitmap
-// for pictures of at most 256 x 256 pixels -> DataMatrixDeleteBitmap. The
-// decode call has a negative time limit: it converts the loaded bitmap and
-// frees the picture but searches nothing (the search is the picture
-// fuzzer's), so the run does not depend on the machine's speed.
+// Picture file bytes -> LoadImageEx (the PNG, JPEG and BMP decoders, or
+// gdk-pixbuf for other formats) -> DataMatrixDecodeBitmap for pictures of at
+// most 256 x 256 pixels -> DataMatrixDeleteBitmap. The decode call has a
+// negative time limit: it converts the loaded bitmap and frees the picture
+// but searches nothing (the search is the picture fuzzer's), so the run does
+// not depend on the machine's speed. The size the header announces is read
+// too, by the same decoders.
 //
-// Files whose header announces more than 16 Mi pixels are skipped: gdk-pixbuf
-// would allocate them in full, past the fuzzer's memory limit (the library
+// Files whose header announces more than 16 Mi pixels are skipped: they
+// would be allocated in full, past the fuzzer's memory limit (the library
 // refuses only what no bitmap can hold; a test covers that).
-#include <gdk-pixbuf/gdk-pixbuf.h>
-
 #include <cstddef>
 #include <cstdint>
 
 #include "ecc200.h"
 #include "fuzz_support.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ constexpr long kMaxLoadedPixels = 4096L * 4096L;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const ecc200::fuzz::ScratchFile file(".img");
     if (!file.write(data, size)) return 0;
-    int announcedWidth = 0;
-    int announcedHeight = 0;
-    if (gdk_pixbuf_get_file_info(file.path(), &announcedWidth, &announcedHeight) != nullptr &&
+    int32_t announcedWidth = 0;
+    int32_t announcedHeight = 0;
+    if (ecc200::pictureFileSize(file.path(), announcedWidth, announcedHeight) &&
         static_cast<long>(announcedWidth) * announcedHeight > kMaxLoadedPixels)
         return 0;
     HBITMAP bitmap = LoadImageEx(file.path());

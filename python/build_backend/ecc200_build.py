@@ -55,7 +55,7 @@ def _pkg_config_libs(package):
         out = subprocess.run(["pkg-config", "--libs", package], check=True,
                              capture_output=True, text=True).stdout
     except (OSError, subprocess.CalledProcessError):
-        raise RuntimeError("ecc200: pkg-config found no %s; install Debian's libgdk-pixbuf-2.0-dev"
+        raise RuntimeError("ecc200: pkg-config found no %s; install Debian's libpng-dev and libjpeg-dev"
                            % package)
     return shlex.split(out)
 
@@ -82,7 +82,7 @@ def _build_extension(build_dir):
           "-I" + sysconfig.get_paths()["include"],
           os.path.join(PACKAGE_DIR, "src", "ecc200_module.cpp"),
           os.path.join(library_dir, "libecc200.a"), "-o", output, "-pthread"]
-         + _pkg_config_libs("gdk-pixbuf-2.0"))
+         + _pkg_config_libs("libpng libjpeg") + ["-ldl"])
     return output
 
 

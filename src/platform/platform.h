@@ -22,6 +22,21 @@ PixelImage* captureBitmap(HBITMAP bitmap);
 // A picture file at its natural size, as a bitmap that belongs to the caller.
 HBITMAP loadPictureFile(const char* path);
 
+// Decides on a picture's size once it is known and before its pixels are
+// allocated: ECC200_STATUS_DECODED (0) to go on, or the status that the load
+// is to end with.
+using AdmitPictureSize = int (*)(int32_t width, int32_t height, void* user);
+
+struct PictureFileImage {
+    int status;         // ECC200_STATUS_DECODED when image is set
+    PixelImage* image;  // the caller's to destroy; null otherwise
+};
+
+// A picture file as a new picture with the pixels that capturing
+// loadPictureFile's bitmap gives, made without that bitmap where the
+// platform can. Statuses: DECODED, CANNOT_LOAD, OUT_OF_MEMORY, or admit's.
+PictureFileImage loadPictureFileImage(const char* path, AdmitPictureSize admit, void* user);
+
 // Deletes a bitmap made by loadPictureFile (DeleteObject on Windows).
 bool deleteBitmap(HBITMAP bitmap);
 

@@ -99,6 +99,17 @@ PictureIntake pictureFromBitmap(HBITMAP bitmap, int64_t maxPixels) {
     return PictureIntake{ECC200_STATUS_DECODED, image};
 }
 
+namespace {
+
+// The size of the decoded picture, checked before its pixels are allocated.
+int admitDecodedSize(int32_t width, int32_t height, void* maxPixels) {
+    const int sized = sizeStatus(width, height, *static_cast<const int64_t*>(maxPixels));
+    if (sized != ECC200_STATUS_DECODED) return sized;
+    return hookedAllocationFails() ? ECC200_STATUS_OUT_OF_MEMORY : ECC200_STATUS_DECODED;
+}
+
+}  // namespace
+
 PictureIntake pictureFromFile(const char* path, int64_t maxPixels) {
     if (path == nullptr || path[0] == '\0') return failed(ECC200_STATUS_INVALID_ARGUMENT);
     // A size the header announces is checked before the picture is decoded.
@@ -110,13 +121,9 @@ PictureIntake pictureFromFile(const char* path, int64_t maxPixels) {
         const int sized = sizeStatus(width, height, maxPixels);
         if (sized != ECC200_STATUS_DECODED) return failed(sized);
     }
-    HBITMAP bitmap = loadPictureFile(path);
-    if (bitmap == nullptr) return failed(ECC200_STATUS_CANNOT_LOAD);
-    // The header's size is checked again on what was loaded.
-    PictureIntake intake = pictureFromBitmap(bitmap, maxPixels);
-    deleteBitmap(bitmap);
-    if (intake.status == ECC200_STATUS_INVALID_ARGUMENT) intake.status = ECC200_STATUS_CANNOT_LOAD;
-    return intake;
+    // The decoded size is checked again before the pixels are allocated.
+    const PictureFileImage loaded = loadPictureFileImage(path, admitDecodedSize, &maxPixels);
+    return PictureIntake{loaded.status, loaded.image};
 }
 
 }  // namespace ecc200
