@@ -111,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (decoded == 1 && (content.data.size() < static_cast<size_t>(message->outputIdx) || content.data.size() > most))
         __builtin_trap();
     std::string text;
-    ecc200::symbolText(content, text);
+    ecc200::TextEncoding encoding;
+    ecc200::symbolText(content, text, encoding);
     ecc200::destroyMessage(message);
     return 0;
 }

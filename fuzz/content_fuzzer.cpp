@@ -144,9 +144,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::string untouched = "\xFF not written";
     std::string text = untouched;
-    if (ecc200::symbolText(fresh, text)) {
-        if (!validUtf8(text)) __builtin_trap();
-    } else if (text != untouched) {
+    ecc200::TextEncoding encoding{"untouched", false};
+    if (ecc200::symbolText(fresh, text, encoding)) {
+        // Text is UTF-8 and names the character set that made it.
+        if (!validUtf8(text) || encoding.name == nullptr) __builtin_trap();
+    } else if (text != untouched || std::string(encoding.name) != "untouched") {
         __builtin_trap();
     }
     return 0;
