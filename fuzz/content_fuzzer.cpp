@@ -146,8 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text = untouched;
     ecc200::TextEncoding encoding{"untouched", false};
     if (ecc200::symbolText(fresh, text, encoding)) {
-        // Text is UTF-8 and names the character set that made it.
-        if (!validUtf8(text) || encoding.name == nullptr) __builtin_trap();
+        // Text is UTF-8 and names the character set that made it (none for
+        // an empty text under an ECI without one).
+        if (!validUtf8(text) || (encoding.name == nullptr && !text.empty())) __builtin_trap();
     } else if (text != untouched || std::string(encoding.name) != "untouched") {
         __builtin_trap();
     }

@@ -369,7 +369,8 @@ typedef struct ecc200_symbol_details {
     unsigned int size;
     /* The character set that made symbol.text: "ISO-8859-1" (where no ECI
      * is given), "UTF-8", the set of its ECI ("SHIFT_JIS", "CP1252", ...), or "mixed"
-     * when several ECIs apply; null when text is null. */
+     * when several ECIs apply; null when text is null, or empty under an
+     * ECI that names no character set. */
     const char* text_encoding;
     /* 1 when no ECI named it: the data had no ECI, and its bytes are valid
      * UTF-8 with multi-byte sequences, so they were read as UTF-8. */

@@ -9,7 +9,9 @@ namespace ecc200 {
 
 // Which character set made a symbol's text.
 struct TextEncoding {
-    const char* name = nullptr;  // "ISO-8859-1", "UTF-8", an ECI's set, or "mixed"
+    // "ISO-8859-1", "UTF-8", an ECI's set, or "mixed"; null for an empty text
+    // under an ECI that names no character set.
+    const char* name = nullptr;
     bool guessed = false;        // no ECI named it: the bytes were found to be UTF-8
 };
 

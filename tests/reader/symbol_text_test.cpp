@@ -44,6 +44,8 @@ const TextCase kCases[] = {
      "[)>\x1E" "05\x1D" "A\x1E\x04", "mixed", false},
     {"GroupSeparatorsPass", contentOf("10A\x1D" "21B", {}), true, "10A\x1D" "21B", "ISO-8859-1", false},
     {"Empty", contentOf("", {}), true, "", "ISO-8859-1", false},
+    // No byte needs a character set, and the ECI names none.
+    {"EmptyUnderAnEciWithoutASet", contentOf("", {{0, 899}}), true, "", nullptr, false},
     // Without an ECI, bytes that are UTF-8 with multi-byte sequences are read as UTF-8.
     {"Utf8WithoutEciIsGuessed", contentOf("Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80", {}), true,
      "Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80", "UTF-8", true},
