@@ -13,11 +13,14 @@ arch=$(dpkg --print-architecture)
 # fuzz preset; the Windows cross compilers and Wine (32- and 64-bit) the win32
 # and win64 presets. Dask and its distributed scheduler run the Python
 # package's cluster example. iso-codes gives the country and currency codes of
-# the GS1 tables, which the build generates.
+# the GS1 tables, which the build generates. emscripten and libstb-dev (its
+# picture decoders) make the WebAssembly build; chromium runs the scanner
+# page's test (the machine's own node runs the package: Debian's nodejs and
+# npm are not installed over it).
 packages=(cmake g++ make pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev
           iso-codes zint libgdk-pixbuf-2.0-dev "libgdk-pixbuf-2.0-0:$arch" shared-mime-info
           python3-venv python3-pybind11 python3-numpy python3-pil python3-pytest
-          python3-dask python3-distributed)
+          python3-dask python3-distributed emscripten libstb-dev chromium)
 [ "${1:-}" = "--linux-only" ] || packages+=(clang libclang-rt-14-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64
                                             wine wine32:i386 wine64)
 missing=()

@@ -1,0 +1,52 @@
+#include "picture_decoding.h"
+
+#include <stb_image.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+#include "ecc200.h"
+#include "platform/wasm/over_white.h"
+
+namespace ecc200js {
+
+DecodedPicture decodePicture(const unsigned char* bytes, int length, long long maxPixels) {
+    DecodedPicture picture{ECC200_STATUS_CANNOT_LOAD, 0, 0};
+    if (bytes == nullptr || length <= 0) return picture;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (!stbi_info_from_memory(bytes, length, &width, &height, &channels) || width < 1 || height < 1)
+        return picture;
+    const long long pixels = static_cast<long long>(width) * height;
+    if (pixels > maxPixels || pixels > INT32_MAX / 4) {
+        picture.status = ECC200_STATUS_TOO_LARGE;
+        return picture;
+    }
+    stbi_uc* rgba = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
+    if (rgba == nullptr) {
+        const char* reason = stbi_failure_reason();
+        if (reason != nullptr && std::strcmp(reason, "outofmem") == 0) picture.status = ECC200_STATUS_OUT_OF_MEMORY;
+        return picture;
+    }
+    // In place: each triple lands at or before the quad it comes from.
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    for (size_t i = 0; i < count; ++i) {
+        const stbi_uc* from = rgba + i * 4;
+        const unsigned alpha = from[3];
+        const uint8_t r = ecc200::overWhite(from[0], alpha);
+        const uint8_t g = ecc200::overWhite(from[1], alpha);
+        const uint8_t b = ecc200::overWhite(from[2], alpha);
+        rgba[i * 3] = r;
+        rgba[i * 3 + 1] = g;
+        rgba[i * 3 + 2] = b;
+    }
+    picture.status = ECC200_STATUS_DECODED;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels = std::unique_ptr<unsigned char, void (*)(void*)>(rgba, stbi_image_free);
+    return picture;
+}
+
+}  // namespace ecc200js
