@@ -68,3 +68,9 @@ add_custom_command(OUTPUT ${js_out}/ecc200_wasm.mjs ${js_out}/ecc200.wasm ${site
   COMMENT "Making the JavaScript package and the scanner page"
   VERBATIM)
 add_custom_target(ecc200_js ALL DEPENDS ${js_out}/ecc200_wasm.mjs ${js_out}/ecc200.wasm ${site_out}.stamp)
+
+# The package's tests (node --test) and the page's test in headless chromium.
+include(CTest)
+if(ECC200_BUILD_TESTS AND BUILD_TESTING)
+  include(${CMAKE_SOURCE_DIR}/js/test/tests.cmake)
+endif()

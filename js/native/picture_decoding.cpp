@@ -17,6 +17,8 @@ DecodedPicture decodePicture(const unsigned char* bytes, int length, long long m
     int width = 0;
     int height = 0;
     int channels = 0;
+    // stb_image itself refuses a header whose pixels would take a gigabyte
+    // or more: that is a picture it cannot load.
     if (!stbi_info_from_memory(bytes, length, &width, &height, &channels) || width < 1 || height < 1)
         return picture;
     const long long pixels = static_cast<long long>(width) * height;
