@@ -57,7 +57,7 @@ set(js_out ${CMAKE_BINARY_DIR}/js)
 file(GLOB ECC200_JS_FILES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/js/*.js ${CMAKE_SOURCE_DIR}/js/*.d.ts
   ${CMAKE_SOURCE_DIR}/js/package.json ${CMAKE_SOURCE_DIR}/js/README.md)
-file(GLOB ECC200_WEB_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+file(GLOB ECC200_WEB_FILES LIST_DIRECTORIES false CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 set(site_out ${CMAKE_BINARY_DIR}/site)
 add_custom_command(OUTPUT ${js_out}/ecc200_wasm.mjs ${js_out}/ecc200.wasm ${site_out}.stamp
   COMMAND ${CMAKE_COMMAND} -DLOADER=${wasm_raw}/ecc200.js -DWASM=${wasm_raw}/ecc200.wasm

@@ -19,7 +19,10 @@ ctest --preset asan
 ctest --preset tsan
 ctest --preset win32
 ctest --preset win64
-# The WebAssembly build: the JavaScript package's tests under node.
+# The WebAssembly build: the JavaScript package's tests under node, and the
+# scanner page's in chromium through puppeteer-core (from the lock file; it
+# downloads no browser).
+npm ci --no-audit --no-fund
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm
 ctest --preset wasm
