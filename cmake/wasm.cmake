@@ -20,7 +20,9 @@ foreach(name bitmap_capture bitmap_exports bitmap_object bitmap_registry bitmap_
 endforeach()
 file(GLOB ECC200_JS_ENTRY_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/js/native/*.cpp)
 
-set(ecc200_wasm_flags -fexceptions)
+# WebAssembly's own exceptions: emscripten's JavaScript ones (-fexceptions)
+# send every call that may throw through JavaScript, four times slower.
+set(ecc200_wasm_flags -fwasm-exceptions)
 if(ECC200_WASM_THREADS GREATER 0)
   list(APPEND ecc200_wasm_flags -pthread)
 endif()

@@ -1,0 +1,100 @@
+// The WebAssembly build beside the native reader (and, when installed, the
+// zxing-wasm package as a program) over the benchmark corpus, in one node
+// process: pictures read per category and the time each reader spent.
+//
+//   node bench/wasm/compare.mjs --corpus build/bench-corpus [--native build/ecc200]
+//        [--package build-wasm/js] [--zxing bench/wasm/node_modules/zxing-wasm] [--out FILE.md]
+//
+// Every reader gets the picture file's bytes (ours and zxing-wasm decode them
+// in WebAssembly; the native reader loads the file with gdk-pixbuf) and reads
+// one symbol with one thread at the balanced effort. A picture counts as read
+// when the first symbol's bytes are the manifest's message (for a picture
+// without a symbol, when nothing is read). Native times are the command-line
+// reader's own per-file milliseconds, loading included.
+import {execFileSync} from 'node:child_process';
+import {readFileSync, writeFileSync} from 'node:fs';
+import path from 'node:path';
+import {pathToFileURL} from 'node:url';
+
+const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, a, i, all) =>
+  (a.startsWith('--') ? [...pairs, [a.slice(2), all[i + 1]]] : pairs), []));
+const corpus = args.corpus || 'build/bench-corpus';
+const nativeCli = args.native || 'build/ecc200';
+const packageDir = path.resolve(args.package || 'build-wasm/js');
+
+const entries = readFileSync(path.join(corpus, 'manifest.txt'), 'utf8').trim().split('\n')
+  .filter((line) => !line.startsWith('#'))
+  .map((line) => {
+    const [name, category, bmp, picture, width, height, hex] = line.split('\t');
+    return {name, category, file: path.join(corpus, picture || bmp), width: +width, height: +height,
+            expected: hex === '-' ? null : hex};
+  });
+
+const hexOf = (bytes) => Buffer.from(bytes).toString('hex');
+const isRead = (entry, hex) => (entry.expected === null ? hex === null : hex === entry.expected);
+
+async function ours() {
+  const {read} = await import(pathToFileURL(path.join(packageDir, 'index.js')).href);
+  await read(readFileSync(entries[0].file));  // instantiation outside the times
+  const rows = [];
+  for (const entry of entries) {
+    const bytes = readFileSync(entry.file);
+    const started = performance.now();
+    const result = await read(bytes, {timeLimitMs: 5000});
+    const ms = performance.now() - started;
+    rows.push({ms, hex: result.symbols.length ? hexOf(result.symbols[0].bytes) : null});
+  }
+  return rows;
+}
+
+function native() {
+  const files = entries.map((e) => e.file);
+  let out = '';
+  try {
+    out = execFileSync(nativeCli, ['-j', '--threads', '1', ...files], {encoding: 'utf8', maxBuffer: 1 << 28});
+  } catch (error) {
+    out = error.stdout;  // exit status 1 when a picture did not decode
+  }
+  const lines = out.trim().split('\n').map((l) => JSON.parse(l)).filter((j) => 'file' in j);
+  return lines.map((j) => ({ms: j.ms, hex: j.symbols.length ? j.symbols[0].hex : null}));
+}
+
+async function zxing() {
+  if (!args.zxing) return null;
+  const dir = path.resolve(args.zxing);
+  const {readBarcodes, prepareZXingModule} = await import(pathToFileURL(path.join(dir, 'dist/es/reader/index.js')).href);
+  const wasmBinary = new Uint8Array(readFileSync(path.join(dir, 'dist/reader/zxing_reader.wasm'))).buffer;
+  await prepareZXingModule({overrides: {wasmBinary}, fireImmediately: true});
+  const rows = [];
+  for (const entry of entries) {
+    const bytes = new Uint8Array(readFileSync(entry.file));
+    const started = performance.now();
+    const found = await readBarcodes(bytes, {formats: ['DataMatrix'], maxNumberOfSymbols: 1, tryHarder: true});
+    const ms = performance.now() - started;
+    rows.push({ms, hex: found.length && found[0].isValid ? hexOf(found[0].bytes) : null});
+  }
+  return rows;
+}
+
+const columns = [['wasm', await ours()], ['native', native()]];
+const z = await zxing();
+if (z) columns.push(['zxing-wasm', z]);
+
+const categories = [...new Set(entries.map((e) => e.category))];
+const header = `| category | pictures | ${columns.map(([n]) => `${n} read | ${n} ms`).join(' | ')} |`;
+const rule = `|---|---:|${columns.map(() => '---:|---:').join('|')}|`;
+const line = (label, picked) => {
+  const cells = columns.map(([, rows]) => {
+    const read = picked.filter((i) => isRead(entries[i], rows[i].hex)).length;
+    const ms = picked.reduce((sum, i) => sum + rows[i].ms, 0);
+    return `${read} | ${ms.toFixed(0)}`;
+  });
+  return `| ${label} | ${picked.length} | ${cells.join(' | ')} |`;
+};
+const table = [header, rule,
+  ...categories.map((c) => line(c, entries.map((e, i) => i).filter((i) => entries[i].category === c))),
+  line('**all**', entries.map((e, i) => i))].join('\n');
+const same = entries.filter((e, i) => columns[0][1][i].hex === columns[1][1][i].hex).length;
+const report = `${table}\n\nwasm and native give the same first symbol's bytes on ${same} of ${entries.length} pictures.\n`;
+console.log(report);
+if (args.out) writeFileSync(args.out, report);
