@@ -63,7 +63,7 @@ file(GLOB ECC200_WEB_FILES LIST_DIRECTORIES false CONFIGURE_DEPENDS ${CMAKE_SOUR
 set(site_out ${CMAKE_BINARY_DIR}/site)
 add_custom_command(OUTPUT ${js_out}/ecc200_wasm.mjs ${js_out}/ecc200.wasm ${site_out}.stamp
   COMMAND ${CMAKE_COMMAND} -DLOADER=${wasm_raw}/ecc200.js -DWASM=${wasm_raw}/ecc200.wasm
-          -DJS_OUT=${js_out} -DSITE_OUT=${site_out} "-DJS_FILES=${ECC200_JS_FILES}"
+          -DTHREADS=${ECC200_WASM_THREADS} -DJS_OUT=${js_out} -DSITE_OUT=${site_out} "-DJS_FILES=${ECC200_JS_FILES}"
           "-DWEB_FILES=${ECC200_WEB_FILES}" -P ${CMAKE_SOURCE_DIR}/cmake/wasm-package.cmake
   COMMAND ${CMAKE_COMMAND} -E touch ${site_out}.stamp
   DEPENDS ecc200_wasm ${ECC200_JS_FILES} ${ECC200_WEB_FILES} ${CMAKE_SOURCE_DIR}/cmake/wasm-package.cmake

@@ -5,6 +5,7 @@ import createEcc200Module from './ecc200_wasm.mjs';
 import {settingsOf, SETTING_COUNT} from './options.js';
 import {inputOf} from './input.js';
 import {ReadError} from './errors.js';
+import {threads} from './build_info.js';
 
 export {ReadError};
 
@@ -66,9 +67,13 @@ export async function createReader({memoryLimit} = {}) {
     throw new ReadError('invalid argument', `memoryLimit must be 16 MiB to 2 GiB, not ${memoryLimit}`);
   const wasmBinary = await binary();
   let module = null;
+  const here = (name) => new URL(name, import.meta.url).href;
   const instantiate = () => createEcc200Module({
     wasmBinary,
-    wasmMemory: new WebAssembly.Memory({initial: INITIAL_MEMORY / PAGE, maximum}),
+    // A threaded build shares its memory with its workers, which load the
+    // plain script beside this module (ecc200.js, ecc200.worker.js).
+    wasmMemory: new WebAssembly.Memory({initial: INITIAL_MEMORY / PAGE, maximum, shared: threads > 0}),
+    ...(threads > 0 ? {mainScriptUrlOrBlob: here('./ecc200.js'), locateFile: here} : {}),
     print: () => {},
     printErr: () => {},
   });
