@@ -103,7 +103,7 @@ extern "C" char* ecc200js_read_picture(const unsigned char* bytes, int length, c
         }
     }();
     if (picture.status != ECC200_STATUS_DECODED) return statusOnly(picture.status);
-    return readRegion(picture.pixels.get(), picture.width, picture.height, picture.width * 3, ECC200_RGB24, 3,
+    return readRegion(picture.pixels.get(), picture.width, picture.height, picture.width * 4, ECC200_RGBA32, 4,
                       settings);
 }
 

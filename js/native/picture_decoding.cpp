@@ -3,11 +3,9 @@
 #include <stb_image.h>
 
 #include <climits>
-#include <cstdint>
 #include <cstring>
 
 #include "ecc200.h"
-#include "platform/wasm/over_white.h"
 
 namespace ecc200js {
 
@@ -31,18 +29,6 @@ DecodedPicture decodePicture(const unsigned char* bytes, int length, long long m
         const char* reason = stbi_failure_reason();
         if (reason != nullptr && std::strcmp(reason, "outofmem") == 0) picture.status = ECC200_STATUS_OUT_OF_MEMORY;
         return picture;
-    }
-    // In place: each triple lands at or before the quad it comes from.
-    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    for (size_t i = 0; i < count; ++i) {
-        const stbi_uc* from = rgba + i * 4;
-        const unsigned alpha = from[3];
-        const uint8_t r = ecc200::overWhite(from[0], alpha);
-        const uint8_t g = ecc200::overWhite(from[1], alpha);
-        const uint8_t b = ecc200::overWhite(from[2], alpha);
-        rgba[i * 3] = r;
-        rgba[i * 3 + 1] = g;
-        rgba[i * 3 + 2] = b;
     }
     picture.status = ECC200_STATUS_DECODED;
     picture.width = width;

@@ -9,7 +9,7 @@ struct DecodedPicture {
     int status;  // ECC200_STATUS_DECODED when pixels holds the picture
     int width;
     int height;
-    // width x height red, green, blue triples, transparency composited on white.
+    // width x height red, green, blue, alpha quads (ECC200_RGBA32).
     std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, nullptr};
 };
 

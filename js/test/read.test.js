@@ -13,6 +13,8 @@ const files = [
   ['a DMRE rectangle', 'dmre.png', 'Rectangular extended', ['--scale=3', '--dmre', '--vers=31']],
   ['a larger square', 'large.png', 'x'.repeat(300), ['--scale=2']],
   ['UTF-8 by ECI', 'eci.png', 'Grüße, Ελλάδα', ['--scale=3', '--eci=26']],
+  ['a PNG with half-transparent modules on a clear ground', 'alpha.png', 'Composited on white',
+   ['--scale=3', '--bg=ffffff00', '--fg=20104099']],
 ];
 
 for (const [what, name, data, extra] of files) {
