@@ -3,10 +3,13 @@
 // process: pictures read per category and the time each reader spent.
 //
 //   node bench/wasm/compare.mjs --corpus build/bench-corpus [--native build/ecc200]
-//        [--package build-wasm/js] [--zxing bench/wasm/node_modules/zxing-wasm] [--out FILE.md]
+//        [--package build-wasm/js] [--zxing bench/wasm/node_modules/zxing-wasm]
+//        [--pixels yes] [--out FILE.md]
 //
 // Every reader gets the picture file's bytes (ours and zxing-wasm decode them
-// in WebAssembly; the native reader loads the file with gdk-pixbuf) and reads
+// in WebAssembly; the native reader loads the file with gdk-pixbuf), or with
+// --pixels the RGBA pixels of the picture's 24-bit BMP file (the native
+// reader loads that file), and reads
 // one symbol with one thread at the balanced effort. A picture counts as read
 // when the first symbol's bytes are the manifest's message (for a picture
 // without a symbol, when nothing is read). Native times are the command-line
@@ -26,29 +29,55 @@ const entries = readFileSync(path.join(corpus, 'manifest.txt'), 'utf8').trim().s
   .filter((line) => !line.startsWith('#'))
   .map((line) => {
     const [name, category, bmp, picture, width, height, hex] = line.split('\t');
-    return {name, category, file: path.join(corpus, picture || bmp), width: +width, height: +height,
+    return {name, category, file: path.join(corpus, picture || bmp), bmp: path.join(corpus, bmp),
+            width: +width, height: +height,
             expected: hex === '-' ? null : hex};
   });
 
 const hexOf = (bytes) => Buffer.from(bytes).toString('hex');
+
+// The RGBA pixels of a 24-bit BMP file, top row first.
+function bmpPixels(file) {
+  const bmp = readFileSync(file);
+  const offset = bmp.readUInt32LE(10);
+  const width = bmp.readInt32LE(18);
+  const rows = bmp.readInt32LE(22);
+  const height = Math.abs(rows);
+  const stride = Math.ceil((width * 3) / 4) * 4;
+  const data = new Uint8Array(width * height * 4);
+  for (let y = 0; y < height; ++y) {
+    const from = offset + (rows > 0 ? height - 1 - y : y) * stride;
+    for (let x = 0; x < width; ++x) {
+      const at = (y * width + x) * 4;
+      data[at] = bmp[from + x * 3 + 2];
+      data[at + 1] = bmp[from + x * 3 + 1];
+      data[at + 2] = bmp[from + x * 3];
+      data[at + 3] = 255;
+    }
+  }
+  return {data, width, height};
+}
+const pixels = args.pixels !== undefined;
+const inputOf = (entry) => (pixels ? bmpPixels(entry.bmp) : readFileSync(entry.file));
 const isRead = (entry, hex) => (entry.expected === null ? hex === null : hex === entry.expected);
 
 async function ours() {
   const {read} = await import(pathToFileURL(path.join(packageDir, 'index.js')).href);
-  await read(readFileSync(entries[0].file));  // instantiation outside the times
+  await read(inputOf(entries[0]));  // instantiation outside the times
   const rows = [];
   for (const entry of entries) {
-    const bytes = readFileSync(entry.file);
+    const bytes = inputOf(entry);
     const started = performance.now();
     const result = await read(bytes, {timeLimitMs: 5000});
     const ms = performance.now() - started;
-    rows.push({ms, hex: result.symbols.length ? hexOf(result.symbols[0].bytes) : null});
+    const first = result.symbols[0];
+    rows.push({ms, hex: first ? hexOf(first.bytes) : null, corners: first ? first.corners : null});
   }
   return rows;
 }
 
 function native() {
-  const files = entries.map((e) => e.file);
+  const files = entries.map((e) => (pixels ? e.bmp : e.file));
   let out = '';
   try {
     out = execFileSync(nativeCli, ['-j', '--threads', '1', ...files], {encoding: 'utf8', maxBuffer: 1 << 28});
@@ -56,11 +85,13 @@ function native() {
     out = error.stdout;  // exit status 1 when a picture did not decode
   }
   const lines = out.trim().split('\n').map((l) => JSON.parse(l)).filter((j) => 'file' in j);
-  return lines.map((j) => ({ms: j.ms, hex: j.symbols.length ? j.symbols[0].hex : null}));
+  return lines.map((j) => ({ms: j.ms, hex: j.symbols.length ? j.symbols[0].hex : null,
+                            corners: j.symbols.length ? j.symbols[0].corners : null}));
 }
 
 async function zxing() {
-  if (!args.zxing) return null;
+  // Node has no ImageData, which is zxing-wasm's pixel input: files only.
+  if (!args.zxing || pixels) return null;
   const dir = path.resolve(args.zxing);
   const {readBarcodes, prepareZXingModule} = await import(pathToFileURL(path.join(dir, 'dist/es/reader/index.js')).href);
   const wasmBinary = new Uint8Array(readFileSync(path.join(dir, 'dist/reader/zxing_reader.wasm'))).buffer;
@@ -94,7 +125,15 @@ const line = (label, picked) => {
 const table = [header, rule,
   ...categories.map((c) => line(c, entries.map((e, i) => i).filter((i) => entries[i].category === c))),
   line('**all**', entries.map((e, i) => i))].join('\n');
-const same = entries.filter((e, i) => columns[0][1][i].hex === columns[1][1][i].hex).length;
-const report = `${table}\n\nwasm and native give the same first symbol's bytes on ${same} of ${entries.length} pictures.\n`;
+// The native JSON gives corners to three decimals.
+const sameCorners = (a, b) => (a === null ? b === null
+  : b !== null && a.every(([x, y], k) => Math.abs(x - b[k][0]) <= 0.0006 && Math.abs(y - b[k][1]) <= 0.0006));
+const differing = entries.filter((e, i) => !(columns[0][1][i].hex === columns[1][1][i].hex &&
+                                               sameCorners(columns[0][1][i].corners, columns[1][1][i].corners)));
+const same = entries.length - differing.length;
+const report = `${table}\n\nwasm and native give the same first symbol (bytes and corners) on ${same} of ` +
+               `${entries.length} pictures${pixels ? ' given as pixels' : ''}` +
+               (differing.length ? `; they differ on ${[...new Set(differing.map((e) => e.category))].map((c) =>
+                 `${differing.filter((e) => e.category === c).length} ${c}`).join(', ')}` : '') + '.\n';
 console.log(report);
 if (args.out) writeFileSync(args.out, report);
