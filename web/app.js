@@ -37,7 +37,8 @@ function drawOutlines(canvas, symbols, clear) {
 
 function gs1Verdict(gs1) {
   if (gs1.valid) return gs1.digitalLink ? 'Valid GS1 Digital Link.' : 'Valid GS1 data.';
-  return `Not valid GS1 data: ${gs1.errors.length ? gs1.errors[0].message : 'the elements do not follow the rules'}.`;
+  const why = gs1.errors.length ? gs1.errors[0].message.replace(/\.$/, '') : 'the elements do not follow the rules';
+  return `Not valid GS1 data: ${why}.`;
 }
 
 async function copy(text, button) {

@@ -100,14 +100,23 @@ test('a picture set on the file input gives its text, outlined at its corners', 
   t.diagnostic(`load event to the first read: ${timing.firstRead.toFixed(0)} ms; read ${timing.reads[0].toFixed(1)} ms`);
 });
 
-test('a GS1 symbol lists its elements and verdict in plain words', async () => {
-  const file = zintFile('page-gs1.png', '[01]09521234543213[10]ABC123', ['--gs1', '--scale=5']);
-  await setFile(file, 'read in');
-  assert.equal(await page.$eval('#results .text', (e) => e.textContent), '(01)09521234543213(10)ABC123');
-  assert.equal(await page.$eval('#results .verdict', (e) => e.textContent), 'Valid GS1 data.');
-  const cells = await page.$$eval('#results .gs1 tbody td', (es) => es.map((e) => e.textContent));
-  assert.deepEqual(cells.filter((_, k) => k % 3 !== 1), ['(01)', '09521234543213', '(10)', 'ABC123']);
-});
+const gs1Pages = [
+  ['valid GS1 data', '[01]09521234543213[10]ABC123', [], /^Valid GS1 data\.$/],
+  ['a month 13', '[01]09521234543213[17]261331[10]ABC123', ['--gs1nocheck'], /^Not valid GS1 data: .*\(17\).*[^.]\.$/],
+];
+
+for (const [what, data, extra, verdict] of gs1Pages) {
+  test(`a GS1 symbol with ${what} lists its elements and its verdict in plain words`, async () => {
+    const file = zintFile(`page-gs1-${extra.length}.png`, data, ['--gs1', '--scale=5', '--quietzones', ...extra]);
+    await setFile(file, 'read in');
+    const bracketed = data.replace(/\[/g, '(').replace(/\]/g, ')');
+    assert.equal(await page.$eval('#results .text', (e) => e.textContent), bracketed);
+    assert.match(await page.$eval('#results .verdict', (e) => e.textContent), verdict);
+    const cells = await page.$$eval('#results .gs1 tbody td', (es) => es.map((e) => e.textContent));
+    const elements = [...data.matchAll(/\[(\d+)\]([^[]*)/g)].flatMap(([, ai, value]) => [`(${ai})`, value]);
+    assert.deepEqual(cells.filter((_, k) => k % 3 !== 1), elements);
+  });
+}
 
 test('a picture without a symbol says so', async () => {
   const file = bmpFile('blank.bmp', greyPicture(300, 200, []));
@@ -117,6 +126,7 @@ test('a picture without a symbol says so', async () => {
 });
 
 test('the fake camera\'s stream gives the streamed text, outlined over the video', async (t) => {
+  const readsBefore = await page.evaluate(() => window.ecc200Timing.reads.length);
   await page.click('#camera');
   await page.waitForFunction((text) => [...document.querySelectorAll('#results .text')]
     .some((e) => e.textContent === text), {timeout: 20000}, CAMERA_TEXT);
@@ -137,7 +147,7 @@ test('the fake camera\'s stream gives the streamed text, outlined over the video
   assert.deepEqual(found, [true, true, true, true]);
   await page.screenshot({path: screenshot, fullPage: true});
   const timing = await page.evaluate(() => window.ecc200Timing);
-  const frames = timing.reads.slice(3);
+  const frames = timing.reads.slice(readsBefore);
   t.diagnostic(`camera frames read: ${frames.length}, ${frames.map((ms) => ms.toFixed(1)).join(', ')} ms each`);
   await page.click('#camera');
   assert.equal(await page.$eval('#camera', (e) => e.getAttribute('aria-pressed')), 'false');
