@@ -4,7 +4,7 @@
 //
 //   node bench/wasm/compare.mjs --corpus build/bench-corpus [--native build/ecc200]
 //        [--package build-wasm/js] [--zxing bench/wasm/node_modules/zxing-wasm]
-//        [--pixels yes] [--out FILE.md]
+//        [--pixels yes] [--out FILE.md] [--plot FILE.svg]
 //
 // Every reader gets the picture file's bytes (ours and zxing-wasm decode them
 // in WebAssembly; the native reader loads the file with gdk-pixbuf), or with
@@ -137,3 +137,38 @@ const report = `${table}\n\nwasm and native give the same first symbol (bytes an
                  `${differing.filter((e) => e.category === c).length} ${c}`).join(', ')}` : '') + '.\n';
 console.log(report);
 if (args.out) writeFileSync(args.out, report);
+
+// Milliseconds per category and reader as bars on a logarithmic scale, with
+// the pictures read beside each bar.
+function plot() {
+  const colours = ['#0b6bcb', '#7a7a7a', '#d9822b'];
+  const barH = 12;
+  const groupH = columns.length * barH + 10;
+  const left = 110;
+  const width = 560;
+  const top = 30;
+  const labels = [...categories, 'all'];
+  const height = top + labels.length * groupH + 30;
+  const maxMs = Math.max(...columns.map(([, rows]) => rows.reduce((sum, r) => sum + r.ms, 0)));
+  const x = (ms) => (Math.log10(Math.max(ms, 1)) / Math.log10(maxMs * 1.5)) * width;
+  const parts = [`<svg xmlns="http://www.w3.org/2000/svg" width="${left + width + 80}" height="${height}" font-family="sans-serif" font-size="10">`,
+    `<rect width="100%" height="100%" fill="white"/>`,
+    `<text x="${left}" y="14" font-size="12">milliseconds per category (log scale), pictures read at the bar's end</text>`];
+  columns.forEach(([name], c) => parts.push(
+    `<rect x="${left + c * 110}" y="18" width="8" height="8" fill="${colours[c]}"/><text x="${left + c * 110 + 12}" y="26">${name}</text>`));
+  labels.forEach((label, g) => {
+    const picked = entries.map((e, i) => i).filter((i) => label === 'all' || entries[i].category === label);
+    const y0 = top + g * groupH;
+    parts.push(`<text x="${left - 6}" y="${y0 + groupH / 2}" text-anchor="end">${label}</text>`);
+    columns.forEach(([, rows], c) => {
+      const ms = picked.reduce((sum, i) => sum + rows[i].ms, 0);
+      const read = picked.filter((i) => isRead(entries[i], rows[i].hex)).length;
+      const w = x(ms);
+      parts.push(`<rect x="${left}" y="${y0 + c * barH}" width="${w.toFixed(1)}" height="${barH - 1}" fill="${colours[c]}"/>`,
+                 `<text x="${left + w + 3}" y="${y0 + c * barH + 9}">${ms.toFixed(0)} ms, ${read}/${picked.length}</text>`);
+    });
+  });
+  parts.push('</svg>');
+  return parts.join('\n');
+}
+if (args.plot) writeFileSync(args.plot, plot());
