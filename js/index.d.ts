@@ -78,7 +78,7 @@ export interface Gs1Data {
   errors: Gs1Error[];
 }
 
-export interface Symbol {
+export interface FoundSymbol {
   /** The data as transmitted (GS1 separators, Macro header and trailer). */
   bytes: Uint8Array;
   length: number;
@@ -109,7 +109,7 @@ export interface ReadResult {
   /** 'decoded', 'no symbol' or 'time limit'; the others reject. */
   status: 'decoded' | 'no symbol' | 'time limit';
   /** In reading order: top to bottom, then left to right; empty when none. */
-  symbols: Symbol[];
+  symbols: FoundSymbol[];
 }
 
 /** Why a read could not be made. */
