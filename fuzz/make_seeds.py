@@ -330,6 +330,24 @@ def picture_file_seeds(out):
     write(folder, "colour-420.jpg", flat_jpeg(40, 24, 3, (2, 2)))
 
 
+def js_entry_seeds(out):
+    folder = os.path.join(out, "js_entry_fuzzer")
+    # Pictures: mode 0x21 (a picture file, the balanced effort), the default pixel limit.
+    with tempfile.TemporaryDirectory() as tmp:
+        for kind in ("png", "gif", "bmp"):
+            path = os.path.join(tmp, "symbol." + kind)
+            subprocess.run(["zint", "-b", "71", "--square", "--scale=2", "--quietzones", "-o", path,
+                            "-d", "Entry %s" % kind], check=True, capture_output=True)
+            with open(path, "rb") as f:
+                write(folder, "zint." + kind, bytes((0x21, 0)) + f.read())
+    # Grey pixels: mode 0x20 (the whole picture) and 0x22 (a region inside it).
+    picture = draw(zint_modules("pixels", "--square"), 3, 1)
+    h, w = len(picture), len(picture[0])
+    grey = bytes(p[0] for row in picture for p in row)
+    for mode, region in ((0x20, (0, 0, 0, 0)), (0x22, (1, 1, w - 2, h - 2))):
+        write(folder, "grey_%x" % mode, bytes((mode, w - 1, h - 1, 1)) + bytes(region) + grey)
+
+
 def region_seeds(out):
     folder = os.path.join(out, "region_fuzzer")
     px, quiet = 3, 1
@@ -356,7 +374,7 @@ def main():
         sys.exit(__doc__)
     out = sys.argv[1]
     for make in (bmp_seeds, picture_seeds, codeword_seeds, content_seeds, gs1_seeds, placement_seeds,
-                 bitmap_seeds, picture_file_seeds, region_seeds, reader_seeds):
+                 bitmap_seeds, picture_file_seeds, region_seeds, reader_seeds, js_entry_seeds):
         make(out)
 
 

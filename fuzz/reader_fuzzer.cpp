@@ -41,16 +41,7 @@
 #include "ecc200.h"
 #include "fuzz_support.h"
 #include "reader/picture_intake.h"
-
-namespace ecc200 {
-
-// The deterministic clock (see above); the fuzzer runs one input at a time.
-uint32_t tickCount() {
-    static uint32_t now = 0;
-    return now++;
-}
-
-}  // namespace ecc200
+#include "stepping_clock.h"
 
 namespace {
 

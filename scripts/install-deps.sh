@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on a Debian machine.
-# --linux-only leaves out the fuzzing compiler, the Windows cross compiler and Wine.
+# --linux-only leaves out the fuzzing compiler, the Windows cross compiler and Wine,
+# and the WebAssembly compiler and the browser.
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -15,13 +16,16 @@ arch=$(dpkg --print-architecture)
 # fuzz preset; the Windows cross compilers and Wine (32- and 64-bit) the win32
 # and win64 presets. Dask and its distributed scheduler run the Python
 # package's cluster example. iso-codes gives the country and currency codes of
-# the GS1 tables, which the build generates.
+# the GS1 tables, which the build generates. emscripten and libstb-dev (its
+# picture decoders) make the WebAssembly build; chromium runs the scanner
+# page's test (the machine's own node runs the package: Debian's nodejs and
+# npm are not installed over it).
 packages=(cmake g++ make pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev
           iso-codes zint libpng-dev libjpeg-dev libgdk-pixbuf-2.0-dev "libgdk-pixbuf-2.0-0:$arch"
           shared-mime-info python3-venv python3-pybind11 python3-numpy python3-pil python3-pytest
           python3-dask python3-distributed)
 [ "${1:-}" = "--linux-only" ] || packages+=(clang libclang-rt-14-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64
-                                            wine wine32:i386 wine64)
+                                            wine wine32:i386 wine64 emscripten libstb-dev chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
