@@ -158,6 +158,7 @@ ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& settings) {
             if (noise < 0) noise = noisyPixelShare(base);
             if (noise < strategy.effort.minNoise) continue;
         }
+        if (strategy.effort.worthSearching != nullptr && !strategy.effort.worthSearching(base)) continue;
         timedOut = searchStrategyPicture(strategy, base, toSource, source, settings, budget, known);
     }
 

@@ -38,6 +38,12 @@ constexpr int32_t kMaxBands = 8;
 constexpr int32_t kMaxCostlyAttempts = 384;
 // A large band may make one such attempt for every so many of its pixels.
 constexpr int64_t kPixelsPerCostlyAttempt = 512;
+// A strip along the border makes fewer: the symbol it looks for lies across
+// the picture's edge, and the strip's seeds meet its solid side or its
+// timing among their first costly attempts (at the first one, on every
+// symbol of the benchmark corpus cut tight by the edge), while a
+// checkerboard or a table that runs into the edge offers hundreds.
+constexpr int32_t kMaxBorderCostlyAttempts = 32;
 
 
 // Candidates one band keeps at most (a picture full of clutter makes many).
@@ -239,7 +245,7 @@ std::vector<Band> borderBands(const SparseSearch& search) {
         b.xMax = std::min(picture.width - 1, r[1]);
         b.yMin = std::max(0, r[2]);
         b.yMax = std::min(picture.height - 1, r[3]);
-        b.maxCostlyAttempts = costlyAttemptsOf(b);
+        b.maxCostlyAttempts = kMaxBorderCostlyAttempts;
         if (b.xMin <= b.xMax && b.yMin <= b.yMax) bands.push_back(std::move(b));
     }
     return bands;

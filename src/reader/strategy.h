@@ -86,6 +86,8 @@ struct EffortGate {
     // With use picture: only on pictures whose noise (noisyPixelShare) is at
     // least this (0: any).
     double minNoise = 0;
+    // With use picture: only on pictures for which this holds (null: any).
+    bool (*worthSearching)(const PixelImage& picture) = nullptr;
 };
 
 struct Strategy {

@@ -97,7 +97,7 @@ constexpr SeedGate kTexturedFirstSidesAtTheBorder{placeFirstSide, kTexture, kMar
 // their symbols lie), and so does smoothing on a noisy picture; the others
 // work within the crops around the first search's candidates, and at the
 // fast effort only the timing grid and the damaged reading do.
-constexpr EffortGate kOnPicture{EffortUse::picture, true};
+constexpr EffortGate kOnSteps{EffortUse::picture, true, 0, 0, holdsStretchableSteps};
 constexpr EffortGate kAtTheBorder{EffortUse::picture, true, 2 * kMarginBand};
 constexpr EffortGate kAtTheBorderBalanced{EffortUse::picture, false, 2 * kMarginBand};
 constexpr EffortGate kOnNoisyPicture{EffortUse::picture, false, 0, kNoisyPicture};
@@ -106,7 +106,7 @@ constexpr EffortGate kInCropsBalanced{EffortUse::crops, false};
 
 constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain, false, kStrategyGridStep, {}, nullptr, 0,
-     false, kOnPicture},
+     false, kOnSteps},
     {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain, false, kStrategyGridStep, kTextured, nullptr, 0, false,
      kOnNoisyPicture},
     {ECC200_STRATEGY_MARGIN, "margin", deriveWithMargin, kPlain, false, kStrategyGridStep, kFirstSidesAtTheBorder,

@@ -28,6 +28,12 @@ bool deriveSmoothed(const PixelImage& source, DerivedPicture& out);
 // the full range. Skipped when those levels lie 160 or more apart (already
 // most of the range) or less than 6 apart (a flat picture).
 bool deriveContrastStretched(const PixelImage& source, DerivedPicture& out);
+// Whether the stretch applies to picture and some place of it, a tile of
+// 32 x 32 pixels, holds steps that it makes edges of: one pixel in twenty
+// on every fourth row whose neighbours differ by a quarter of the band and
+// by five times the pixel noise. A blank sheet, a smooth scene and fine
+// grain hold none; a symbol of low contrast does.
+bool holdsStretchableSteps(const PixelImage& picture);
 // A light margin, then twice the size, bilinear: one-pixel modules become two.
 // Skipped above kUpscaleMaxSourcePixels.
 bool deriveUpscaled(const PixelImage& source, DerivedPicture& out);

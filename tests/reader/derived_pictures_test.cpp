@@ -3,6 +3,7 @@
 // none makes the search read a symbol where there is none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -153,6 +154,66 @@ TEST(DerivedPictures, EachDerivationSkipsWhatItCannotHelp) {
     ASSERT_TRUE(deriveUpscaled(*limit, derived));
     EXPECT_EQ(derived.image->width, 2 * (1000 + 16));
     destroyPixelImage(derived.image);
+}
+
+// Grey ground with an even spread of plus or minus spread levels on every
+// pixel, and a gradient of rise levels from left to right.
+OwnedImage noisyGround(int width, int height, int grey, int rise, int spread, uint32_t seed) {
+    OwnedImage image = filled(width, height, 0);
+    std::mt19937 gen(seed);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int noise = static_cast<int>(gen() % static_cast<uint32_t>(2 * spread + 1)) - spread;
+            const int v = std::clamp(grey + rise * x / width + noise, 0, 255);
+            std::memset(image->pixels + 3 * (static_cast<size_t>(y) * width + x), v, 3);
+        }
+    return image;
+}
+
+// The balanced and fast efforts search the stretched picture only where a
+// place holds steps that stand out from the noise: a symbol of low contrast,
+// even a small one on a large noisy ground, has them; a noisy blank sheet,
+// whose grey levels span a band as narrow as the symbol's, and a gradient
+// have none, nor does a picture that the stretch leaves alone.
+TEST(DerivedPictures, TheStretchIsWorthSearchingWhereStepsStandOutOfTheNoise) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    testing::ModuleMatrix matrix;
+    ASSERT_TRUE(testing::zintEncode("Faint", {}, matrix));
+    struct Case {
+        const char* name;
+        int foreground;  // -1: no symbol
+        int ground;
+        int rise;
+        int spread;  // noise added to the ground (rendered symbol: sigma)
+        bool worth;
+    };
+    const Case cases[] = {
+        {"faint symbol", 124, 150, 0, 0, true},
+        {"faint symbol with noise", 124, 150, 0, 3, true},
+        {"full contrast symbol", 0, 255, 0, 0, false},
+        {"noisy blank sheet", -1, 230, 0, 5, false},
+        {"gradient", -1, 90, 70, 2, false},
+        {"flat", -1, 128, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        OwnedImage picture;
+        if (c.foreground >= 0) {
+            testing::RenderOptions options;
+            options.moduleSize = 4;
+            options.pictureWidth = 640;
+            options.pictureHeight = 480;
+            options.foreground = {static_cast<uint8_t>(c.foreground), static_cast<uint8_t>(c.foreground),
+                                  static_cast<uint8_t>(c.foreground)};
+            options.background = {static_cast<uint8_t>(c.ground), static_cast<uint8_t>(c.ground),
+                                  static_cast<uint8_t>(c.ground)};
+            options.noiseSigma = c.spread;
+            picture = OwnedImage(testing::renderSymbol(matrix, options).image);
+        } else {
+            picture = noisyGround(640, 480, c.ground, c.rise, c.spread, 11);
+        }
+        ASSERT_TRUE(picture) << c.name;
+        EXPECT_EQ(holdsStretchableSteps(*picture), c.worth) << c.name;
+    }
 }
 
 // Pictures without a symbol: blank, noise, random dark blocks and stripes
