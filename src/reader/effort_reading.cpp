@@ -37,6 +37,13 @@ constexpr int kBalancedCrops = 4;
 constexpr int kFastCrops = 3;
 constexpr int kCropsPerFoundSymbol = 2;
 
+// The costly attempts (sparse_search.cpp) per band when a strategy's picture
+// of a crop is searched: the crop is centred on the place where the first
+// search got far, the symbol it may hold covers the middle of its bands, and
+// their first costly attempts meet its sides, while the edges of a table, of
+// a text or of another kind of code around it offer hundreds.
+constexpr int32_t kCropCostlyAttempts = 24;
+
 int cropsWorthReading(const ReadSettings& settings, const KnownSymbols& known) {
     const int found = static_cast<int>(known.found.size());
     return (settings.effort == ECC200_EFFORT_FAST ? kFastCrops : kBalancedCrops) + kCropsPerFoundSymbol * found;
@@ -53,10 +60,11 @@ struct DerivedImageOwner {
 
 // The sparse search of strategy's picture, derived from base (base itself,
 // with its tuning, when it derives none), into known; nothing when it does
-// not apply to base. True when the time limit ended it.
+// not apply to base; each band makes at most maxCostlyAttempts costly
+// attempts (0: as its size allows). True when the time limit ended it.
 bool searchStrategyPicture(const Strategy& strategy, PixelImage& base, const DerivedPicture* toSource,
                            const PixelImage& source, const ReadSettings& settings, const TimeBudget& budget,
-                           KnownSymbols& known) {
+                           KnownSymbols& known, int32_t maxCostlyAttempts = 0) {
     DerivedImageOwner derived;
     if (strategy.derive != nullptr && !strategy.derive(base, derived.picture)) return false;
     const int32_t step = strategy.gridStepLimit > 1 ? strategy.gridStepLimit : kSparseGridStep;
@@ -68,7 +76,8 @@ bool searchStrategyPicture(const Strategy& strategy, PixelImage& base, const Der
                               strategy.id,
                               step,
                               &strategy.tuning,
-                              strategy.effort.borderBand};
+                              strategy.effort.borderBand,
+                              maxCostlyAttempts};
     SparseResult found = searchSparsely(search, settings, budget, known);
     for (FoundSymbol& s : found.symbols) known.add(std::move(s));
     return found.timedOut;
@@ -89,7 +98,9 @@ bool searchCropsWithStrategies(const std::vector<CropRect>& crops, PixelImage& s
                 strategy.fromNearMisses)
                 continue;
             if (known.enough(settings.maxSymbols)) return false;
-            if (searchStrategyPicture(strategy, *crop, &placement, source, settings, budget, known)) return true;
+            if (searchStrategyPicture(strategy, *crop, &placement, source, settings, budget, known,
+                                      kCropCostlyAttempts))
+                return true;
         }
     }
     return false;

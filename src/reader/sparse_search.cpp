@@ -263,6 +263,8 @@ SparseResult searchSparsely(const SparseSearch& search, const ReadSettings& sett
 
     readerAllocationPoint();
     std::vector<Band> bands = search.borderBand > 0 ? borderBands(search) : rowBands(picture);
+    if (search.maxCostlyAttempts > 0)
+        for (Band& b : bands) b.maxCostlyAttempts = std::min(b.maxCostlyAttempts, search.maxCostlyAttempts);
     const int wanted = settings.maxSymbols > 0 ? settings.maxSymbols - static_cast<int>(known.found.size()) : 0;
     if (settings.maxSymbols > 0 && wanted <= 0) return result;
 
