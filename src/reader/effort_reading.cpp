@@ -44,6 +44,14 @@ constexpr int kCropsPerFoundSymbol = 2;
 // a text or of another kind of code around it offer hundreds.
 constexpr int32_t kCropCostlyAttempts = 24;
 
+// The same for the strategies that search the whole picture again (the
+// contrast stretch, smoothing; the border strips have their own):
+// fewer than the first search, whose attempts may have to pass a page of
+// letters first, since each of them is a rescue for a picture that the
+// first search saw badly as a whole, where the symbol's sides stand out as
+// well as any other edge.
+constexpr int32_t kPictureCostlyAttempts = 96;
+
 int cropsWorthReading(const ReadSettings& settings, const KnownSymbols& known) {
     const int found = static_cast<int>(known.found.size());
     return (settings.effort == ECC200_EFFORT_FAST ? kFastCrops : kBalancedCrops) + kCropsPerFoundSymbol * found;
@@ -170,7 +178,8 @@ ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& settings) {
             if (noise < strategy.effort.minNoise) continue;
         }
         if (strategy.effort.worthSearching != nullptr && !strategy.effort.worthSearching(base)) continue;
-        timedOut = searchStrategyPicture(strategy, base, toSource, source, settings, budget, known);
+        timedOut = searchStrategyPicture(strategy, base, toSource, source, settings, budget, known,
+                                         kPictureCostlyAttempts);
     }
 
     // The places it got far, at full resolution, with the strategies that
