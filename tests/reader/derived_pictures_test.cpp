@@ -156,6 +156,40 @@ TEST(DerivedPictures, EachDerivationSkipsWhatItCannotHelp) {
     destroyPixelImage(derived.image);
 }
 
+// Each pixel of a reduced copy is the rounded mean of its square of source
+// pixels, channel by channel, the squares laid from the top left; the
+// columns and rows that fill no square are left out.
+TEST(DerivedPictures, AReducedPixelIsTheMeanOfItsSquare) {
+    std::mt19937 gen(5);
+    for (int factor : {2, 3, 4}) {
+        const int width = 16 * factor + factor - 1, height = 17 * factor + 1;
+        OwnedImage source = filled(width, height, 0);
+        for (size_t i = 0; i < 3u * width * height; ++i) source->pixels[i] = static_cast<uint8_t>(gen() % 256);
+        DerivedPicture reduced{};
+        ASSERT_TRUE(deriveReduced(*source, factor, reduced)) << factor;
+        OwnedImage owner(reduced.image);
+        ASSERT_EQ(reduced.image->width, width / factor);
+        ASSERT_EQ(reduced.image->height, height / factor);
+        int wrong = 0;
+        for (int y = 0; y < reduced.image->height; ++y)
+            for (int x = 0; x < reduced.image->width; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    int sum = 0;
+                    for (int j = 0; j < factor; ++j)
+                        for (int i = 0; i < factor; ++i)
+                            sum += source->pixels[3 * ((y * factor + j) * width + x * factor + i) + k];
+                    const int mean = static_cast<int>(std::lround(static_cast<double>(sum) / (factor * factor)));
+                    wrong += reduced.image->pixels[3 * (y * reduced.image->width + x) + k] != mean;
+                }
+        EXPECT_EQ(wrong, 0) << "factor " << factor;
+    }
+    // A side shorter than the smallest reduced side is refused.
+    OwnedImage narrow = filled(2 * kMinReducedSide - 1, 100, 128);
+    DerivedPicture none{};
+    EXPECT_FALSE(deriveReduced(*narrow, 2, none));
+    EXPECT_EQ(none.image, nullptr);
+}
+
 // Grey ground with an even spread of plus or minus spread levels on every
 // pixel, and a gradient of rise levels from left to right.
 OwnedImage noisyGround(int width, int height, int grey, int rise, int spread, uint32_t seed) {
