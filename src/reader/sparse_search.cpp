@@ -43,7 +43,7 @@ constexpr int64_t kPixelsPerCostlyAttempt = 512;
 // timing among their first costly attempts (at the first one, on every
 // symbol of the benchmark corpus cut tight by the edge), while a
 // checkerboard or a table that runs into the edge offers hundreds.
-constexpr int32_t kMaxBorderCostlyAttempts = 32;
+constexpr int32_t kMaxBorderCostlyAttempts = 16;
 
 
 // Candidates one band keeps at most (a picture full of clutter makes many).
