@@ -217,5 +217,42 @@ TEST(EffortLevels, StraightEdgesEndTheSearchBeforeTheTimeLimit) {
     }
 }
 
+// A symbol on graph paper, low in the picture: the lines' long sides cost
+// the bands above it more than short ones would, and the search still
+// reaches it at every effort.
+TEST(EffortLevels, ASymbolOnGraphPaperIsReached) {
+    READER_REQUIRE_ZINT();
+    RenderOptions render;
+    render.moduleSize = 4;
+    render.pictureWidth = 640;
+    render.pictureHeight = 480;
+    render.hasCenter = true;
+    render.center = Vec2{470, 110};  // y upward: near the bottom
+    const testing::RenderedSymbol symbol = testing::renderSymbol(encoded("Graph paper 42"), render);
+    OwnedImage image(symbol.image);
+    ASSERT_TRUE(image);
+    // The symbol and a quiet zone of two modules stay clear of the lines.
+    double left = symbol.corners[0].x, right = left, bottom = symbol.corners[0].y, top = bottom;
+    for (const Vec2& c : symbol.corners) {
+        left = std::min(left, c.x), right = std::max(right, c.x);
+        bottom = std::min(bottom, c.y), top = std::max(top, c.y);
+    }
+    const double clear = 2 * render.moduleSize;
+    for (int32_t row = 0; row < image->height; ++row)
+        for (int32_t x = 0; x < image->width; ++x) {
+            const double y = image->height - 1 - row;
+            if (x > left - clear && x < right + clear && y > bottom - clear && y < top + clear) continue;
+            const bool heavy = x % 60 < 3 || row % 60 < 3;
+            if (heavy || x % 12 == 0 || row % 12 == 0)
+                std::memset(image->pixels + 3 * (static_cast<size_t>(row) * image->width + x), heavy ? 40 : 150, 3);
+        }
+    const PixelView view = viewOf(*image, ECC200_BGR24, 0);
+    for (int effort : {kFast, kBalanced}) {
+        SCOPED_TRACE("effort " + std::to_string(effort));
+        ecc200_options options = optionsAt(effort, 1, 1);
+        EXPECT_EQ(readViewData(view.image, &options), std::vector<std::string>{"Graph paper 42"});
+    }
+}
+
 }  // namespace
 }  // namespace ecc200::readertest
