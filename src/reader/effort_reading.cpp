@@ -106,6 +106,7 @@ bool searchCropsWithStrategies(const std::vector<CropRect>& crops, PixelImage& s
                 strategy.fromNearMisses)
                 continue;
             if (known.enough(settings.maxSymbols)) return false;
+            if (strategy.effort.worthSearching != nullptr && !strategy.effort.worthSearching(*crop)) continue;
             if (searchStrategyPicture(strategy, *crop, &placement, source, settings, budget, known,
                                       kCropCostlyAttempts))
                 return true;

@@ -87,7 +87,7 @@ bool deriveContrastStretched(const PixelImage& source, DerivedPicture& out) {
     return true;
 }
 
-bool holdsStretchableSteps(const PixelImage& picture) {
+bool holdsStretchableSteps(PixelImage& picture) {
     const StretchBand b = stretchBandOf(picture);
     const int band = b.high - b.low;
     if (band >= kWideBand || band < kFlatBand) return false;

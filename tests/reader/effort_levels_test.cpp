@@ -36,7 +36,8 @@ struct EffortCase {
 // read clean and damaged symbols at every effort, the symbols cut tight by
 // the picture's edge and those of low contrast too; mirrored symbols and
 // modules of a pixel or two need the strategies that the fast effort leaves
-// out.
+// out (beyond the smallest pictures, which every effort searches whole, in a
+// crop upscaled).
 const EffortCase kCases[] = {
     {"clean", [](RenderOptions& o) { o.moduleSize = 5; o.quietZone = 4; }, {kFast, kBalanced, kThorough}},
     {"turned 33 degrees, blurred",
@@ -60,6 +61,8 @@ const EffortCase kCases[] = {
     {"1.4 px modules at 33 degrees",
      [](RenderOptions& o) { o.moduleSize = 1.4; o.quietZone = 4; o.rotationDegrees = 33; }, {kBalanced, kThorough}},
     {"one-pixel modules", [](RenderOptions& o) { o.moduleSize = 1; o.quietZone = 4; }, {kBalanced, kThorough}},
+    {"one-pixel modules on a wide ground",
+     [](RenderOptions& o) { o.moduleSize = 1; o.pictureWidth = 200; o.pictureHeight = 160; }, {kBalanced, kThorough}},
 };
 
 TEST(EffortLevels, EachReadsTheCasesOfTheStrategiesItUses) {
