@@ -21,10 +21,12 @@ namespace {
 constexpr int64_t kWholeMaxPixels = 2'200'000;
 constexpr int64_t kHalfMaxPixels = 8'800'000;
 
-// The finest step of the first search's grid: lines 4 pixels apart cross a
-// side of the smallest symbol worth reading (10 modules of 2 pixels) several
-// times.
-constexpr int32_t kSparseGridStep = 3;
+// The finest step of the first search's grid: lines 8 pixels apart still
+// cross each side of the smallest symbol worth reading (10 modules of 2
+// pixels) twice or more, for half the seeds of lines 4 pixels apart (the
+// finest round costs most: a blank sheet or a smooth scene costs its seeds
+// alone). Modules of one pixel are left to the crops' upscaling.
+constexpr int32_t kSparseGridStep = 7;
 
 // Pictures of up to this many pixels are read by the thorough reader: its
 // exhaustive search of them costs what a sparse one and its strategies cost.
