@@ -32,6 +32,12 @@ constexpr int32_t kSparseGridStep = 7;
 // exhaustive search of them costs what a sparse one and its strategies cost.
 constexpr int64_t kExhaustiveMaxPixels = 96 * 96;
 
+// Pixels of a picture per thread, when the caller leaves the count to the
+// reader: a smaller picture is read sooner on one thread than its bands'
+// start-up and joins cost on several, and on a busy machine a band that waits
+// for a core holds up its whole round.
+constexpr int64_t kPixelsPerThread = 256 * 1024;
+
 // Crops read after the first search, at most: a few, and more where the
 // first search found several symbols (a sheet of labels, a rack of tubes),
 // whose neighbours are likely symbols too.
@@ -126,6 +132,18 @@ int firstSearchReduction(int32_t width, int32_t height) {
 
 namespace {
 
+// settings with as many threads as source is worth when the caller leaves
+// the count to the reader (0): one for every kPixelsPerThread pixels, up to
+// the machine's cores.
+ReadSettings withThreadsFor(const ReadSettings& settings, const PixelImage& source) {
+    ReadSettings s = settings;
+    if (settings.threads == 0) {
+        const int64_t worth = static_cast<int64_t>(source.width) * source.height / kPixelsPerThread;
+        s.threads = static_cast<int>(std::clamp<int64_t>(worth, 1, effectiveThreads(settings)));
+    }
+    return s;
+}
+
 // The strategies of the efforts' given use that settings allow.
 uint32_t strategiesFor(const ReadSettings& settings, EffortUse use) {
     int count = 0;
@@ -140,7 +158,8 @@ uint32_t strategiesFor(const ReadSettings& settings, EffortUse use) {
 
 }  // namespace
 
-ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& settings) {
+ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& requested) {
+    const ReadSettings settings = withThreadsFor(requested, source);
     if (static_cast<int64_t>(source.width) * source.height <= kExhaustiveMaxPixels) {
         ReadSettings thorough = settings;
         thorough.effort = ECC200_EFFORT_THOROUGH;
