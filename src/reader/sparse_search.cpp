@@ -1,8 +1,8 @@
 #include "reader/sparse_search.h"
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <utility>
 
