@@ -32,10 +32,11 @@ constexpr int32_t kSparseGridStep = 7;
 // exhaustive search of them costs what a sparse one and its strategies cost.
 constexpr int64_t kExhaustiveMaxPixels = 96 * 96;
 
-// Pixels of a picture per thread, when the caller leaves the count to the
-// reader: a smaller picture is read sooner on one thread than its bands'
-// start-up and joins cost on several, and on a busy machine a band that waits
-// for a core holds up its whole round.
+// Pixels of a picture per thread of the sparse search and what follows it,
+// when the caller leaves the count to the reader: a smaller picture is read
+// sooner on one thread than its bands' start-up and joins cost on several,
+// and on a busy machine a band that waits for a core holds up its whole
+// round.
 constexpr int64_t kPixelsPerThread = 256 * 1024;
 
 // Crops read after the first search, at most: a few, and more where the
@@ -159,12 +160,14 @@ uint32_t strategiesFor(const ReadSettings& settings, EffortUse use) {
 }  // namespace
 
 ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& requested) {
-    const ReadSettings settings = withThreadsFor(requested, source);
     if (static_cast<int64_t>(source.width) * source.height <= kExhaustiveMaxPixels) {
-        ReadSettings thorough = settings;
+        // The exhaustive search's strategies keep every thread busy even on
+        // the smallest pictures.
+        ReadSettings thorough = requested;
         thorough.effort = ECC200_EFFORT_THOROUGH;
         return readSymbols(source, thorough);
     }
+    const ReadSettings settings = withThreadsFor(requested, source);
     ReadOutcome outcome;
     if (settings.timeLimitMs < 0) {
         outcome.status = ECC200_STATUS_TIME_LIMIT;
