@@ -21,14 +21,23 @@ namespace {
 constexpr int64_t kWholeMaxPixels = 2'200'000;
 constexpr int64_t kHalfMaxPixels = 8'800'000;
 
-// The finest step of the first search's grid: lines 4 pixels apart cross a
-// side of the smallest symbol worth reading (10 modules of 2 pixels) several
-// times.
-constexpr int32_t kSparseGridStep = 3;
+// The finest step of the first search's grid: lines 8 pixels apart still
+// cross each side of the smallest symbol worth reading (10 modules of 2
+// pixels) twice or more, for half the seeds of lines 4 pixels apart (the
+// finest round costs most: a blank sheet or a smooth scene costs its seeds
+// alone). Modules of one pixel are left to the crops' upscaling.
+constexpr int32_t kSparseGridStep = 7;
 
 // Pictures of up to this many pixels are read by the thorough reader: its
 // exhaustive search of them costs what a sparse one and its strategies cost.
 constexpr int64_t kExhaustiveMaxPixels = 96 * 96;
+
+// Pixels of a picture per thread of the sparse search and what follows it,
+// when the caller leaves the count to the reader: a smaller picture is read
+// sooner on one thread than its bands' start-up and joins cost on several,
+// and on a busy machine a band that waits for a core holds up its whole
+// round.
+constexpr int64_t kPixelsPerThread = 256 * 1024;
 
 // Crops read after the first search, at most: a few, and more where the
 // first search found several symbols (a sheet of labels, a rack of tubes),
@@ -36,6 +45,21 @@ constexpr int64_t kExhaustiveMaxPixels = 96 * 96;
 constexpr int kBalancedCrops = 4;
 constexpr int kFastCrops = 3;
 constexpr int kCropsPerFoundSymbol = 2;
+
+// The costly attempts (sparse_search.cpp) per band when a strategy's picture
+// of a crop is searched: the crop is centred on the place where the first
+// search got far, the symbol it may hold covers the middle of its bands, and
+// their first costly attempts meet its sides, while the edges of a table, of
+// a text or of another kind of code around it offer hundreds.
+constexpr int32_t kCropCostlyAttempts = 24;
+
+// The same for the strategies that search the whole picture again (the
+// contrast stretch, smoothing; the border strips have their own):
+// fewer than the first search, whose attempts may have to pass a page of
+// letters first, since each of them is a rescue for a picture that the
+// first search saw badly as a whole, where the symbol's sides stand out as
+// well as any other edge.
+constexpr int32_t kPictureCostlyAttempts = 96;
 
 int cropsWorthReading(const ReadSettings& settings, const KnownSymbols& known) {
     const int found = static_cast<int>(known.found.size());
@@ -53,10 +77,11 @@ struct DerivedImageOwner {
 
 // The sparse search of strategy's picture, derived from base (base itself,
 // with its tuning, when it derives none), into known; nothing when it does
-// not apply to base. True when the time limit ended it.
+// not apply to base; each band makes at most maxCostlyAttempts costly
+// attempts (0: as its size allows). True when the time limit ended it.
 bool searchStrategyPicture(const Strategy& strategy, PixelImage& base, const DerivedPicture* toSource,
                            const PixelImage& source, const ReadSettings& settings, const TimeBudget& budget,
-                           KnownSymbols& known) {
+                           KnownSymbols& known, int32_t maxCostlyAttempts = 0) {
     DerivedImageOwner derived;
     if (strategy.derive != nullptr && !strategy.derive(base, derived.picture)) return false;
     const int32_t step = strategy.gridStepLimit > 1 ? strategy.gridStepLimit : kSparseGridStep;
@@ -68,7 +93,8 @@ bool searchStrategyPicture(const Strategy& strategy, PixelImage& base, const Der
                               strategy.id,
                               step,
                               &strategy.tuning,
-                              strategy.effort.borderBand};
+                              strategy.effort.borderBand,
+                              maxCostlyAttempts};
     SparseResult found = searchSparsely(search, settings, budget, known);
     for (FoundSymbol& s : found.symbols) known.add(std::move(s));
     return found.timedOut;
@@ -89,7 +115,10 @@ bool searchCropsWithStrategies(const std::vector<CropRect>& crops, PixelImage& s
                 strategy.fromNearMisses)
                 continue;
             if (known.enough(settings.maxSymbols)) return false;
-            if (searchStrategyPicture(strategy, *crop, &placement, source, settings, budget, known)) return true;
+            if (strategy.effort.worthSearching != nullptr && !strategy.effort.worthSearching(*crop)) continue;
+            if (searchStrategyPicture(strategy, *crop, &placement, source, settings, budget, known,
+                                      kCropCostlyAttempts))
+                return true;
         }
     }
     return false;
@@ -103,6 +132,18 @@ int firstSearchReduction(int32_t width, int32_t height) {
 }
 
 namespace {
+
+// settings with as many threads as source is worth when the caller leaves
+// the count to the reader (0): one for every kPixelsPerThread pixels, up to
+// the machine's cores.
+ReadSettings withThreadsFor(const ReadSettings& settings, const PixelImage& source) {
+    ReadSettings s = settings;
+    if (settings.threads == 0) {
+        const int64_t worth = static_cast<int64_t>(source.width) * source.height / kPixelsPerThread;
+        s.threads = static_cast<int>(std::clamp<int64_t>(worth, 1, effectiveThreads(settings)));
+    }
+    return s;
+}
 
 // The strategies of the efforts' given use that settings allow.
 uint32_t strategiesFor(const ReadSettings& settings, EffortUse use) {
@@ -118,12 +159,15 @@ uint32_t strategiesFor(const ReadSettings& settings, EffortUse use) {
 
 }  // namespace
 
-ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& settings) {
+ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& requested) {
     if (static_cast<int64_t>(source.width) * source.height <= kExhaustiveMaxPixels) {
-        ReadSettings thorough = settings;
+        // The exhaustive search's strategies keep every thread busy even on
+        // the smallest pictures.
+        ReadSettings thorough = requested;
         thorough.effort = ECC200_EFFORT_THOROUGH;
         return readSymbols(source, thorough);
     }
+    const ReadSettings settings = withThreadsFor(requested, source);
     ReadOutcome outcome;
     if (settings.timeLimitMs < 0) {
         outcome.status = ECC200_STATUS_TIME_LIMIT;
@@ -158,7 +202,9 @@ ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& settings) {
             if (noise < 0) noise = noisyPixelShare(base);
             if (noise < strategy.effort.minNoise) continue;
         }
-        timedOut = searchStrategyPicture(strategy, base, toSource, source, settings, budget, known);
+        if (strategy.effort.worthSearching != nullptr && !strategy.effort.worthSearching(base)) continue;
+        timedOut = searchStrategyPicture(strategy, base, toSource, source, settings, budget, known,
+                                         kPictureCostlyAttempts);
     }
 
     // The places it got far, at full resolution, with the strategies that

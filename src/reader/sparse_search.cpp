@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -38,6 +39,19 @@ constexpr int32_t kMaxBands = 8;
 constexpr int32_t kMaxCostlyAttempts = 384;
 // A large band may make one such attempt for every so many of its pixels.
 constexpr int64_t kPixelsPerCostlyAttempt = 512;
+// An attempt counts as one more for every kSideLengthPerExtraAttempt pixels
+// that its first side is longer than kPlainSideLength (as far as
+// kLongestWeighedSide), in units of 1 / kAttemptUnits.
+constexpr int64_t kAttemptUnits = 64;
+constexpr double kPlainSideLength = 32.0;
+constexpr double kSideLengthPerExtraAttempt = 256.0;
+constexpr double kLongestWeighedSide = 4096.0;
+// A strip along the border makes fewer: the symbol it looks for lies across
+// the picture's edge, and the strip's seeds meet its solid side or its
+// timing among their first costly attempts (at the first one, on every
+// symbol of the benchmark corpus cut tight by the edge), while a
+// checkerboard or a table that runs into the edge offers hundreds.
+constexpr int32_t kMaxBorderCostlyAttempts = 16;
 
 
 // Candidates one band keeps at most (a picture full of clutter makes many).
@@ -55,7 +69,7 @@ struct Band {
     std::unique_ptr<uint8_t[]> marks;  // kept from round to round
     size_t symbolsTaken = 0;     // of found, merged in earlier rounds
     size_t candidatesTaken = 0;
-    int32_t costlyAttempts = 0;      // attempts that found a first side, in all rounds
+    int64_t costlyAttempts = 0;      // attempts that found a first side, in all rounds, in kAttemptUnits
     int32_t maxCostlyAttempts = 0;   // kMaxCostlyAttempts, or more for a large band
     bool searched = false;
     bool timedOut = false;
@@ -106,7 +120,7 @@ bool seedPassedOver(int32_t x, int32_t y, void* user) {
     BandHooks& h = *static_cast<BandHooks*>(user);
     if (h.index > h.all->lastNeeded.load(std::memory_order_relaxed)) return true;
     // A band whose costly attempts are spent passes over its remaining seeds.
-    if (h.band->costlyAttempts >= h.band->maxCostlyAttempts) return true;
+    if (h.band->costlyAttempts >= kAttemptUnits * h.band->maxCostlyAttempts) return true;
     if (!h.all->known->found.empty() || !h.band->found.found.empty()) {
         const Vec2 p = toSource(*h.all, Vec2{static_cast<double>(x), static_cast<double>(y)});
         if (h.all->known->covers(p) || h.band->found.covers(p)) return true;
@@ -143,10 +157,23 @@ void keepCandidate(BandHooks& h, const SymbolRegion& region, PlaceStage stage, b
     h.band->candidates.push_back(c);
 }
 
+// The share of the band's costly attempts that one takes, in kAttemptUnits:
+// one, and more for a long first side, since the second side's trace and
+// the calibrations walk a frame of the first side's length. The letters of a
+// page give short sides; a table, graph paper or a checkerboard long ones,
+// along their lines.
+int64_t attemptUnits(const SymbolRegion& region) {
+    const double side = std::hypot(region.topLeft.x - region.bottomLeft.x, region.topLeft.y - region.bottomLeft.y);
+    const double beyond = side - kPlainSideLength;
+    return kAttemptUnits + (beyond > 0 ? static_cast<int64_t>(std::min(beyond, kLongestWeighedSide) *
+                                                              kAttemptUnits / kSideLengthPerExtraAttempt)
+                                       : 0);
+}
+
 void noteAttempt(int32_t, int32_t, const SymbolRegion& region, void* user) {
     BandHooks& h = *static_cast<BandHooks*>(user);
     if (region.status == regionFound || (region.status >= regionNoSecondEdge && region.status <= regionNoSize))
-        ++h.band->costlyAttempts;
+        h.band->costlyAttempts += attemptUnits(region);
     if (region.status >= regionNoRightEdge && region.status <= regionNoSize)
         keepCandidate(h, region, placeStageOf(region.status), true);
 }
@@ -239,7 +266,7 @@ std::vector<Band> borderBands(const SparseSearch& search) {
         b.xMax = std::min(picture.width - 1, r[1]);
         b.yMin = std::max(0, r[2]);
         b.yMax = std::min(picture.height - 1, r[3]);
-        b.maxCostlyAttempts = costlyAttemptsOf(b);
+        b.maxCostlyAttempts = kMaxBorderCostlyAttempts;
         if (b.xMin <= b.xMax && b.yMin <= b.yMax) bands.push_back(std::move(b));
     }
     return bands;
@@ -257,6 +284,8 @@ SparseResult searchSparsely(const SparseSearch& search, const ReadSettings& sett
 
     readerAllocationPoint();
     std::vector<Band> bands = search.borderBand > 0 ? borderBands(search) : rowBands(picture);
+    if (search.maxCostlyAttempts > 0)
+        for (Band& b : bands) b.maxCostlyAttempts = std::min(b.maxCostlyAttempts, search.maxCostlyAttempts);
     const int wanted = settings.maxSymbols > 0 ? settings.maxSymbols - static_cast<int>(known.found.size()) : 0;
     if (settings.maxSymbols > 0 && wanted <= 0) return result;
 

@@ -43,6 +43,9 @@ struct SparseSearch {
     // Only seeds within this many pixels of base's border, inside or outside
     // it (0: everywhere).
     int32_t borderBand = 0;
+    // The costly attempts (those that find a first side) one band makes at
+    // most; 0: as many as its size allows.
+    int32_t maxCostlyAttempts = 0;
 };
 
 struct SparseResult {

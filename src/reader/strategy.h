@@ -86,6 +86,9 @@ struct EffortGate {
     // With use picture: only on pictures whose noise (noisyPixelShare) is at
     // least this (0: any).
     double minNoise = 0;
+    // Only on pictures (use picture) or in crops (use crops) for which this
+    // holds (null: any); it may fill the picture's edge cache.
+    bool (*worthSearching)(PixelImage& picture) = nullptr;
 };
 
 struct Strategy {

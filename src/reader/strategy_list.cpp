@@ -94,19 +94,22 @@ constexpr SeedGate kTexturedFirstSidesAtTheBorder{placeFirstSide, kTexture, kMar
 // At the balanced and fast efforts: contrast, margin and inversion search
 // a picture derived from the first search's, sparsely (they test the picture
 // themselves, and margin and inversion seed only near its border, where
-// their symbols lie), and so does smoothing on a noisy picture; the others
-// work within the crops around the first search's candidates, and at the
-// fast effort only the timing grid and the damaged reading do.
-constexpr EffortGate kOnPicture{EffortUse::picture, true};
+// their symbols lie), and so does smoothing on a noisy picture; the contrast
+// stretch only where some place holds steps that it makes edges of. The
+// others work within the crops around the first search's candidates
+// (upscaling only in a finely textured crop), and at the fast effort only
+// the timing grid and the damaged reading do.
+constexpr EffortGate kOnSteps{EffortUse::picture, true, 0, 0, holdsStretchableSteps};
 constexpr EffortGate kAtTheBorder{EffortUse::picture, true, 2 * kMarginBand};
 constexpr EffortGate kAtTheBorderBalanced{EffortUse::picture, false, 2 * kMarginBand};
 constexpr EffortGate kOnNoisyPicture{EffortUse::picture, false, 0, kNoisyPicture};
 constexpr EffortGate kInCrops{EffortUse::crops, true};
 constexpr EffortGate kInCropsBalanced{EffortUse::crops, false};
+constexpr EffortGate kInFineCropsBalanced{EffortUse::crops, false, 0, 0, holdsFineTexture};
 
 constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_CONTRAST, "contrast", deriveContrastStretched, kPlain, false, kStrategyGridStep, {}, nullptr, 0,
-     false, kOnPicture},
+     false, kOnSteps},
     {ECC200_STRATEGY_SMOOTH, "smooth", deriveSmoothed, kPlain, false, kStrategyGridStep, kTextured, nullptr, 0, false,
      kOnNoisyPicture},
     {ECC200_STRATEGY_MARGIN, "margin", deriveWithMargin, kPlain, false, kStrategyGridStep, kFirstSidesAtTheBorder,
@@ -120,7 +123,7 @@ constexpr Strategy kStrategies[] = {
     {ECC200_STRATEGY_TIMING_GRID, "timing-grid", nullptr, {kSquareCos, 1}, true, 1, {}, nullptr, 0, false, kInCrops},
     {ECC200_STRATEGY_DAMAGED, "damaged", nullptr, kPlain, false, 1, {}, nullptr, 0, true, kInCrops},
     {ECC200_STRATEGY_UPSCALE, "upscale", deriveUpscaled, kPlain, false, kUpscaledGridStep, kFinelyTextured, nullptr,
-     0, false, kInCropsBalanced},
+     0, false, kInFineCropsBalanced},
     {ECC200_STRATEGY_PATTERN_FIT, "pattern-fit", nullptr, kPlain, false, 1, {}, searchWithPatternFit,
      kPatternFitMaxSourcePixels, false, kInCropsBalanced},
 };

@@ -28,9 +28,20 @@ bool deriveSmoothed(const PixelImage& source, DerivedPicture& out);
 // the full range. Skipped when those levels lie 160 or more apart (already
 // most of the range) or less than 6 apart (a flat picture).
 bool deriveContrastStretched(const PixelImage& source, DerivedPicture& out);
+// Whether the stretch applies to picture and some place of it, a tile of
+// 32 x 32 pixels, holds steps that it makes edges of: one pixel in twenty
+// on every fourth row whose neighbours differ by a quarter of the band and
+// by five times the pixel noise. A blank sheet, a smooth scene and fine
+// grain hold none; a symbol of low contrast does.
+bool holdsStretchableSteps(PixelImage& picture);
 // A light margin, then twice the size, bilinear: one-pixel modules become two.
 // Skipped above kUpscaleMaxSourcePixels.
 bool deriveUpscaled(const PixelImage& source, DerivedPicture& out);
+// Whether the middle half of picture (a crop around a place where the first
+// search got far) is finely textured, as modules of one or two pixels make
+// it: three pixels in ten on an edge, by the search's own edge test (which
+// fills part of picture's edge cache).
+bool holdsFineTexture(PixelImage& picture);
 // The same with each pixel repeated (nearest neighbour).
 bool deriveUpscaledNearest(const PixelImage& source, DerivedPicture& out);
 // The picture mirrored left to right: a mirrored symbol reads in it.

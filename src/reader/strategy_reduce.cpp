@@ -1,6 +1,10 @@
 // A copy of the picture reduced by a whole factor, each pixel the mean of a
 // square of source pixels.
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
 
 #include "reader/strategy_pictures.h"
 
@@ -22,18 +26,30 @@ bool deriveReduced(const PixelImage& source, int factor, DerivedPicture& out) {
     out.offsetY = -(centre + (source.height - static_cast<double>(factor) * h)) / factor;
     const size_t sourceRow = 3 * static_cast<size_t>(source.width);
     const int area = factor * factor;
+    // The rounded mean of every sum a square can have, and one row of sums,
+    // filled source row by source row so that the source is read in order.
+    const size_t sumCount = 3 * static_cast<size_t>(w);
+    std::unique_ptr<uint8_t[]> mean(new (std::nothrow) uint8_t[static_cast<size_t>(255 * area + 1)]);
+    std::unique_ptr<uint32_t[]> sums(new (std::nothrow) uint32_t[sumCount]);
+    if (mean == nullptr || sums == nullptr) {
+        destroyPixelImage(out.image);
+        return false;
+    }
+    for (int v = 0; v <= 255 * area; ++v) mean[static_cast<size_t>(v)] = static_cast<uint8_t>((v + area / 2) / area);
     for (int32_t y = 0; y < h; ++y) {
-        uint8_t* d = out.image->pixels + 3 * static_cast<size_t>(y) * static_cast<size_t>(w);
+        std::fill(sums.get(), sums.get() + sumCount, 0u);
         const uint8_t* top = source.pixels + static_cast<size_t>(y) * static_cast<size_t>(factor) * sourceRow;
-        for (int32_t x = 0; x < w; ++x)
-            for (int k = 0; k < 3; ++k) {
-                int sum = 0;
-                for (int j = 0; j < factor; ++j) {
-                    const uint8_t* p = top + j * sourceRow + 3 * static_cast<size_t>(x) * factor + k;
-                    for (int i = 0; i < factor; ++i) sum += p[3 * i];
+        for (int j = 0; j < factor; ++j) {
+            const uint8_t* p = top + static_cast<size_t>(j) * sourceRow;
+            for (size_t x = 0; x < sumCount; x += 3)
+                for (int i = 0; i < factor; ++i, p += 3) {
+                    sums[x] += p[0];
+                    sums[x + 1] += p[1];
+                    sums[x + 2] += p[2];
                 }
-                d[3 * x + k] = static_cast<uint8_t>((sum + area / 2) / area);
-            }
+        }
+        uint8_t* d = out.image->pixels + 3 * static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (size_t i = 0; i < sumCount; ++i) d[i] = mean[sums[i]];
     }
     return true;
 }

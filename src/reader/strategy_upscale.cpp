@@ -1,6 +1,8 @@
 // A light margin, then twice the size: modules of one pixel become two.
 #include <cstddef>
 
+#include "locate/edge_cache.h"
+#include "locate/scan_context.h"
 #include "reader/strategy_pictures.h"
 
 namespace ecc200 {
@@ -9,6 +11,15 @@ namespace {
 
 // Margin in source pixels, added before the doubling.
 constexpr int32_t kMargin = 8;
+
+// The share of pixels on an edge (as the search's seeds find one) from which
+// a picture is finely textured: modules of one or two pixels put an edge at
+// nearly every other pixel, modules of four or more at one in four or fewer.
+// The thorough effort opens the upscaled search by the same share near the
+// exact pass's seeds.
+constexpr double kFineTextureShare = 0.3;
+// Every second pixel of every second row is tested.
+constexpr int32_t kTextureSampleStep = 2;
 
 // Pixel of the picture with its margin: a source pixel, or the light colour.
 struct PaddedPicture {
@@ -70,6 +81,21 @@ bool deriveUpscaled(const PixelImage& source, DerivedPicture& out) { return deri
 
 bool deriveUpscaledNearest(const PixelImage& source, DerivedPicture& out) {
     return deriveDoubled(source, out, false);
+}
+
+bool holdsFineTexture(PixelImage& picture) {
+    const ScanContext context = scanContextInit(picture);
+    const double minMagnitude = context.edgeMin * kEdgeMagnitudePerUnit;
+    const int32_t x0 = picture.width / 4, x1 = picture.width - picture.width / 4;
+    const int32_t y0 = picture.height / 4, y1 = picture.height - picture.height / 4;
+    int64_t edges = 0;
+    int64_t samples = 0;
+    for (int32_t y = y0; y < y1; y += kTextureSampleStep)
+        for (int32_t x = x0; x < x1; x += kTextureSampleStep) {
+            edges += edgeCacheMagnitude(picture, x, y, 15) >= minMagnitude;
+            ++samples;
+        }
+    return samples > 0 && static_cast<double>(edges) >= kFineTextureShare * static_cast<double>(samples);
 }
 
 }  // namespace ecc200

@@ -3,6 +3,7 @@
 // none makes the search read a symbol where there is none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -153,6 +154,100 @@ TEST(DerivedPictures, EachDerivationSkipsWhatItCannotHelp) {
     ASSERT_TRUE(deriveUpscaled(*limit, derived));
     EXPECT_EQ(derived.image->width, 2 * (1000 + 16));
     destroyPixelImage(derived.image);
+}
+
+// Each pixel of a reduced copy is the rounded mean of its square of source
+// pixels, channel by channel, the squares laid from the top left; the
+// columns and rows that fill no square are left out.
+TEST(DerivedPictures, AReducedPixelIsTheMeanOfItsSquare) {
+    std::mt19937 gen(5);
+    for (int factor : {2, 3, 4}) {
+        const int width = 16 * factor + factor - 1, height = 17 * factor + 1;
+        OwnedImage source = filled(width, height, 0);
+        for (size_t i = 0; i < 3u * width * height; ++i) source->pixels[i] = static_cast<uint8_t>(gen() % 256);
+        DerivedPicture reduced{};
+        ASSERT_TRUE(deriveReduced(*source, factor, reduced)) << factor;
+        OwnedImage owner(reduced.image);
+        ASSERT_EQ(reduced.image->width, width / factor);
+        ASSERT_EQ(reduced.image->height, height / factor);
+        int wrong = 0;
+        for (int y = 0; y < reduced.image->height; ++y)
+            for (int x = 0; x < reduced.image->width; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    int sum = 0;
+                    for (int j = 0; j < factor; ++j)
+                        for (int i = 0; i < factor; ++i)
+                            sum += source->pixels[3 * ((y * factor + j) * width + x * factor + i) + k];
+                    const int mean = static_cast<int>(std::lround(static_cast<double>(sum) / (factor * factor)));
+                    wrong += reduced.image->pixels[3 * (y * reduced.image->width + x) + k] != mean;
+                }
+        EXPECT_EQ(wrong, 0) << "factor " << factor;
+    }
+    // A side shorter than the smallest reduced side is refused.
+    OwnedImage narrow = filled(2 * kMinReducedSide - 1, 100, 128);
+    DerivedPicture none{};
+    EXPECT_FALSE(deriveReduced(*narrow, 2, none));
+    EXPECT_EQ(none.image, nullptr);
+}
+
+// Grey ground with an even spread of plus or minus spread levels on every
+// pixel, and a gradient of rise levels from left to right.
+OwnedImage noisyGround(int width, int height, int grey, int rise, int spread, uint32_t seed) {
+    OwnedImage image = filled(width, height, 0);
+    std::mt19937 gen(seed);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int noise = static_cast<int>(gen() % static_cast<uint32_t>(2 * spread + 1)) - spread;
+            const int v = std::clamp(grey + rise * x / width + noise, 0, 255);
+            std::memset(image->pixels + 3 * (static_cast<size_t>(y) * width + x), v, 3);
+        }
+    return image;
+}
+
+// The balanced and fast efforts search the stretched picture only where a
+// place holds steps that stand out from the noise: a symbol of low contrast,
+// even a small one on a large noisy ground, has them; a noisy blank sheet,
+// whose grey levels span a band as narrow as the symbol's, and a gradient
+// have none, nor does a picture that the stretch leaves alone.
+TEST(DerivedPictures, TheStretchIsWorthSearchingWhereStepsStandOutOfTheNoise) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    testing::ModuleMatrix matrix;
+    ASSERT_TRUE(testing::zintEncode("Faint", {}, matrix));
+    struct Case {
+        const char* name;
+        int foreground;  // -1: no symbol
+        int ground;
+        int rise;
+        int spread;  // noise added to the ground (rendered symbol: sigma)
+        bool worth;
+    };
+    const Case cases[] = {
+        {"faint symbol", 124, 150, 0, 0, true},
+        {"faint symbol with noise", 124, 150, 0, 3, true},
+        {"full contrast symbol", 0, 255, 0, 0, false},
+        {"noisy blank sheet", -1, 230, 0, 5, false},
+        {"gradient", -1, 90, 70, 2, false},
+        {"flat", -1, 128, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        OwnedImage picture;
+        if (c.foreground >= 0) {
+            testing::RenderOptions options;
+            options.moduleSize = 4;
+            options.pictureWidth = 640;
+            options.pictureHeight = 480;
+            options.foreground = {static_cast<uint8_t>(c.foreground), static_cast<uint8_t>(c.foreground),
+                                  static_cast<uint8_t>(c.foreground)};
+            options.background = {static_cast<uint8_t>(c.ground), static_cast<uint8_t>(c.ground),
+                                  static_cast<uint8_t>(c.ground)};
+            options.noiseSigma = c.spread;
+            picture = OwnedImage(testing::renderSymbol(matrix, options).image);
+        } else {
+            picture = noisyGround(640, 480, c.ground, c.rise, c.spread, 11);
+        }
+        ASSERT_TRUE(picture) << c.name;
+        EXPECT_EQ(holdsStretchableSteps(*picture), c.worth) << c.name;
+    }
 }
 
 // Pictures without a symbol: blank, noise, random dark blocks and stripes

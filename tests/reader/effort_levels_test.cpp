@@ -36,7 +36,8 @@ struct EffortCase {
 // read clean and damaged symbols at every effort, the symbols cut tight by
 // the picture's edge and those of low contrast too; mirrored symbols and
 // modules of a pixel or two need the strategies that the fast effort leaves
-// out.
+// out (beyond the smallest pictures, which every effort searches whole, in a
+// crop upscaled).
 const EffortCase kCases[] = {
     {"clean", [](RenderOptions& o) { o.moduleSize = 5; o.quietZone = 4; }, {kFast, kBalanced, kThorough}},
     {"turned 33 degrees, blurred",
@@ -60,6 +61,8 @@ const EffortCase kCases[] = {
     {"1.4 px modules at 33 degrees",
      [](RenderOptions& o) { o.moduleSize = 1.4; o.quietZone = 4; o.rotationDegrees = 33; }, {kBalanced, kThorough}},
     {"one-pixel modules", [](RenderOptions& o) { o.moduleSize = 1; o.quietZone = 4; }, {kBalanced, kThorough}},
+    {"one-pixel modules on a wide ground",
+     [](RenderOptions& o) { o.moduleSize = 1; o.pictureWidth = 200; o.pictureHeight = 160; }, {kBalanced, kThorough}},
 };
 
 TEST(EffortLevels, EachReadsTheCasesOfTheStrategiesItUses) {
@@ -214,6 +217,43 @@ TEST(EffortLevels, StraightEdgesEndTheSearchBeforeTheTimeLimit) {
             EXPECT_TRUE(status == ECC200_STATUS_TIME_LIMIT || status == ECC200_STATUS_NO_SYMBOL) << status;
             ecc200_result_free(raw);
         }
+    }
+}
+
+// A symbol on graph paper, low in the picture: the lines' long sides cost
+// the bands above it more than short ones would, and the search still
+// reaches it at every effort.
+TEST(EffortLevels, ASymbolOnGraphPaperIsReached) {
+    READER_REQUIRE_ZINT();
+    RenderOptions render;
+    render.moduleSize = 4;
+    render.pictureWidth = 640;
+    render.pictureHeight = 480;
+    render.hasCenter = true;
+    render.center = Vec2{470, 110};  // y upward: near the bottom
+    const testing::RenderedSymbol symbol = testing::renderSymbol(encoded("Graph paper 42"), render);
+    OwnedImage image(symbol.image);
+    ASSERT_TRUE(image);
+    // The symbol and a quiet zone of two modules stay clear of the lines.
+    double left = symbol.corners[0].x, right = left, bottom = symbol.corners[0].y, top = bottom;
+    for (const Vec2& c : symbol.corners) {
+        left = std::min(left, c.x), right = std::max(right, c.x);
+        bottom = std::min(bottom, c.y), top = std::max(top, c.y);
+    }
+    const double clear = 2 * render.moduleSize;
+    for (int32_t row = 0; row < image->height; ++row)
+        for (int32_t x = 0; x < image->width; ++x) {
+            const double y = image->height - 1 - row;
+            if (x > left - clear && x < right + clear && y > bottom - clear && y < top + clear) continue;
+            const bool heavy = x % 60 < 3 || row % 60 < 3;
+            if (heavy || x % 12 == 0 || row % 12 == 0)
+                std::memset(image->pixels + 3 * (static_cast<size_t>(row) * image->width + x), heavy ? 40 : 150, 3);
+        }
+    const PixelView view = viewOf(*image, ECC200_BGR24, 0);
+    for (int effort : {kFast, kBalanced}) {
+        SCOPED_TRACE("effort " + std::to_string(effort));
+        ecc200_options options = optionsAt(effort, 1, 1);
+        EXPECT_EQ(readViewData(view.image, &options), std::vector<std::string>{"Graph paper 42"});
     }
 }
 
