@@ -585,7 +585,7 @@ class FullReader(unittest.TestCase):
         for args, reason in cases:
             with self.subTest(args=args):
                 status, out, err = run(args)
-                self.assertEqual((status, out), (2, b""))
+                self.assertEqual((status, out), (2, b""), err)
                 self.assertIn(reason, err)
 
 
