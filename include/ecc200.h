@@ -313,8 +313,8 @@ ECC200_API void ECC200_CALL ecc200_result_free(ecc200_result* result);
 enum {
     ECC200_GS1_UNKNOWN_AI = 1,        /* no such AI in the GS1 syntax dictionary */
     ECC200_GS1_BAD_STRUCTURE = 2,     /* the data does not split into AIs and values
-                                         (no AI where one must start, an empty value,
-                                         a separator where none may be) */
+                                         (no data, no AI where one must start, an AI
+                                         without a value) */
     ECC200_GS1_TOO_SHORT = 3,         /* a value or one of its components is too short */
     ECC200_GS1_TOO_LONG = 4,          /* a value is too long */
     ECC200_GS1_BAD_CHARACTER = 5,     /* a character outside the component's set */
@@ -348,7 +348,8 @@ typedef struct ecc200_gs1_error {
 } ecc200_gs1_error;
 
 /* GS1 element strings and their verdict, by the GS1 Barcode Syntax
- * Dictionary. The company-prefix checks are not made (see the README). */
+ * Dictionary. The company-prefix and package-type checks are made only in
+ * part, for want of their tables (see the README). */
 typedef struct ecc200_gs1_data {
     unsigned int size;
     int valid;        /* 1: every element and the AIs' associations pass */
