@@ -398,8 +398,9 @@ typedef struct ecc200_sequence {
     int length;
     const char* text;
     int text_length;
-    /* As in ecc200_symbol_details, over the joined data when part 1 is GS1;
-     * required and excluded AIs are checked only when complete is 1. */
+    /* As in ecc200_symbol_details, over the joined data, when part 1 was
+     * found (null without it); required and excluded AIs are checked only
+     * when complete is 1. */
     const ecc200_gs1_data* gs1;
 } ecc200_sequence;
 

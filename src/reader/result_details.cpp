@@ -60,8 +60,10 @@ void fillSequence(SequenceDetails& sequence, const std::vector<FoundSymbol>& sym
         hasText = hasText && part.hasText;
     }
     const bool complete = inOrder && count > 0 && previous == count;
-    // Required and excluded AIs only over a whole message: a missing part may hold them.
-    sequence.gs1 = gs1Reading(sequence.data, first.content.gs1, complete);
+    // Element strings start in part 1: without it the joined data is read as
+    // no GS1 message. Required and excluded AIs only over a whole message: a
+    // missing part may hold them.
+    if (first.content.saPosition == 1) sequence.gs1 = gs1Reading(sequence.data, first.content.gs1, complete);
     sequence.data.push_back(0);
     if (!hasText) sequence.text.clear();
     sequence.parts = std::move(parts);

@@ -12,6 +12,7 @@ namespace {
 struct Part {
     std::string data;
     std::string structapp;  // zint's --structapp=position,count,id; empty for none
+    bool gs1 = false;       // data in zint's bracketed GS1 form
 };
 
 // Reads the parts, drawn side by side in the given order, in one picture.
@@ -20,6 +21,7 @@ OwnedResult readParts(const std::vector<Part>& parts) {
     for (const Part& p : parts) {
         std::vector<std::string> args{"--square"};
         if (!p.structapp.empty()) args.push_back("--structapp=" + p.structapp);
+        if (p.gs1) args.push_back("--gs1");
         matrices.push_back(encoded(p.data, args));
     }
     std::vector<testing::SymbolInPicture> symbols;
@@ -92,6 +94,34 @@ TEST(StructuredAppend, AMissingPartLeavesTheSequenceIncomplete) {
     EXPECT_EQ(second->complete, 0);
     EXPECT_EQ(second->count, 2);
     EXPECT_EQ(joinedData(*second), "other");
+}
+
+TEST(StructuredAppend, Gs1DataIsReadOverTheJoinedMessage) {
+    READER_REQUIRE_ZINT();
+    // Batch (10) requires a GTIN (01), which only part 1 holds.
+    OwnedResult result = readParts({{"[10]ABC", "2,2,1010", true}, {"[01]09521234543213", "1,2,1010", true}});
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->symbol_count, 2);
+    const ecc200_sequence* s = ecc200_get_sequence(result.get(), 0);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->gs1, nullptr);
+    EXPECT_EQ(s->gs1->valid, 1);
+    EXPECT_STREQ(s->gs1->bracketed, "(01)09521234543213(10)ABC");
+    // Each part alone is not faulted for what the other holds.
+    for (int i = 0; i < 2; ++i) {
+        const ecc200_symbol_details* d = ecc200_get_symbol_details(result.get(), i);
+        ASSERT_NE(d->gs1, nullptr);
+        EXPECT_EQ(d->gs1->valid, 1) << i;
+    }
+
+    // Without part 1 the joined data is no GS1 message.
+    OwnedResult partial = readParts({{"[10]ABC", "2,2,1011", true}});
+    ASSERT_NE(partial, nullptr);
+    ASSERT_EQ(partial->symbol_count, 1);
+    const ecc200_sequence* alone = ecc200_get_sequence(partial.get(), 0);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->complete, 0);
+    EXPECT_EQ(alone->gs1, nullptr);
 }
 
 TEST(StructuredAppend, SymbolsOutsideASequenceHaveNone) {
