@@ -115,6 +115,7 @@ bool searchCropsWithStrategies(const std::vector<CropRect>& crops, PixelImage& s
                 strategy.fromNearMisses)
                 continue;
             if (known.enough(settings.maxSymbols)) return false;
+            if (strategy.effort.minNoise > 0 && noisyPixelShare(*crop) < strategy.effort.minNoise) continue;
             if (strategy.effort.worthSearching != nullptr && !strategy.effort.worthSearching(*crop)) continue;
             if (searchStrategyPicture(strategy, *crop, &placement, source, settings, budget, known,
                                       kCropCostlyAttempts))
@@ -132,6 +133,24 @@ int firstSearchReduction(int32_t width, int32_t height) {
 }
 
 namespace {
+
+// Whether an attempt of the first search got past its second side within
+// band pixels of base's border (corners in the source's coordinates, base
+// reduced by factor): where a symbol cut tight by the picture's edge lies,
+// its solid sides at the border carry an attempt that far, while a texture
+// or a grid, whose edges meet the border everywhere, gives the border
+// strips' searches their cost and rarely such a place.
+bool candidateAtBorder(const std::vector<SparseCandidate>& candidates, const PixelImage& source, int32_t band,
+                       int factor) {
+    const double reach = static_cast<double>(band) * factor;
+    for (const SparseCandidate& c : candidates)
+        for (const Vec2& p : c.outline.corners) {
+            const double fromBorder = std::min(std::min(p.x, source.width - 1 - p.x),
+                                               std::min(p.y, source.height - 1 - p.y));
+            if (fromBorder < reach) return true;
+        }
+    return false;
+}
 
 // settings with as many threads as source is worth when the caller leaves
 // the count to the reader (0): one for every kPixelsPerThread pixels, up to
@@ -202,6 +221,9 @@ ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& requested) {
             if (noise < 0) noise = noisyPixelShare(base);
             if (noise < strategy.effort.minNoise) continue;
         }
+        if (strategy.effort.borderBand > 0 &&
+            !candidateAtBorder(sparse.candidates, source, strategy.effort.borderBand, factor))
+            continue;
         if (strategy.effort.worthSearching != nullptr && !strategy.effort.worthSearching(base)) continue;
         timedOut = searchStrategyPicture(strategy, base, toSource, source, settings, budget, known,
                                          kPictureCostlyAttempts);

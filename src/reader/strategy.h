@@ -81,10 +81,11 @@ struct EffortGate {
     EffortUse use = EffortUse::none;
     bool fast = false;  // also at the fast effort
     // With use picture: only seeds within this many pixels of the border (0:
-    // everywhere), for symbols cut tight by the picture's edge.
+    // everywhere), for symbols cut tight by the picture's edge, and only when
+    // an attempt of the first search got past its second side that near it.
     int32_t borderBand = 0;
-    // With use picture: only on pictures whose noise (noisyPixelShare) is at
-    // least this (0: any).
+    // Only on pictures (use picture) or in crops (use crops) whose noise
+    // (noisyPixelShare) is at least this (0: any).
     double minNoise = 0;
     // Only on pictures (use picture) or in crops (use crops) for which this
     // holds (null: any); it may fill the picture's edge cache.

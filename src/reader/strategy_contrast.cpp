@@ -17,6 +17,14 @@ constexpr int64_t kHighPerMille = 999;
 // a factor 1.6); one narrower than the flat limit holds nothing to stretch.
 constexpr int kWideBand = 160;
 constexpr int kFlatBand = 6;
+// The widest band in which the balanced and fast efforts search the
+// stretched picture: a symbol whose dark and light modules differ by this
+// much (two and a half times the sharp grey step of 26 levels that the
+// search's edge test takes for an edge, so a blurred one too) gave their
+// first search its sides already, while a texture or a grid of this
+// contrast becomes a picture of edges everywhere, as costly to search as
+// the first.
+constexpr int kEdgeVisibleBand = 64;
 
 // The test for steps the stretch makes edges of: tiles of kStepTile pixels,
 // every kStepRowSpacing-th row; a step is a kStepBandDivisor-th of the band
@@ -90,7 +98,7 @@ bool deriveContrastStretched(const PixelImage& source, DerivedPicture& out) {
 bool holdsStretchableSteps(PixelImage& picture) {
     const StretchBand b = stretchBandOf(picture);
     const int band = b.high - b.low;
-    if (band >= kWideBand || band < kFlatBand) return false;
+    if (band >= kEdgeVisibleBand || band < kFlatBand) return false;
     // A step between the neighbours two pixels apart: a quarter of the band
     // at least, and well above the noise.
     const double noise = rowNoiseDeviation(picture);

@@ -32,7 +32,8 @@ bool deriveContrastStretched(const PixelImage& source, DerivedPicture& out);
 // 32 x 32 pixels, holds steps that it makes edges of: one pixel in twenty
 // on every fourth row whose neighbours differ by a quarter of the band and
 // by five times the pixel noise. A blank sheet, a smooth scene and fine
-// grain hold none; a symbol of low contrast does.
+// grain hold none; a symbol of low contrast does. Only bands narrower than
+// 64 levels: in a wider one the first search saw the steps as edges.
 bool holdsStretchableSteps(PixelImage& picture);
 // A light margin, then twice the size, bilinear: one-pixel modules become two.
 // Skipped above kUpscaleMaxSourcePixels.
