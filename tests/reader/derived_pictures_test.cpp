@@ -208,7 +208,8 @@ OwnedImage noisyGround(int width, int height, int grey, int rise, int spread, ui
 // place holds steps that stand out from the noise: a symbol of low contrast,
 // even a small one on a large noisy ground, has them; a noisy blank sheet,
 // whose grey levels span a band as narrow as the symbol's, and a gradient
-// have none, nor does a picture that the stretch leaves alone.
+// have none, nor does a picture that the stretch leaves alone, nor one of
+// 64 grey levels or more, whose steps the first search saw as edges.
 TEST(DerivedPictures, TheStretchIsWorthSearchingWhereStepsStandOutOfTheNoise) {
     if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
     testing::ModuleMatrix matrix;
@@ -224,6 +225,8 @@ TEST(DerivedPictures, TheStretchIsWorthSearchingWhereStepsStandOutOfTheNoise) {
     const Case cases[] = {
         {"faint symbol", 124, 150, 0, 0, true},
         {"faint symbol with noise", 124, 150, 0, 3, true},
+        {"symbol of 50 levels", 110, 160, 0, 0, true},
+        {"symbol of 70 levels", 90, 160, 0, 0, false},
         {"full contrast symbol", 0, 255, 0, 0, false},
         {"noisy blank sheet", -1, 230, 0, 5, false},
         {"gradient", -1, 90, 70, 2, false},

@@ -50,6 +50,26 @@ const EffortCase kCases[] = {
          o.moduleSize = 5; o.quietZone = 4; o.foreground = {120, 120, 120}; o.background = {136, 136, 136};
      },
      {kFast, kBalanced, kThorough}},
+    {"low contrast, blurred",
+     [](RenderOptions& o) {
+         o.moduleSize = 4; o.quietZone = 4; o.blurSigma = 1.2; o.foreground = {110, 110, 110};
+         o.background = {160, 160, 160};
+     },
+     {kFast, kBalanced, kThorough}},
+    // Wide enough a band that the stretch is not searched: the first
+    // search reads it.
+    {"70 grey levels, blurred",
+     [](RenderOptions& o) {
+         o.moduleSize = 4; o.quietZone = 4; o.blurSigma = 1.5; o.foreground = {90, 90, 90};
+         o.background = {160, 160, 160};
+     },
+     {kFast, kBalanced, kThorough}},
+    // Pictures over 96 pixels wide, which the efforts search sparsely: the
+    // border strips' searches read them.
+    {"one-pixel quiet zone", [](RenderOptions& o) { o.moduleSize = 8; o.quietZone = 1.0 / 8; },
+     {kFast, kBalanced, kThorough}},
+    {"inverted, one-pixel quiet zone",
+     [](RenderOptions& o) { o.moduleSize = 8; o.quietZone = 1.0 / 8; o.invert = true; }, {kBalanced, kThorough}},
     {"two flipped modules in the top timing row",
      [](RenderOptions& o) { o.moduleSize = 5; o.quietZone = 4; o.flippedModules = {{0, 3}, {0, 8}}; },
      {kFast, kBalanced, kThorough}, "Damaged 42"},
