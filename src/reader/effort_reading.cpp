@@ -184,6 +184,7 @@ ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& requested) {
         // the smallest pictures.
         ReadSettings thorough = requested;
         thorough.effort = ECC200_EFFORT_THOROUGH;
+        thorough.smallModulesFirst = true;
         return readSymbols(source, thorough);
     }
     const ReadSettings settings = withThreadsFor(requested, source);

@@ -16,6 +16,11 @@ struct ReadSettings {
     bool exact = false;
     int64_t maxPixels = 100000000;
     int effort = ECC200_EFFORT_BALANCED;
+    // The thorough reading of a picture small enough that the balanced and
+    // fast efforts read it thoroughly: the strategies for modules of one or
+    // two pixels, the likeliest reason that the exact pass missed a symbol
+    // in so few pixels, come before the others.
+    bool smallModulesFirst = false;
 };
 
 constexpr int kMaxReadThreads = 64;

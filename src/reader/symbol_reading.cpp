@@ -131,15 +131,43 @@ bool searchPicture(PixelImage& picture, const PictureSearch& search, uint32_t st
 }
 
 
-// The strategies the settings allow, in list order, each on its picture,
-// while time lasts and symbols are missing. True when the time limit ended it.
+// The strategies for modules of one or two pixels, in the order a small
+// picture tries them: the pattern fit, which needs no search, then upscaling.
+constexpr uint32_t kSmallModuleStrategies[] = {ECC200_STRATEGY_PATTERN_FIT, ECC200_STRATEGY_UPSCALE};
+
+bool forSmallModules(const Strategy& strategy) {
+    for (uint32_t id : kSmallModuleStrategies)
+        if (strategy.id == id) return true;
+    return false;
+}
+
+// The list's indices in the order settings asks for: the list's, or with
+// smallModulesFirst those of kSmallModuleStrategies first, in its order, and
+// the others in the list's.
+std::vector<int> strategyOrder(const ReadSettings& settings, const Strategy* strategies, int count) {
+    std::vector<int> order;
+    order.reserve(static_cast<size_t>(count));
+    if (settings.smallModulesFirst)
+        for (uint32_t id : kSmallModuleStrategies)
+            for (int i = 0; i < count; ++i)
+                if (strategies[i].id == id) order.push_back(i);
+    for (int i = 0; i < count; ++i)
+        if (!settings.smallModulesFirst || !forSmallModules(strategies[i])) order.push_back(i);
+    return order;
+}
+
+// The strategies the settings allow, in the order strategyOrder gives, each
+// on its picture, while time lasts and symbols are missing. True when the
+// time limit ended it.
 bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, const TimeBudget& budget,
                           const PlaceMap& places, KnownSymbols& known, FailedCandidates& rough,
                           std::vector<StrategyRun>& runs) {
     int count = 0;
     const Strategy* strategies = strategyList(count);
-    for (int i = 0; i < count && !enough(known, settings); ++i) {
-        const Strategy& strategy = strategies[i];
+    readerAllocationPoint();
+    const std::vector<int> order = strategyOrder(settings, strategies, count);
+    for (size_t k = 0; k < order.size() && !enough(known, settings); ++k) {
+        const Strategy& strategy = strategies[order[k]];
         if ((strategy.id & settings.strategies) == 0 || strategy.duringExactPass || strategy.fromNearMisses)
             continue;
         if (budgetSpent(budget)) return true;

@@ -81,6 +81,13 @@ const EffortCase kCases[] = {
     {"1.4 px modules at 33 degrees",
      [](RenderOptions& o) { o.moduleSize = 1.4; o.quietZone = 4; o.rotationDegrees = 33; }, {kBalanced, kThorough}},
     {"one-pixel modules", [](RenderOptions& o) { o.moduleSize = 1; o.quietZone = 4; }, {kBalanced, kThorough}},
+    // Small pictures, read thoroughly at every effort, the strategies for
+    // small modules first at fast and balanced.
+    {"1.5 px modules, a small picture", [](RenderOptions& o) { o.moduleSize = 1.5; o.quietZone = 3; },
+     {kFast, kBalanced, kThorough}},
+    {"1.25 px modules at 20 degrees, a small picture",
+     [](RenderOptions& o) { o.moduleSize = 1.25; o.quietZone = 3; o.rotationDegrees = 20; },
+     {kFast, kBalanced, kThorough}},
     {"one-pixel modules on a wide ground",
      [](RenderOptions& o) { o.moduleSize = 1; o.pictureWidth = 200; o.pictureHeight = 160; }, {kBalanced, kThorough}},
 };
