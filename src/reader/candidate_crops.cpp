@@ -25,10 +25,6 @@ constexpr double kSameOutline = 4.0;
 constexpr double kMarginShare = 0.5;
 constexpr int32_t kMinMargin = 12;
 
-// Candidates that got at least this far are worth a crop: both solid sides
-// and both timing sides found (the size checks may still have refused it).
-constexpr PlaceStage kMinCropStage = placeOutline;
-
 // A crop of more pixels is not read: a symbol that large was outlined by a
 // first search that had modules of two pixels or more to read it with; such
 // outlines are mostly tables and frames.
@@ -84,6 +80,7 @@ bool cropAround(const SymbolOutline& o, const PixelImage& source, CropRect& out)
     out.width = static_cast<int32_t>(x1 - x0) + 1;
     out.row0 = source.height - 1 - static_cast<int32_t>(y1);
     out.height = static_cast<int32_t>(y1 - y0) + 1;
+    out.outlineSide = side;
     return true;
 }
 
@@ -217,11 +214,11 @@ std::vector<size_t> orderedCandidates(const std::vector<SparseCandidate>& candid
 }
 
 std::vector<CropRect> planCrops(const std::vector<SparseCandidate>& candidates, const PixelImage& source,
-                                const KnownSymbols& known, int maxCrops) {
+                                const KnownSymbols& known, int maxCrops, PlaceStage minStage) {
     std::vector<CropRect> crops;
     for (size_t i : orderedCandidates(candidates)) {
         if (static_cast<int>(crops.size()) >= maxCrops) break;
-        if (candidates[i].stage < kMinCropStage) break;
+        if (candidates[i].stage < minStage) break;
         const SymbolOutline& outline = candidates[i].outline;
         const Vec2 centre = centreOf(outline);
         if (known.covers(centre)) continue;

@@ -27,6 +27,9 @@ struct CropRect {
     int32_t row0;
     int32_t width;
     int32_t height;
+    // The longer side of the box around the outline it was planned on
+    // (pixels; 0: none).
+    double outlineSide = 0;
 };
 
 // A copy of the source's pixels in r. May throw std::bad_alloc.
@@ -40,10 +43,12 @@ DerivedPicture cropPlacement(const CropRect& r, const PixelImage& source);
 // furthest stage and then the most attempts first, ties in the order found.
 std::vector<size_t> orderedCandidates(const std::vector<SparseCandidate>& candidates);
 
-// The crops worth reading, at most maxCrops, in the order above; a
-// candidate on a known symbol or inside an earlier crop adds none.
+// The crops worth reading, at most maxCrops, in the order above, around
+// candidates that got at least as far as minStage (by default both solid
+// sides and both timing sides found); a candidate on a known symbol or
+// inside an earlier crop adds none.
 std::vector<CropRect> planCrops(const std::vector<SparseCandidate>& candidates, const PixelImage& source,
-                                const KnownSymbols& known, int maxCrops);
+                                const KnownSymbols& known, int maxCrops, PlaceStage minStage = placeOutline);
 
 // Reads the crops into known, while symbols are missing and time lasts, at
 // settings' effort with its strategies; a symbol that a crop's own search

@@ -53,6 +53,18 @@ constexpr int kCropsPerFoundSymbol = 2;
 // a text or of another kind of code around it offer hundreds.
 constexpr int32_t kCropCostlyAttempts = 24;
 
+// The grid lines of a strategy's search of a crop lie at most this many
+// times closer than the side of the outline the crop is planned on (in the
+// strategy's picture): each side of a symbol of that size is crossed eight
+// times, of one half its size four, while a crop around a large outline (a
+// frame, a block of text) costs its seeds at the spacing of a small one
+// otherwise.
+constexpr double kGridLinesPerOutlineSide = 8.0;
+
+// Crops that add up to this inverse share of the picture or more are not
+// worth planning instead of searching it whole (worthSearchingWhole).
+constexpr int64_t kCropShareForWhole = 4;
+
 // The same for the strategies that search the whole picture again (the
 // contrast stretch, smoothing; the border strips have their own):
 // fewer than the first search, whose attempts may have to pass a page of
@@ -78,13 +90,18 @@ struct DerivedImageOwner {
 // The sparse search of strategy's picture, derived from base (base itself,
 // with its tuning, when it derives none), into known; nothing when it does
 // not apply to base; each band makes at most maxCostlyAttempts costly
-// attempts (0: as its size allows). True when the time limit ended it.
+// attempts (0: as its size allows), on a grid whose finest lines lie
+// outlineSide / kGridLinesPerOutlineSide apart at least (outlineSide in base
+// pixels; 0: as the strategy's own step). True when the time limit ended it.
 bool searchStrategyPicture(const Strategy& strategy, PixelImage& base, const DerivedPicture* toSource,
                            const PixelImage& source, const ReadSettings& settings, const TimeBudget& budget,
-                           KnownSymbols& known, int32_t maxCostlyAttempts = 0) {
+                           KnownSymbols& known, int32_t maxCostlyAttempts = 0, double outlineSide = 0) {
     DerivedImageOwner derived;
     if (strategy.derive != nullptr && !strategy.derive(base, derived.picture)) return false;
-    const int32_t step = strategy.gridStepLimit > 1 ? strategy.gridStepLimit : kSparseGridStep;
+    int32_t step = strategy.gridStepLimit > 1 ? strategy.gridStepLimit : kSparseGridStep;
+    const double scale = strategy.derive != nullptr ? derived.picture.scale : 1.0;
+    const double outlineStep = outlineSide * scale / kGridLinesPerOutlineSide;
+    if (outlineStep > step) step = static_cast<int32_t>(outlineStep);
     const SparseSearch search{strategy.derive != nullptr ? derived.picture.image : &base,
                               strategy.derive != nullptr ? &derived.picture : nullptr,
                               &base,
@@ -115,10 +132,9 @@ bool searchCropsWithStrategies(const std::vector<CropRect>& crops, PixelImage& s
                 strategy.fromNearMisses)
                 continue;
             if (known.enough(settings.maxSymbols)) return false;
-            if (strategy.effort.minNoise > 0 && noisyPixelShare(*crop) < strategy.effort.minNoise) continue;
             if (strategy.effort.worthSearching != nullptr && !strategy.effort.worthSearching(*crop)) continue;
             if (searchStrategyPicture(strategy, *crop, &placement, source, settings, budget, known,
-                                      kCropCostlyAttempts))
+                                      kCropCostlyAttempts, r.outlineSide))
                 return true;
         }
     }
@@ -150,6 +166,17 @@ bool candidateAtBorder(const std::vector<SparseCandidate>& candidates, const Pix
             if (fromBorder < reach) return true;
         }
     return false;
+}
+
+// Whether crops cover so much of the picture (a fourth or more, added up)
+// that it is searched whole instead: the outlines of a large symbol that
+// the first search only partly followed (its solid sides, short of the
+// timing) may plan crops that miss the rest of it, and the whole picture
+// costs little more.
+bool worthSearchingWhole(const std::vector<CropRect>& crops, const PixelImage& picture) {
+    int64_t covered = 0;
+    for (const CropRect& r : crops) covered += static_cast<int64_t>(r.width) * r.height;
+    return covered * kCropShareForWhole >= static_cast<int64_t>(picture.width) * picture.height;
 }
 
 // settings with as many threads as source is worth when the caller leaves
@@ -226,8 +253,16 @@ ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& requested) {
             !candidateAtBorder(sparse.candidates, source, strategy.effort.borderBand, factor))
             continue;
         if (strategy.effort.worthSearching != nullptr && !strategy.effort.worthSearching(base)) continue;
-        timedOut = searchStrategyPicture(strategy, base, toSource, source, settings, budget, known,
-                                         kPictureCostlyAttempts);
+        std::vector<CropRect> near;
+        if (strategy.effort.nearStage != placeNothing && factor == 1)
+            near = planCrops(sparse.candidates, source, known, cropsWorthReading(settings, known),
+                             static_cast<PlaceStage>(strategy.effort.nearStage));
+        if (strategy.effort.nearStage != placeNothing && factor == 1 && !worthSearchingWhole(near, source)) {
+            timedOut = searchCropsWithStrategies(near, source, settings, strategy.id, budget, known);
+        } else {
+            timedOut = searchStrategyPicture(strategy, base, toSource, source, settings, budget, known,
+                                             kPictureCostlyAttempts);
+        }
     }
 
     // The places it got far, at full resolution, with the strategies that

@@ -84,12 +84,17 @@ struct EffortGate {
     // everywhere), for symbols cut tight by the picture's edge, and only when
     // an attempt of the first search got past its second side that near it.
     int32_t borderBand = 0;
-    // Only on pictures (use picture) or in crops (use crops) whose noise
-    // (noisyPixelShare) is at least this (0: any).
+    // With use picture: only on pictures whose noise (noisyPixelShare) is at
+    // least this (0: any).
     double minNoise = 0;
     // Only on pictures (use picture) or in crops (use crops) for which this
     // holds (null: any); it may fill the picture's edge cache.
     bool (*worthSearching)(PixelImage& picture) = nullptr;
+    // With use picture, on the picture itself (not a reduced copy): only in
+    // crops around the places where the first search got at least this far
+    // (placeNothing: the whole picture), for a strategy that makes no edge
+    // where the picture has none.
+    uint8_t nearStage = 0;
 };
 
 struct Strategy {

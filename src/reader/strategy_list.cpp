@@ -94,15 +94,19 @@ constexpr SeedGate kTexturedFirstSidesAtTheBorder{placeFirstSide, kTexture, kMar
 // At the balanced and fast efforts: contrast, margin and inversion search
 // a picture derived from the first search's, sparsely (they test the picture
 // themselves, and margin and inversion seed only near its border, where
-// their symbols lie), and so does smoothing on a noisy picture; the contrast
-// stretch only where some place holds steps that it makes edges of. The
+// their symbols lie, and only where the first search got past a second side
+// near it), and so does smoothing on a noisy picture, within crops around
+// the places where the first search got past a second side (it makes no
+// edge where there was none) unless those cover a good part of it; the
+// contrast stretch only in a narrow band of grey levels where some place
+// holds steps that it makes edges of. The
 // others work within the crops around the first search's candidates
 // (upscaling only in a finely textured crop), and at the fast effort only
 // the timing grid and the damaged reading do.
 constexpr EffortGate kOnSteps{EffortUse::picture, true, 0, 0, holdsStretchableSteps};
 constexpr EffortGate kAtTheBorder{EffortUse::picture, true, 2 * kMarginBand};
 constexpr EffortGate kAtTheBorderBalanced{EffortUse::picture, false, 2 * kMarginBand};
-constexpr EffortGate kOnNoisyPicture{EffortUse::picture, false, 0, kNoisyPicture};
+constexpr EffortGate kOnNoisyPicture{EffortUse::picture, false, 0, kNoisyPicture, nullptr, placeSecondSide};
 constexpr EffortGate kInCrops{EffortUse::crops, true};
 constexpr EffortGate kInCropsBalanced{EffortUse::crops, false};
 constexpr EffortGate kInFineCropsBalanced{EffortUse::crops, false, 0, 0, holdsFineTexture};

@@ -76,6 +76,12 @@ const EffortCase kCases[] = {
     {"column drift 0.6 module",
      [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 4; o.columnDrift = 0.6; o.rowDrift = 0.3; },
      {kFast, kBalanced, kThorough}, "Thermal printer drift 0123456789"},
+    // Noise that the first search sees through only after smoothing (the
+    // fast effort, which does not smooth, misses it); the symbol fills the
+    // picture, whose first search followed parts of it only, so the
+    // smoothed picture is searched whole rather than in crops.
+    {"strong noise", [](RenderOptions& o) { o.moduleSize = 6; o.quietZone = 3; o.noiseSigma = 45; },
+     {kBalanced, kThorough}},
     {"mirrored", [](RenderOptions& o) { o.moduleSize = 5; o.quietZone = 4; o.mirrored = true; },
      {kBalanced, kThorough}},
     {"1.4 px modules at 33 degrees",
