@@ -156,11 +156,22 @@ std::vector<int> strategyOrder(const ReadSettings& settings, const Strategy* str
     return order;
 }
 
+// The symbols that the strategy working on the exact pass's rough outlines
+// (rough.strategy(), not null) adds. True when the time limit ended it.
+bool fitRoughOutlines(PixelImage& source, const ReadSettings& settings, const TimeBudget& budget,
+                      KnownSymbols& known, FailedCandidates& rough) {
+    const Strategy& strategy = *rough.strategy();
+    KnownSymbolsSink sink{&source, strategy.id, &known, settings.maxSymbols};
+    std::vector<SymbolRegion>& outlines = rough.sorted();
+    return strategy.roughOutlines(source, outlines.data(), outlines.size(), settings.sizes, budget,
+                                  sink.callbacks());
+}
+
 // The strategies the settings allow, in the order strategyOrder gives, each
-// on its picture, while time lasts and symbols are missing. True when the
-// time limit ended it.
+// on its picture, while time lasts and symbols are missing; the one on the
+// rough outlines not again when roughDone. True when the time limit ended it.
 bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, const TimeBudget& budget,
-                          const PlaceMap& places, KnownSymbols& known, FailedCandidates& rough,
+                          const PlaceMap& places, KnownSymbols& known, FailedCandidates& rough, bool roughDone,
                           std::vector<StrategyRun>& runs) {
     int count = 0;
     const Strategy* strategies = strategyList(count);
@@ -172,12 +183,8 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
             continue;
         if (budgetSpent(budget)) return true;
         if (strategy.roughOutlines != nullptr) {
-            if (rough.strategy() != &strategy) continue;
-            KnownSymbolsSink sink{&source, strategy.id, &known, settings.maxSymbols};
-            std::vector<SymbolRegion>& outlines = rough.sorted();
-            if (strategy.roughOutlines(source, outlines.data(), outlines.size(), settings.sizes, budget,
-                                       sink.callbacks()))
-                return true;
+            if (rough.strategy() != &strategy || roughDone) continue;
+            if (fitRoughOutlines(source, settings, budget, known, rough)) return true;
             continue;
         }
         readerAllocationPoint();
@@ -310,10 +317,17 @@ ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
     bool timedOut = searchPicture(source, exact, 0, settings, budget, known);
     if (!timedOut && !enough(known, settings) && failed.strategy() != nullptr)
         timedOut = decodeFailedCandidates(failed, source, settings, budget, known);
+    // A small picture's rough outlines are fitted before its near misses are
+    // measured again: the fit reads modules of a pixel or two, the likeliest
+    // symbols there, for less.
+    const bool roughFirst = settings.smallModulesFirst && rough.strategy() != nullptr;
+    if (!timedOut && !enough(known, settings) && roughFirst)
+        timedOut = fitRoughOutlines(source, settings, budget, known, rough);
     if (!timedOut && !enough(known, settings) && nearMisses.strategy() != nullptr)
         timedOut = decodeNearMisses(nearMisses, source, settings, budget, known);
     if (!timedOut && !enough(known, settings))
-        timedOut = searchWithStrategies(source, settings, budget, places, known, rough, outcome.strategyRuns);
+        timedOut = searchWithStrategies(source, settings, budget, places, known, rough, roughFirst,
+                                        outcome.strategyRuns);
     finishOutcome(outcome, known, timedOut, source.height);
     return outcome;
 }
