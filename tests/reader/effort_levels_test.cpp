@@ -87,8 +87,7 @@ const EffortCase kCases[] = {
     {"1.4 px modules at 33 degrees",
      [](RenderOptions& o) { o.moduleSize = 1.4; o.quietZone = 4; o.rotationDegrees = 33; }, {kBalanced, kThorough}},
     {"one-pixel modules", [](RenderOptions& o) { o.moduleSize = 1; o.quietZone = 4; }, {kBalanced, kThorough}},
-    // Small pictures, read thoroughly at every effort, the strategies for
-    // small modules first at fast and balanced.
+    // Small pictures, read thoroughly at every effort.
     {"1.5 px modules, a small picture", [](RenderOptions& o) { o.moduleSize = 1.5; o.quietZone = 3; },
      {kFast, kBalanced, kThorough}},
     {"1.25 px modules at 20 degrees, a small picture",
@@ -126,6 +125,42 @@ TEST(EffortLevels, TheSparseSearchNamesItselfAndTheExhaustiveOneStaysExact) {
         OwnedResult result(raw);
         ASSERT_EQ(result->symbol_count, 1);
         EXPECT_STREQ(ecc200_strategy_name(result->symbols[0].strategy), effort == kThorough ? "exact" : "sparse");
+    }
+}
+
+// Pictures of at most 96 x 96 pixels are read thoroughly at every effort;
+// at fast and balanced the pattern fit, then upscaling, come first, before
+// the near misses are measured again and before the other strategies, so
+// the pattern fit reads these where thorough, in the list's order, reads
+// them with a strategy it tries earlier.
+TEST(EffortLevels, SmallPicturesTryTheStrategiesForSmallModulesFirst) {
+    READER_REQUIRE_ZINT();
+    struct SmallCase {
+        double moduleSize;
+        double rotationDegrees;
+        const char* thorough;  // the strategy that reads it at thorough
+    };
+    const SmallCase cases[] = {{1.0, 0, "upscale"}, {1.25, 12, "upscale"}, {1.5, 33, "damaged"}};
+    for (const SmallCase& c : cases) {
+        SCOPED_TRACE("modules of " + std::to_string(c.moduleSize) + " px at " + std::to_string(c.rotationDegrees));
+        RenderOptions render;
+        render.moduleSize = c.moduleSize;
+        render.quietZone = 3;
+        render.rotationDegrees = c.rotationDegrees;
+        const PixelView view = renderedView(encoded("Effort 42"), render);
+        ASSERT_LE(view.image.width * view.image.height, 96 * 96);
+        for (int effort : {kFast, kBalanced, kThorough}) {
+            SCOPED_TRACE("effort " + std::to_string(effort));
+            ecc200_options options = optionsAt(effort, 1);
+            ecc200_result* raw = nullptr;
+            ASSERT_EQ(ecc200_read_image(&view.image, &options, &raw), ECC200_STATUS_DECODED);
+            OwnedResult result(raw);
+            ASSERT_EQ(result->symbol_count, 1);
+            EXPECT_EQ(std::string(result->symbols[0].data, result->symbols[0].data + result->symbols[0].length),
+                      "Effort 42");
+            EXPECT_STREQ(ecc200_strategy_name(result->symbols[0].strategy),
+                         effort == kThorough ? c.thorough : "pattern-fit");
+        }
     }
 }
 
