@@ -97,7 +97,7 @@ constexpr SeedGate kTexturedFirstSidesAtTheBorder{placeFirstSide, kTexture, kMar
 // their symbols lie, and only where the first search got past a second side
 // near it), and so does smoothing on a noisy picture, within crops around
 // the places where the first search got past a second side (it makes no
-// edge where there was none) unless those cover a good part of it; the
+// edge where there was none) unless those add up to a fourth of it; the
 // contrast stretch only in a narrow band of grey levels where some place
 // holds steps that it makes edges of. The
 // others work within the crops around the first search's candidates
