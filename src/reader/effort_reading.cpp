@@ -236,6 +236,18 @@ ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& requested) {
     timedOut = sparse.timedOut;
     for (FoundSymbol& s : sparse.symbols) known.add(std::move(s));
 
+    if (!timedOut && !known.enough(settings.maxSymbols) && factor > 1) {
+        // The first search saw the reduced copy: the crops around its places
+        // are read whole, at full resolution, at the same effort, before any
+        // strategy searches the reduced copy again, since a symbol that the
+        // reduction made too fine is read sooner there.
+        const std::vector<CropRect> crops =
+            planCrops(sparse.candidates, source, known, cropsWorthReading(settings, known));
+        ReadSettings inCrops = settings;
+        inCrops.strategies = strategiesFor(settings, EffortUse::crops);
+        timedOut = readCrops(crops, source, inCrops, budget, ECC200_FOUND_SPARSE, known);
+    }
+
     // The strategies that search a picture of their own, derived from the
     // first search's.
     int count = 0;
@@ -271,15 +283,8 @@ ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& requested) {
         timedOut = decodeCandidatesInPlace(sparse.candidates, source, settings,
                                            strategiesFor(settings, EffortUse::crops), budget, known);
     }
-    if (!timedOut && !known.enough(settings.maxSymbols) && factor > 1) {
-        // The first search saw the reduced copy: the crops are read whole,
-        // at full resolution, at the same effort.
-        const std::vector<CropRect> crops =
-            planCrops(sparse.candidates, source, known, cropsWorthReading(settings, known));
-        ReadSettings inCrops = settings;
-        inCrops.strategies = strategiesFor(settings, EffortUse::crops);
-        timedOut = readCrops(crops, source, inCrops, budget, ECC200_FOUND_SPARSE, known);
-    } else if (!timedOut && !known.enough(settings.maxSymbols) && settings.effort != ECC200_EFFORT_FAST) {
+    if (!timedOut && !known.enough(settings.maxSymbols) && factor == 1 &&
+        settings.effort != ECC200_EFFORT_FAST) {
         // The first search saw the picture itself: each crop is searched
         // again only in the pictures of the strategies that derive one.
         const std::vector<CropRect> crops =
