@@ -31,6 +31,17 @@ struct TraceMarks {
     }
 };
 
+struct ScanContext;
+struct SymbolRegion;
+
+// A quick look at a first side before the costly stages trace the edges
+// around it: true passes it on, false ends the attempt
+// (regionFirstSideRejected).
+struct FirstSideCheck {
+    bool (*passes)(const ScanContext& context, const SymbolRegion& region, void* user);
+    void* user;
+};
+
 struct ScanContext {
     PixelImage* image;  // not owned
     SearchGrid grid;
@@ -44,6 +55,9 @@ struct ScanContext {
     // beside a marked pixel is passed over (regionAlreadyTraced). Null (the
     // exact search): none.
     TraceMarks* traceMarks = nullptr;
+    // The sparse search's look at each first side; null (the exact search):
+    // every first side goes on to the second edge.
+    const FirstSideCheck* firstSideCheck = nullptr;
 };
 
 enum RegionStatus {
@@ -58,6 +72,7 @@ enum RegionStatus {
     regionNoTopEdge = 8,
     regionNoSize = 9,
     regionAlreadyTraced = 10,  // the sparse search only: a seed on a trail followed before
+    regionFirstSideRejected = 11,  // the sparse search only: its look at the first side failed
 };
 
 // Minimum cached magnitude of an edge pixel for a given edgeMin.

@@ -10,7 +10,8 @@ namespace ecc200 {
 PlaceStage placeStageOf(int32_t regionStatus) {
     switch (regionStatus) {
         case regionNoFirstEdge:
-        case regionAlreadyTraced: return placeEdge;
+        case regionAlreadyTraced:
+        case regionFirstSideRejected: return placeEdge;
         case regionNoSecondEdge: return placeFirstSide;
         case regionNoRightEdge: return placeSecondSide;
         case regionNoTopEdge: return placeRightEdge;

@@ -9,6 +9,7 @@
 #include "decode/region_decoder.h"
 #include "geometry/mat3.h"
 #include "locate/search_grid.h"
+#include "reader/first_side_check.h"
 #include "reader/reader_memory.h"
 #include "reader/shared_jobs.h"
 #include "search/seed_search.h"
@@ -54,6 +55,13 @@ constexpr double kLongestWeighedSide = 4096.0;
 constexpr int32_t kMaxBorderCostlyAttempts = 16;
 
 
+// Pictures of at least this many pixels have their first sides looked at
+// before the costly stages (reader/first_side_check.h). The look needs a
+// finder bar a few pixels wide; a smaller picture costs little to search
+// in full, and the symbols whose modules are a pixel or two across come in
+// small pictures.
+constexpr int64_t kMinPixelsForSideCheck = 250000;
+
 // Candidates one band keeps at most (a picture full of clutter makes many).
 constexpr size_t kMaxBandCandidates = 1024;
 
@@ -89,6 +97,7 @@ struct BandSearch {
     int wanted = 0;  // symbols still wanted; 0: every one
     int32_t step = 1;       // this round's finest grid step
     int32_t firstStep = 0;  // the step of this round's first level; 0: the coarsest
+    bool checkFirstSides = false;  // each first side is looked at before the costly stages
     // Bands above this index need not be searched: the bands up to it hold
     // the symbols wanted by themselves.
     std::atomic<int> lastNeeded{0};
@@ -174,6 +183,10 @@ void noteAttempt(int32_t, int32_t, const SymbolRegion& region, void* user) {
     BandHooks& h = *static_cast<BandHooks*>(user);
     if (region.status == regionFound || (region.status >= regionNoSecondEdge && region.status <= regionNoSize))
         h.band->costlyAttempts += attemptUnits(region);
+    // A first side that the look rejected costs its trails and the look
+    // only, but counts as a plain attempt: the clutter that offers such sides
+    // by the thousand still ends its band at the cap.
+    if (region.status == regionFirstSideRejected) h.band->costlyAttempts += kAttemptUnits;
     if (region.status >= regionNoRightEdge && region.status <= regionNoSize)
         keepCandidate(h, region, placeStageOf(region.status), true);
 }
@@ -200,6 +213,7 @@ void searchBand(BandSearch& all, int index) {
                                      static_cast<size_t>(band.xMax - band.xMin + 3)]());
     TraceMarks traced{band.marks.get(), band.xMin - 1, band.xMax + 1, band.yMin - 1, band.yMax + 1};
     context.traceMarks = &traced;
+    if (all.checkFirstSides) context.firstSideCheck = &kSolidFirstSide;
     BandHooks user{&all, &band, index};
     const SeedSearchHooks hooks{seedPassedOver, decodeKeepingFailed, &user, noteAttempt};
     for (;;) {
@@ -296,6 +310,7 @@ SparseResult searchSparsely(const SparseSearch& search, const ReadSettings& sett
     all.context = &context;
     all.bands = &bands;
     all.wanted = wanted;
+    all.checkFirstSides = static_cast<int64_t>(picture.width) * picture.height >= kMinPixelsForSideCheck;
     const int threads = effectiveThreads(settings);
 
     // Coarse rounds over every band first, so that a large symbol anywhere

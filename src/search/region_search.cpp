@@ -115,6 +115,11 @@ SymbolRegion tryRegionAt(ScanContext& context, int32_t x, int32_t y) {
         region.status = regionNoFirstEdge;
         return region;
     }
+    if (context.firstSideCheck != nullptr &&
+        !context.firstSideCheck->passes(context, region, context.firstSideCheck->user)) {
+        region.status = regionFirstSideRejected;
+        return region;
+    }
     if (findSecondEdge(context, region) != 1) {
         region.status = regionNoSecondEdge;
         return region;
