@@ -34,10 +34,9 @@ struct TraceMarks {
 struct ScanContext;
 struct SymbolRegion;
 
-// A quick look at a first side before the costly stages trace the edges
-// around it: true passes it on, false ends the attempt
-// (regionFirstSideRejected).
-struct FirstSideCheck {
+// A quick look at a side of a candidate before the costly stages go on from
+// it: true passes it on, false ends the attempt.
+struct SideCheck {
     bool (*passes)(const ScanContext& context, const SymbolRegion& region, void* user);
     void* user;
 };
@@ -55,9 +54,12 @@ struct ScanContext {
     // beside a marked pixel is passed over (regionAlreadyTraced). Null (the
     // exact search): none.
     TraceMarks* traceMarks = nullptr;
-    // The sparse search's look at each first side; null (the exact search):
-    // every first side goes on to the second edge.
-    const FirstSideCheck* firstSideCheck = nullptr;
+    // The sparse search's looks at each first side (fit (0, 0) to (0, 1))
+    // before the second edge is traced (regionFirstSideRejected), and at
+    // each second side (fit (0, 0) to (1, 0)) before the calibrations
+    // (regionSecondSideRejected). Null (the exact search): every side goes on.
+    const SideCheck* firstSideCheck = nullptr;
+    const SideCheck* secondSideCheck = nullptr;
 };
 
 enum RegionStatus {
@@ -72,7 +74,8 @@ enum RegionStatus {
     regionNoTopEdge = 8,
     regionNoSize = 9,
     regionAlreadyTraced = 10,  // the sparse search only: a seed on a trail followed before
-    regionFirstSideRejected = 11,  // the sparse search only: its look at the first side failed
+    regionFirstSideRejected = 11,   // the sparse search only: its look at the first side failed
+    regionSecondSideRejected = 12,  // the sparse search only: its look at the second side failed
 };
 
 // Minimum cached magnitude of an edge pixel for a given edgeMin.

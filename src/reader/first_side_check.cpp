@@ -33,12 +33,19 @@ bool pixelNear(const PixelImage& picture, double x, double y, Rgb& out) {
     return true;
 }
 
-bool passesSolidSide(const ScanContext& context, const SymbolRegion& region, void*) {
+bool fitSideLooksSolid(const ScanContext& context, const SymbolRegion& region, const Vec2& far) {
     Vec2 a;
     Vec2 b;
-    if (!mat3ApplyPoint(a, Vec2{0.0, 0.0}, region.fit2raw) || !mat3ApplyPoint(b, Vec2{0.0, 1.0}, region.fit2raw))
-        return true;
+    if (!mat3ApplyPoint(a, Vec2{0.0, 0.0}, region.fit2raw) || !mat3ApplyPoint(b, far, region.fit2raw)) return true;
     return sideLooksSolid(*context.image, a, b);
+}
+
+bool firstSideLooksSolid(const ScanContext& context, const SymbolRegion& region, void*) {
+    return fitSideLooksSolid(context, region, Vec2{0.0, 1.0});
+}
+
+bool secondSideLooksSolid(const ScanContext& context, const SymbolRegion& region, void*) {
+    return fitSideLooksSolid(context, region, Vec2{1.0, 0.0});
 }
 
 }  // namespace
@@ -82,6 +89,7 @@ bool sideLooksSolid(const PixelImage& picture, const Vec2& a, const Vec2& b) {
     return disagreeing * 4 <= kDisagreeingPerQuarter * tested;
 }
 
-const FirstSideCheck kSolidFirstSide{passesSolidSide, nullptr};
+const SideCheck kSolidFirstSide{firstSideLooksSolid, nullptr};
+const SideCheck kSolidSecondSide{secondSideLooksSolid, nullptr};
 
 }  // namespace ecc200

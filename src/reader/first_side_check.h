@@ -25,8 +25,10 @@ bool sideLooksSolid(const PixelImage& picture, const Vec2& a, const Vec2& b);
 // How far from the first side's line the pixels are compared.
 constexpr double kSolidSideOffset = 2.0;
 
-// The check as the region search's hook: the first side runs from the
-// region's fit (0, 0) to its fit (0, 1).
-extern const FirstSideCheck kSolidFirstSide;
+// The check as the region search's hooks: the first side runs from the
+// region's fit (0, 0) to its fit (0, 1), the second from fit (0, 0) to
+// fit (1, 0).
+extern const SideCheck kSolidFirstSide;
+extern const SideCheck kSolidSecondSide;
 
 }  // namespace ecc200

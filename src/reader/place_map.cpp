@@ -12,7 +12,8 @@ PlaceStage placeStageOf(int32_t regionStatus) {
         case regionNoFirstEdge:
         case regionAlreadyTraced:
         case regionFirstSideRejected: return placeEdge;
-        case regionNoSecondEdge: return placeFirstSide;
+        case regionNoSecondEdge:
+        case regionSecondSideRejected: return placeFirstSide;
         case regionNoRightEdge: return placeSecondSide;
         case regionNoTopEdge: return placeRightEdge;
         case regionNoSize: return placeOutline;

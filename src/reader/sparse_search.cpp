@@ -55,12 +55,19 @@ constexpr double kLongestWeighedSide = 4096.0;
 constexpr int32_t kMaxBorderCostlyAttempts = 16;
 
 
-// Pictures of at least this many pixels have their first sides looked at
-// before the costly stages (reader/first_side_check.h). The look needs a
-// finder bar a few pixels wide; a smaller picture costs little to search
-// in full, and the symbols whose modules are a pixel or two across come in
-// small pictures.
+// Pictures of at least this many pixels have their first and second sides
+// looked at before the costly stages (reader/first_side_check.h), and their
+// seeds whose trails give no first side count too. The look needs a finder
+// bar a few pixels wide; a smaller picture costs little to search in full,
+// and the symbols whose modules are a pixel or two across come in small
+// pictures.
 constexpr int64_t kMinPixelsForSideCheck = 250000;
+// A seed whose trails were followed without giving a first side counts as
+// this many kAttemptUnits: on noise or fine texture, where every pixel has
+// an edge, nearly all seeds end so, each with two short trails and their
+// edge cache fills, and the band is to end at its cap there too. Twice as
+// much lost a symbol on a printed page.
+constexpr int64_t kTrailOnlyUnits = 4;
 
 // Candidates one band keeps at most (a picture full of clutter makes many).
 constexpr size_t kMaxBandCandidates = 1024;
@@ -97,7 +104,9 @@ struct BandSearch {
     int wanted = 0;  // symbols still wanted; 0: every one
     int32_t step = 1;       // this round's finest grid step
     int32_t firstStep = 0;  // the step of this round's first level; 0: the coarsest
-    bool checkFirstSides = false;  // each first side is looked at before the costly stages
+    // Each first and second side is looked at before the costly stages, and
+    // seeds whose trails gave no first side count.
+    bool checkSides = false;
     // Bands above this index need not be searched: the bands up to it hold
     // the symbols wanted by themselves.
     std::atomic<int> lastNeeded{0};
@@ -181,12 +190,16 @@ int64_t attemptUnits(const SymbolRegion& region) {
 
 void noteAttempt(int32_t, int32_t, const SymbolRegion& region, void* user) {
     BandHooks& h = *static_cast<BandHooks*>(user);
-    if (region.status == regionFound || (region.status >= regionNoSecondEdge && region.status <= regionNoSize))
+    // A second side that the look rejected has cost the second edge's
+    // traces, as an attempt that found no second edge.
+    if (region.status == regionFound || (region.status >= regionNoSecondEdge && region.status <= regionNoSize) ||
+        region.status == regionSecondSideRejected)
         h.band->costlyAttempts += attemptUnits(region);
     // A first side that the look rejected costs its trails and the look
     // only, but counts as a plain attempt: the clutter that offers such sides
     // by the thousand still ends its band at the cap.
     if (region.status == regionFirstSideRejected) h.band->costlyAttempts += kAttemptUnits;
+    if (region.status == regionNoFirstEdge && h.all->checkSides) h.band->costlyAttempts += kTrailOnlyUnits;
     if (region.status >= regionNoRightEdge && region.status <= regionNoSize)
         keepCandidate(h, region, placeStageOf(region.status), true);
 }
@@ -213,7 +226,10 @@ void searchBand(BandSearch& all, int index) {
                                      static_cast<size_t>(band.xMax - band.xMin + 3)]());
     TraceMarks traced{band.marks.get(), band.xMin - 1, band.xMax + 1, band.yMin - 1, band.yMax + 1};
     context.traceMarks = &traced;
-    if (all.checkFirstSides) context.firstSideCheck = &kSolidFirstSide;
+    if (all.checkSides) {
+        context.firstSideCheck = &kSolidFirstSide;
+        context.secondSideCheck = &kSolidSecondSide;
+    }
     BandHooks user{&all, &band, index};
     const SeedSearchHooks hooks{seedPassedOver, decodeKeepingFailed, &user, noteAttempt};
     for (;;) {
@@ -310,7 +326,7 @@ SparseResult searchSparsely(const SparseSearch& search, const ReadSettings& sett
     all.context = &context;
     all.bands = &bands;
     all.wanted = wanted;
-    all.checkFirstSides = static_cast<int64_t>(picture.width) * picture.height >= kMinPixelsForSideCheck;
+    all.checkSides = static_cast<int64_t>(picture.width) * picture.height >= kMinPixelsForSideCheck;
     const int threads = effectiveThreads(settings);
 
     // Coarse rounds over every band first, so that a large symbol anywhere

@@ -124,6 +124,11 @@ SymbolRegion tryRegionAt(ScanContext& context, int32_t x, int32_t y) {
         region.status = regionNoSecondEdge;
         return region;
     }
+    if (context.secondSideCheck != nullptr &&
+        !context.secondSideCheck->passes(context, region, context.secondSideCheck->user)) {
+        region.status = regionSecondSideRejected;
+        return region;
+    }
     if (calibrateRightEdge(context, region) != 1) {
         region.status = regionNoRightEdge;
         return region;
