@@ -60,7 +60,13 @@ struct ScanContext {
     // (regionSecondSideRejected). Null (the exact search): every side goes on.
     const SideCheck* firstSideCheck = nullptr;
     const SideCheck* secondSideCheck = nullptr;
+    // Above 0 (the sparse search): a trace of a side ends after this many
+    // probes per pixel of the candidate's first side, and kTraceProbesToStart
+    // more; 0 (the exact search): only the picture's cap ends it.
+    int32_t traceProbesPerSidePixel = 0;
 };
+
+constexpr int64_t kTraceProbesToStart = 64;
 
 enum RegionStatus {
     regionFound = 0,

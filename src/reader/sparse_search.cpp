@@ -69,6 +69,14 @@ constexpr int64_t kMinPixelsForSideCheck = 250000;
 // much lost a symbol on a printed page.
 constexpr int64_t kTrailOnlyUnits = 4;
 
+// On the same pictures, a trace of a side ends after this many probes per
+// pixel of the first side (locate/scan_context.h). A trace along a side
+// walks about one probe per pixel of it; the second side of an 8x64
+// rectangle met at its short side is eight times as long (with four probes
+// a pixel, such symbols went unread). On clutter the walk strays across
+// edge after edge.
+constexpr int32_t kTraceProbesPerSidePixel = 8;
+
 // Candidates one band keeps at most (a picture full of clutter makes many).
 constexpr size_t kMaxBandCandidates = 1024;
 
@@ -229,6 +237,7 @@ void searchBand(BandSearch& all, int index) {
     if (all.checkSides) {
         context.firstSideCheck = &kSolidFirstSide;
         context.secondSideCheck = &kSolidSecondSide;
+        context.traceProbesPerSidePixel = kTraceProbesPerSidePixel;
     }
     BandHooks user{&all, &band, index};
     const SeedSearchHooks hooks{seedPassedOver, decodeKeepingFailed, &user, noteAttempt};
