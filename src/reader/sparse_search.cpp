@@ -55,13 +55,14 @@ constexpr double kLongestWeighedSide = 4096.0;
 constexpr int32_t kMaxBorderCostlyAttempts = 16;
 
 
-// Pictures of at least this many pixels have their first and second sides
-// looked at before the costly stages (reader/first_side_check.h), and their
-// seeds whose trails give no first side count too. The look needs a finder
-// bar a few pixels wide; a smaller picture costs little to search in full,
-// and the symbols whose modules are a pixel or two across come in small
-// pictures.
-constexpr int64_t kMinPixelsForSideCheck = 250000;
+// Pictures of at least this many pixels (about 316 x 316) have their first
+// and second sides looked at before the costly stages
+// (reader/first_side_check.h), and their seeds whose trails give no first
+// side count too. The look needs a finder bar a few pixels wide; a smaller
+// picture costs little to search in full, and the symbols whose modules are
+// a pixel or two across come in small pictures (in the benchmark's, of at
+// most 126 x 126 pixels, the look lost three of them).
+constexpr int64_t kMinPixelsForSideCheck = 100000;
 // A seed whose trails were followed without giving a first side counts as
 // this many kAttemptUnits: on noise or fine texture, where every pixel has
 // an edge, nearly all seeds end so, each with two short trails and their
