@@ -227,7 +227,16 @@ int32_t traceEdgeSupport(const ScanContext& context, const SymbolRegion& region,
     Vec2 along{0.0, 0.0};
     Vec2 across{0.0, 0.0};
     bool haveDirections = false;
-    const int64_t cap = traceProbeCap(picture);
+    int64_t cap = traceProbeCap(picture);
+    if (context.traceProbesPerSidePixel > 0) {
+        Vec2 a;
+        Vec2 b;
+        if (mat3ApplyPoint(a, Vec2{0.0, 0.0}, region.fit2raw) && mat3ApplyPoint(b, Vec2{0.0, 1.0}, region.fit2raw)) {
+            const double side = std::hypot(b.x - a.x, b.y - a.y);
+            const double limit = side * context.traceProbesPerSidePixel + kTraceProbesToStart;
+            if (limit < static_cast<double>(cap)) cap = static_cast<int64_t>(limit);
+        }
+    }
     const Mat3& turn = halfTurn();
     const double minMagnitude = context.edgeMin * kEdgeMagnitudePerUnit;
     const int64_t weakSquared = weakSquaredBelow(minMagnitude);

@@ -31,6 +31,16 @@ struct TraceMarks {
     }
 };
 
+struct ScanContext;
+struct SymbolRegion;
+
+// A quick look at a side of a candidate before the costly stages go on from
+// it: true passes it on, false ends the attempt.
+struct SideCheck {
+    bool (*passes)(const ScanContext& context, const SymbolRegion& region, void* user);
+    void* user;
+};
+
 struct ScanContext {
     PixelImage* image;  // not owned
     SearchGrid grid;
@@ -44,7 +54,19 @@ struct ScanContext {
     // beside a marked pixel is passed over (regionAlreadyTraced). Null (the
     // exact search): none.
     TraceMarks* traceMarks = nullptr;
+    // The sparse search's looks at each first side (fit (0, 0) to (0, 1))
+    // before the second edge is traced (regionFirstSideRejected), and at
+    // each second side (fit (0, 0) to (1, 0)) before the calibrations
+    // (regionSecondSideRejected). Null (the exact search): every side goes on.
+    const SideCheck* firstSideCheck = nullptr;
+    const SideCheck* secondSideCheck = nullptr;
+    // Above 0 (the sparse search): a trace of a side ends after this many
+    // probes per pixel of the candidate's first side, and kTraceProbesToStart
+    // more; 0 (the exact search): only the picture's cap ends it.
+    int32_t traceProbesPerSidePixel = 0;
 };
+
+constexpr int64_t kTraceProbesToStart = 64;
 
 enum RegionStatus {
     regionFound = 0,
@@ -58,6 +80,8 @@ enum RegionStatus {
     regionNoTopEdge = 8,
     regionNoSize = 9,
     regionAlreadyTraced = 10,  // the sparse search only: a seed on a trail followed before
+    regionFirstSideRejected = 11,   // the sparse search only: its look at the first side failed
+    regionSecondSideRejected = 12,  // the sparse search only: its look at the second side failed
 };
 
 // Minimum cached magnitude of an edge pixel for a given edgeMin.

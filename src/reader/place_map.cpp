@@ -10,8 +10,10 @@ namespace ecc200 {
 PlaceStage placeStageOf(int32_t regionStatus) {
     switch (regionStatus) {
         case regionNoFirstEdge:
-        case regionAlreadyTraced: return placeEdge;
-        case regionNoSecondEdge: return placeFirstSide;
+        case regionAlreadyTraced:
+        case regionFirstSideRejected: return placeEdge;
+        case regionNoSecondEdge:
+        case regionSecondSideRejected: return placeFirstSide;
         case regionNoRightEdge: return placeSecondSide;
         case regionNoTopEdge: return placeRightEdge;
         case regionNoSize: return placeOutline;

@@ -9,6 +9,7 @@
 #include "decode/region_decoder.h"
 #include "geometry/mat3.h"
 #include "locate/search_grid.h"
+#include "reader/first_side_check.h"
 #include "reader/reader_memory.h"
 #include "reader/shared_jobs.h"
 #include "search/seed_search.h"
@@ -54,6 +55,29 @@ constexpr double kLongestWeighedSide = 4096.0;
 constexpr int32_t kMaxBorderCostlyAttempts = 16;
 
 
+// Pictures of at least this many pixels (about 316 x 316) have their first
+// and second sides looked at before the costly stages
+// (reader/first_side_check.h), and their seeds whose trails give no first
+// side count too. The look needs a finder bar a few pixels wide; a smaller
+// picture costs little to search in full, and the symbols whose modules are
+// a pixel or two across come in small pictures (in the benchmark's, of at
+// most 126 x 126 pixels, the look lost three of them).
+constexpr int64_t kMinPixelsForSideCheck = 100000;
+// A seed whose trails were followed without giving a first side counts as
+// this many kAttemptUnits: on noise or fine texture, where every pixel has
+// an edge, nearly all seeds end so, each with two short trails and their
+// edge cache fills, and the band is to end at its cap there too. Twice as
+// much lost a symbol on a printed page.
+constexpr int64_t kTrailOnlyUnits = 4;
+
+// On the same pictures, a trace of a side ends after this many probes per
+// pixel of the first side (locate/scan_context.h). A trace along a side
+// walks about one probe per pixel of it; the second side of an 8x64
+// rectangle met at its short side is eight times as long (with four probes
+// a pixel, such symbols went unread). On clutter the walk strays across
+// edge after edge.
+constexpr int32_t kTraceProbesPerSidePixel = 8;
+
 // Candidates one band keeps at most (a picture full of clutter makes many).
 constexpr size_t kMaxBandCandidates = 1024;
 
@@ -89,6 +113,9 @@ struct BandSearch {
     int wanted = 0;  // symbols still wanted; 0: every one
     int32_t step = 1;       // this round's finest grid step
     int32_t firstStep = 0;  // the step of this round's first level; 0: the coarsest
+    // Each first and second side is looked at before the costly stages, and
+    // seeds whose trails gave no first side count.
+    bool checkSides = false;
     // Bands above this index need not be searched: the bands up to it hold
     // the symbols wanted by themselves.
     std::atomic<int> lastNeeded{0};
@@ -172,8 +199,16 @@ int64_t attemptUnits(const SymbolRegion& region) {
 
 void noteAttempt(int32_t, int32_t, const SymbolRegion& region, void* user) {
     BandHooks& h = *static_cast<BandHooks*>(user);
-    if (region.status == regionFound || (region.status >= regionNoSecondEdge && region.status <= regionNoSize))
+    // A second side that the look rejected has cost the second edge's
+    // traces, as an attempt that found no second edge.
+    if (region.status == regionFound || (region.status >= regionNoSecondEdge && region.status <= regionNoSize) ||
+        region.status == regionSecondSideRejected)
         h.band->costlyAttempts += attemptUnits(region);
+    // A first side that the look rejected costs its trails and the look
+    // only, but counts as a plain attempt: the clutter that offers such sides
+    // by the thousand still ends its band at the cap.
+    if (region.status == regionFirstSideRejected) h.band->costlyAttempts += kAttemptUnits;
+    if (region.status == regionNoFirstEdge && h.all->checkSides) h.band->costlyAttempts += kTrailOnlyUnits;
     if (region.status >= regionNoRightEdge && region.status <= regionNoSize)
         keepCandidate(h, region, placeStageOf(region.status), true);
 }
@@ -200,6 +235,11 @@ void searchBand(BandSearch& all, int index) {
                                      static_cast<size_t>(band.xMax - band.xMin + 3)]());
     TraceMarks traced{band.marks.get(), band.xMin - 1, band.xMax + 1, band.yMin - 1, band.yMax + 1};
     context.traceMarks = &traced;
+    if (all.checkSides) {
+        context.firstSideCheck = &kSolidFirstSide;
+        context.secondSideCheck = &kSolidSecondSide;
+        context.traceProbesPerSidePixel = kTraceProbesPerSidePixel;
+    }
     BandHooks user{&all, &band, index};
     const SeedSearchHooks hooks{seedPassedOver, decodeKeepingFailed, &user, noteAttempt};
     for (;;) {
@@ -296,6 +336,7 @@ SparseResult searchSparsely(const SparseSearch& search, const ReadSettings& sett
     all.context = &context;
     all.bands = &bands;
     all.wanted = wanted;
+    all.checkSides = static_cast<int64_t>(picture.width) * picture.height >= kMinPixelsForSideCheck;
     const int threads = effectiveThreads(settings);
 
     // Coarse rounds over every band first, so that a large symbol anywhere

@@ -115,8 +115,18 @@ SymbolRegion tryRegionAt(ScanContext& context, int32_t x, int32_t y) {
         region.status = regionNoFirstEdge;
         return region;
     }
+    if (context.firstSideCheck != nullptr &&
+        !context.firstSideCheck->passes(context, region, context.firstSideCheck->user)) {
+        region.status = regionFirstSideRejected;
+        return region;
+    }
     if (findSecondEdge(context, region) != 1) {
         region.status = regionNoSecondEdge;
+        return region;
+    }
+    if (context.secondSideCheck != nullptr &&
+        !context.secondSideCheck->passes(context, region, context.secondSideCheck->user)) {
+        region.status = regionSecondSideRejected;
         return region;
     }
     if (calibrateRightEdge(context, region) != 1) {
