@@ -47,6 +47,10 @@ constexpr int64_t kAttemptUnits = 64;
 constexpr double kPlainSideLength = 32.0;
 constexpr double kSideLengthPerExtraAttempt = 256.0;
 constexpr double kLongestWeighedSide = 4096.0;
+// Each symbol a band finds grants it this many more: symbols come in
+// groups (a sheet of labels, a rack of tubes), and the band's next ones lie
+// beyond clutter that its share by pixels was not meant to pass.
+constexpr int32_t kCostlyAttemptsPerFoundSymbol = kMaxCostlyAttempts / 2;
 // A strip along the border makes fewer: the symbol it looks for lies across
 // the picture's edge, and the strip's seeds meet its solid side or its
 // timing among their first costly attempts (at the first one, on every
@@ -250,6 +254,7 @@ void searchBand(BandSearch& all, int index) {
             break;
         }
         addDecoded(band.found, placedInSource(all, hit.region), hit.message, all.search->foundBy, all.known);
+        band.maxCostlyAttempts += kCostlyAttemptsPerFoundSymbol;
     }
     // Whether the band was cut short by a band below it that holds the
     // symbols wanted: then its findings are not used.
