@@ -159,6 +159,9 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
         if (strategy.derive != nullptr) {
             readerAllocationPoint();
             if (!strategy.derive(source, derived)) continue;
+            // The derived picture has a cache of its own: the source's is
+            // given back while it is searched, and fills again when asked.
+            releaseEdgeCacheStorage(source);
         }
         PixelImage& picture = strategy.derive != nullptr ? *derived.image : source;
         bool timedOut = false;
