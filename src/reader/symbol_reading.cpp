@@ -287,6 +287,9 @@ ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
         timedOut = decodeFailedCandidates(failed, source, settings, budget, known);
     if (!timedOut && !enough(known, settings) && nearMisses.strategy() != nullptr)
         timedOut = decodeNearMisses(nearMisses, source, settings, budget, known);
+    // Neither list is read again: the strategies' pictures take their place.
+    failed.release();
+    nearMisses.release();
     if (!timedOut && !enough(known, settings))
         timedOut = searchWithStrategies(source, settings, budget, places, known, rough, outcome.strategyRuns);
     finishOutcome(outcome, known, timedOut, source.height);
