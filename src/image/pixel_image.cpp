@@ -9,13 +9,17 @@ namespace ecc200 {
 
 namespace {
 
-// Edge-cache bytes of one pixel: four sum words and the state byte.
-constexpr size_t kSumBytes = 4 * sizeof(EdgeSumWord);
-constexpr size_t kEntryBytes = kSumBytes + sizeof(EdgeStateByte);
-
-static_assert(std::is_trivially_default_constructible<EdgeSumWord>::value &&
-                  std::is_trivially_default_constructible<EdgeStateByte>::value,
+static_assert(std::is_trivially_default_constructible<EdgeCacheWord>::value,
               "zeroed storage holds the cache's atomics without construction");
+
+// Tables of this many bytes or more are handed back to the system when
+// released (a fresh zeroed block costs nothing until it is written); smaller
+// ones are wiped in place.
+constexpr size_t kReturnedTableBytes = size_t{1} << 20;
+
+size_t tableBytes(const PixelImage& image) {
+    return static_cast<size_t>(image.edgeSlotCount) * kEdgeCacheWordsPerSlot * sizeof(EdgeCacheWord);
+}
 
 }  // namespace
 
@@ -26,7 +30,7 @@ PixelImage* createPixelImage(int32_t width, int32_t height) {
     const size_t pixelCount = count * static_cast<size_t>(height);
     // Pixel numbers are 32-bit signed, so larger pictures are not addressable.
     if (pixelCount > static_cast<size_t>(INT32_MAX) || pixelCount > SIZE_MAX / 3 ||
-        pixelCount > SIZE_MAX / kEntryBytes)
+        pixelCount > SIZE_MAX / sizeof(EdgeCacheWord))
         return nullptr;
 
     auto* image = static_cast<PixelImage*>(std::calloc(1, sizeof(PixelImage)));
@@ -45,16 +49,19 @@ PixelImage* createPixelImage(int32_t width, int32_t height) {
         std::free(image);
         return nullptr;
     }
-    // One block: the sum words, then the state bytes. Zeroed memory is an
-    // empty cache; pages that the search never reaches are never touched.
-    auto* block = static_cast<unsigned char*>(std::calloc(pixelCount, kEntryBytes));
-    if (block == nullptr) {
+    // Zeroed memory is an empty cache; pages that the search never reaches
+    // are never touched.
+    const bool slotEach = pixelCount <= kEdgeCacheMaxSlots;
+    image->edgeSlotCount = slotEach ? static_cast<uint32_t>(pixelCount) : kEdgeCacheMaxSlots;
+    image->edgeSlotMask = slotEach ? UINT32_MAX : kEdgeCacheMaxSlots - 1;
+    image->edgeTagShift = slotEach ? 31 : kEdgeCacheMaxSlotBits;
+    image->edgeEntries = static_cast<EdgeCacheWord*>(
+        std::calloc(static_cast<size_t>(image->edgeSlotCount) * kEdgeCacheWordsPerSlot, sizeof(EdgeCacheWord)));
+    if (image->edgeEntries == nullptr) {
         std::free(image->pixels);
         std::free(image);
         return nullptr;
     }
-    image->edgeSums = reinterpret_cast<EdgeSumWord*>(block);
-    image->edgeState = reinterpret_cast<EdgeStateByte*>(block + pixelCount * kSumBytes);
     image->cacheIsClear = true;
     return image;
 }
@@ -62,7 +69,7 @@ PixelImage* createPixelImage(int32_t width, int32_t height) {
 int destroyPixelImage(PixelImage*& image) {
     if (image == nullptr) return 0;
     std::free(image->pixels);
-    std::free(static_cast<void*>(image->edgeSums));
+    std::free(static_cast<void*>(image->edgeEntries));
     std::free(image);
     image = nullptr;
     return 1;
@@ -92,8 +99,21 @@ int32_t imageAttribute(const PixelImage* image, int id) {
 }
 
 void clearEdgeCacheStorage(PixelImage& image) {
-    const size_t count = static_cast<size_t>(image.width) * static_cast<size_t>(image.height);
-    std::memset(static_cast<void*>(image.edgeState), 0, count);
+    image.edgeEpoch = (image.edgeEpoch + 1) % kEdgeCacheEpochs;
+    // Words of the epoch that starts again are wiped.
+    if (image.edgeEpoch == 0) std::memset(static_cast<void*>(image.edgeEntries), 0, tableBytes(image));
+}
+
+void releaseEdgeCacheStorage(PixelImage& image) {
+    if (tableBytes(image) >= kReturnedTableBytes) {
+        void* fresh = std::calloc(tableBytes(image), 1);
+        if (fresh != nullptr) {
+            std::free(static_cast<void*>(image.edgeEntries));
+            image.edgeEntries = static_cast<EdgeCacheWord*>(fresh);
+            return;
+        }
+    }
+    clearEdgeCacheStorage(image);
 }
 
 }  // namespace ecc200

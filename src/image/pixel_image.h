@@ -10,20 +10,33 @@
 
 namespace ecc200 {
 
-// Edge-cache storage, one entry per pixel in the pixels' order. An entry
-// holds the three channel sums of each of the four gradient directions, each
-// sum biased by 1024 into 11 bits: direction d is word 4n + d of `edgeSums`
-// (bits 0-31 of its 33) and bit d of `edgeState[n]` (bit 32); bit 7 of
-// `edgeState[n]` says that the entry is filled. The words are written first
-// and the state byte last with release order, and read back with acquire
-// order, so that threads sharing a picture never see half an entry; two
-// threads that fill the same entry write the same values.
-using EdgeSumWord = std::atomic<uint32_t>;
-using EdgeStateByte = std::atomic<uint8_t>;
-constexpr uint8_t kEdgeEntryFilled = 0x80;
+// Edge-cache storage: a table of at most kEdgeCacheMaxSlots entries. A
+// picture of that many pixels or fewer has a slot for each pixel; in a larger
+// one every pixel whose number leaves the same remainder modulo the table's
+// size (a power of two) has the same home, so that a picture of any size
+// costs at most the table. An entry holds the three channel sums of each of
+// the four gradient directions, each sum biased by 1024 into 11 bits, in
+// three words: word k holds one direction's 33 bits (bits 0-32), channel k of
+// the fourth direction (bits 33-43), the clearing's epoch (bits 44-50) and
+// the tag of its pixel among those of its slot (bits 51-63, one or more; an
+// empty word is zero). Every word names its pixel and epoch, so a reader
+// takes a word only when both are the ones asked for: threads that fill one
+// slot for different pixels at once may leave words of both, which simply
+// miss, and two threads that fill it for the same pixel write the same
+// values. Clearing starts a new epoch and leaves the words in place.
+using EdgeCacheWord = std::atomic<uint64_t>;
+constexpr int kEdgeCacheWordsPerSlot = 3;
+constexpr int kEdgeCacheEpochShift = 44;
+constexpr uint32_t kEdgeCacheEpochs = 128;
+constexpr int kEdgeCachePixelTagShift = 51;
+constexpr uint64_t kEdgeCacheDataMask = (uint64_t{1} << kEdgeCacheEpochShift) - 1;
+// 2^19 slots of 24 bytes: 12 MB for a picture of half a megapixel or more.
+constexpr int kEdgeCacheMaxSlotBits = 19;
+constexpr uint32_t kEdgeCacheMaxSlots = uint32_t{1} << kEdgeCacheMaxSlotBits;
 
-static_assert(sizeof(EdgeSumWord) == 4 && sizeof(EdgeStateByte) == 1,
-              "edge cache entries are packed words and bytes");
+static_assert(sizeof(EdgeCacheWord) == 8, "edge cache entries are packed words");
+static_assert((uint64_t{1} << (64 - kEdgeCachePixelTagShift)) > (uint64_t{1} << (31 - kEdgeCacheMaxSlotBits)) + 1,
+              "every pixel of a slot has a tag of its own");
 
 struct PixelImage {
     int32_t width;
@@ -39,9 +52,12 @@ struct PixelImage {
     int32_t xMaxScaled;
     int32_t yMinScaled;
     int32_t yMaxScaled;
-    uint8_t* pixels;          // width * height * 3 bytes
-    EdgeSumWord* edgeSums;    // 4 words a pixel, valid where the state says filled
-    EdgeStateByte* edgeState; // width * height bytes, zero while not filled
+    uint8_t* pixels;             // width * height * 3 bytes
+    EdgeCacheWord* edgeEntries;  // kEdgeCacheWordsPerSlot words a slot, zero while empty
+    uint32_t edgeSlotCount;      // slots in the table
+    uint32_t edgeSlotMask;       // pixel number to slot
+    int32_t edgeTagShift;        // pixel number to its tag, less one
+    uint32_t edgeEpoch;          // below kEdgeCacheEpochs
     // True while no scan context has used the cache since it was zeroed, so
     // that a fresh picture need not be wiped again. Only the scan context
     // writes it, never a cache lookup.
@@ -78,8 +94,13 @@ struct PixelImageDeleter {
 using ImagePtr = std::unique_ptr<PixelImage, PixelImageDeleter>;
 // -1 for a null image or an id that is not an attribute.
 int32_t imageAttribute(const PixelImage* image, int id);
-// Sets every edge-cache entry to not filled.
+// Sets every edge-cache entry to empty (a new epoch; every
+// kEdgeCacheEpochs clearings the words are wiped as well).
 void clearEdgeCacheStorage(PixelImage& image);
+// The same, and a large table is given back to the system and taken anew, so
+// that it costs memory again only where lookups fill it. For a picture whose
+// cache goes unused for a while; no other thread may use it meanwhile.
+void releaseEdgeCacheStorage(PixelImage& image);
 
 // The helpers below run for every probe of the search, so they are inline.
 

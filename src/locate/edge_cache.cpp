@@ -63,24 +63,32 @@ void computeSums(const PixelImage& picture, int32_t x, int32_t y, int32_t index,
     ringSums(ring, out);
 }
 
-// The words and state bits of an entry holding these sums.
-edgecache::Entry packEntry(const int32_t sums[kDirections][kChannels]) {
-    edgecache::Entry e{{0, 0, 0, 0}, kEdgeEntryFilled};
-    for (int d = 0; d < kDirections; ++d) {
-        const uint64_t packed = static_cast<uint64_t>(sums[d][0] + edgecache::kSumBias) |
-                                static_cast<uint64_t>(sums[d][1] + edgecache::kSumBias) << 11 |
-                                static_cast<uint64_t>(sums[d][2] + edgecache::kSumBias) << 22;
-        e.words[d] = static_cast<uint32_t>(packed);
-        e.bits |= static_cast<uint32_t>(packed >> 32) << d;
-    }
+// The words of pixel number index's entry holding these sums.
+ECC200_ALWAYS_INLINE edgecache::Entry packEntry(const PixelImage& picture, int32_t index, const int32_t sums[kDirections][kChannels]) {
+    uint64_t packed[kDirections];
+    for (int d = 0; d < kDirections; ++d)
+        packed[d] = static_cast<uint64_t>(sums[d][0] + edgecache::kSumBias) |
+                    static_cast<uint64_t>(sums[d][1] + edgecache::kSumBias) << 11 |
+                    static_cast<uint64_t>(sums[d][2] + edgecache::kSumBias) << 22;
+    const uint64_t tag = edgecache::tagOf(picture, index);
+    edgecache::Entry e{};
+    for (int d = 1; d < kDirections; ++d) e.words[edgecache::kWordOfDirection[d]] = packed[d] | tag;
+    for (int k = 0; k < kChannels; ++k)
+        e.words[k] |= ((packed[0] >> (11 * k)) & edgecache::kSumMask) << edgecache::kSplitShift;
     return e;
 }
 
 void publishEntry(const PixelImage& picture, int32_t index, const edgecache::Entry& e) {
-    EdgeSumWord* words = picture.edgeSums + static_cast<size_t>(index) * kDirections;
-    for (int d = 0; d < kDirections; ++d) words[d].store(e.words[d], std::memory_order_relaxed);
-    // Published last: a reader that sees the state sees the words.
-    picture.edgeState[index].store(static_cast<uint8_t>(e.bits), std::memory_order_release);
+    EdgeCacheWord* words = edgecache::slotWords(picture, index);
+    for (int k = 0; k < kEdgeCacheWordsPerSlot; ++k) words[k].store(e.words[k], std::memory_order_relaxed);
+}
+
+// The tag the words of a slot share, or 0 when they share none.
+uint64_t sharedTag(const EdgeCacheWord* words) {
+    const uint64_t tag = words[0].load(std::memory_order_relaxed) & ~kEdgeCacheDataMask;
+    for (int k = 1; k < kEdgeCacheWordsPerSlot; ++k)
+        if ((words[k].load(std::memory_order_relaxed) & ~kEdgeCacheDataMask) != tag) return 0;
+    return tag;
 }
 
 }  // namespace
@@ -90,7 +98,7 @@ namespace edgecache {
 Entry fillEntry(const PixelImage& picture, int32_t x, int32_t y, int32_t index) {
     int32_t sums[kDirections][kChannels];
     computeSums(picture, x, y, index, sums);
-    const Entry e = packEntry(sums);
+    const Entry e = packEntry(picture, index, sums);
     publishEntry(picture, index, e);
     return e;
 }
@@ -98,7 +106,7 @@ Entry fillEntry(const PixelImage& picture, int32_t x, int32_t y, int32_t index) 
 }  // namespace edgecache
 
 void edgeCacheStoreSums(const PixelImage& picture, int32_t index, const int32_t sums[4][3]) {
-    publishEntry(picture, index, packEntry(sums));
+    publishEntry(picture, index, packEntry(picture, index, sums));
 }
 
 EdgeCacheCell edgeCacheLookup(const PixelImage& picture, int32_t x, int32_t y, int mask) {
@@ -120,11 +128,20 @@ EdgeCacheCell edgeCacheLookup(const PixelImage& picture, int32_t x, int32_t y, i
 }
 
 int64_t edgeCacheFilledCount(const PixelImage& picture) {
-    const size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
+    const uint64_t epoch = static_cast<uint64_t>(picture.edgeEpoch) << kEdgeCacheEpochShift;
+    constexpr uint64_t kEpochMask = static_cast<uint64_t>(kEdgeCacheEpochs - 1) << kEdgeCacheEpochShift;
     int64_t filled = 0;
-    for (size_t i = 0; i < count; ++i)
-        if (picture.edgeState[i].load(std::memory_order_relaxed) & kEdgeEntryFilled) ++filled;
+    for (size_t i = 0; i < picture.edgeSlotCount; ++i) {
+        const uint64_t tag = sharedTag(picture.edgeEntries + i * kEdgeCacheWordsPerSlot);
+        if (tag != 0 && (tag & kEpochMask) == epoch) ++filled;
+    }
     return filled;
+}
+
+bool edgeCacheHolds(const PixelImage& picture, int32_t x, int32_t y) {
+    int mask = edgecache::kAllCodes;
+    const int32_t i = edgecache::questionIndex(picture, x, y, mask);
+    return i >= 0 && sharedTag(edgecache::slotWords(picture, i)) == edgecache::tagOf(picture, i);
 }
 
 }  // namespace ecc200

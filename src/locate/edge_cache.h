@@ -57,8 +57,11 @@ ECC200_ALWAYS_INLINE double edgeCacheMagnitude(const PixelImage& picture, int32_
 // lookup does when it first meets the pixel.
 void edgeCacheStoreSums(const PixelImage& picture, int32_t index, const int32_t sums[4][3]);
 
-// Entries filled so far (each pixel's entry is filled once).
+// Entries the table holds now (a pixel's entry is filled once while no other
+// pixel of its slot takes the slot).
 int64_t edgeCacheFilledCount(const PixelImage& picture);
+// Whether the table holds the entry of (x, y) now; false outside the bounds.
+bool edgeCacheHolds(const PixelImage& picture, int32_t x, int32_t y);
 
 // A hint that (x, y) will be asked about soon: starts loading its entry and,
 // while the entry is not filled, the three picture rows its gradient reads.
@@ -70,8 +73,7 @@ inline void edgeCachePrefetch(const PixelImage& picture, int32_t x, int32_t y) {
     const size_t n = static_cast<size_t>(i);
     const size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
     if (n >= count) return;
-    __builtin_prefetch(&picture.edgeState[n]);
-    __builtin_prefetch(picture.edgeSums + n * 4);
+    __builtin_prefetch(picture.edgeEntries + static_cast<size_t>(n & picture.edgeSlotMask) * kEdgeCacheWordsPerSlot);
     const size_t row = static_cast<size_t>(picture.width) * 3;
     const uint8_t* centre = picture.pixels + n * 3;
     __builtin_prefetch(centre);
@@ -88,15 +90,35 @@ inline void edgeCachePrefetch(const PixelImage& picture, int32_t x, int32_t y) {
 // questions and nearly all of them find their entry filled.
 namespace edgecache {
 
-// One entry as read: the four sum words and the state bits.
+// One entry as read: its three words, tags included.
 struct Entry {
-    uint32_t words[4];
-    uint32_t bits;
+    uint64_t words[kEdgeCacheWordsPerSlot];
 };
 
 constexpr int kAllCodes = 15;
 constexpr int32_t kSumBias = 1024;
-constexpr uint32_t kSumMask = 0x7ff;
+constexpr uint64_t kSumMask = 0x7ff;
+constexpr int kSplitShift = 33;
+
+// The word holding all of direction d (0..3), or -1 for direction 0, the
+// lower-right diagonal, whose channel k sits in word k: the axes (asked alone
+// and together by the tracer) and the upper-right diagonal read one word
+// each.
+constexpr int kWordOfDirection[4] = {-1, 0, 2, 1};
+
+inline EdgeCacheWord* slotWords(const PixelImage& picture, int32_t index) {
+    const size_t slot = static_cast<uint32_t>(index) & picture.edgeSlotMask;
+    return picture.edgeEntries + slot * kEdgeCacheWordsPerSlot;
+}
+
+// The tag and epoch bits of pixel number index's words now.
+inline uint64_t tagOf(const PixelImage& picture, int32_t index) {
+    return ((static_cast<uint64_t>(static_cast<uint32_t>(index) >> picture.edgeTagShift) + 1)
+            << kEdgeCachePixelTagShift) |
+           static_cast<uint64_t>(picture.edgeEpoch) << kEdgeCacheEpochShift;
+}
+
+inline bool wordHolds(uint64_t word, uint64_t tag) { return ((word ^ tag) & ~kEdgeCacheDataMask) == 0; }
 
 // Computes and publishes the entry of (x, y), pixel number index.
 Entry fillEntry(const PixelImage& picture, int32_t x, int32_t y, int32_t index);
@@ -113,22 +135,30 @@ inline int32_t questionIndex(const PixelImage& picture, int32_t x, int32_t y, in
     return i;
 }
 
+// Each word is read on its own: one that names the pixel holds its values,
+// whatever the other words of the slot hold.
 inline Entry entryAt(const PixelImage& picture, int32_t x, int32_t y, int32_t index) {
-    const uint8_t bits = picture.edgeState[index].load(std::memory_order_acquire);
-    if (!(bits & kEdgeEntryFilled)) return fillEntry(picture, x, y, index);
-    const EdgeSumWord* w = picture.edgeSums + static_cast<size_t>(index) * 4;
-    return Entry{{w[0].load(std::memory_order_relaxed), w[1].load(std::memory_order_relaxed),
-                  w[2].load(std::memory_order_relaxed), w[3].load(std::memory_order_relaxed)},
-                 bits};
+    const EdgeCacheWord* w = slotWords(picture, index);
+    const uint64_t tag = tagOf(picture, index);
+    const Entry e{{w[0].load(std::memory_order_relaxed), w[1].load(std::memory_order_relaxed),
+                   w[2].load(std::memory_order_relaxed)}};
+    if (!wordHolds((e.words[0] ^ tag) | (e.words[1] ^ tag) | (e.words[2] ^ tag), 0))
+        return fillEntry(picture, x, y, index);
+    return e;
 }
 
 // Channel sums of direction d (0..3).
 inline void directionSums(const Entry& e, int d, int32_t out[3]) {
-    const uint32_t w = e.words[d];
-    const uint32_t high = (e.bits >> d) & 1u;
+    const int word = kWordOfDirection[d];
+    if (word < 0) {
+        for (int k = 0; k < 3; ++k)
+            out[k] = static_cast<int32_t>((e.words[k] >> kSplitShift) & kSumMask) - kSumBias;
+        return;
+    }
+    const uint64_t w = e.words[word];
     out[0] = static_cast<int32_t>(w & kSumMask) - kSumBias;
     out[1] = static_cast<int32_t>((w >> 11) & kSumMask) - kSumBias;
-    out[2] = static_cast<int32_t>((w >> 22) | (high << 10)) - kSumBias;
+    out[2] = static_cast<int32_t>((w >> 22) & kSumMask) - kSumBias;
 }
 
 inline int64_t squaredLength(const int32_t s[3]) {
@@ -180,13 +210,13 @@ inline Winners pickWinners(const Entry& e, int mask) {
 // single code 1 << d.
 inline int64_t directionSquaredAt(const PixelImage& picture, int32_t x, int32_t y, int32_t index,
                                   int d) {
-    const uint8_t bits = picture.edgeState[index].load(std::memory_order_acquire);
+    const int word = kWordOfDirection[d];
     Entry e{};
-    if (!(bits & kEdgeEntryFilled)) {
-        e = fillEntry(picture, x, y, index);
+    if (word < 0) {
+        e = entryAt(picture, x, y, index);
     } else {
-        e.bits = bits;
-        e.words[d] = picture.edgeSums[static_cast<size_t>(index) * 4 + d].load(std::memory_order_relaxed);
+        e.words[word] = slotWords(picture, index)[word].load(std::memory_order_relaxed);
+        if (!wordHolds(e.words[word], tagOf(picture, index))) e = fillEntry(picture, x, y, index);
     }
     int32_t s[3];
     directionSums(e, d, s);
@@ -197,16 +227,13 @@ inline int64_t directionSquaredAt(const PixelImage& picture, int32_t x, int32_t 
 // reading only their two words when the entry is filled.
 inline void axisSquaredAt(const PixelImage& picture, int32_t x, int32_t y, int32_t index,
                           int64_t& right, int64_t& up) {
-    const uint8_t bits = picture.edgeState[index].load(std::memory_order_acquire);
+    const EdgeCacheWord* w = slotWords(picture, index);
+    const uint64_t tag = tagOf(picture, index);
     Entry e{};
-    if (!(bits & kEdgeEntryFilled)) {
+    e.words[kWordOfDirection[1]] = w[kWordOfDirection[1]].load(std::memory_order_relaxed);
+    e.words[kWordOfDirection[3]] = w[kWordOfDirection[3]].load(std::memory_order_relaxed);
+    if (!wordHolds((e.words[kWordOfDirection[1]] ^ tag) | (e.words[kWordOfDirection[3]] ^ tag), 0))
         e = fillEntry(picture, x, y, index);
-    } else {
-        const EdgeSumWord* w = picture.edgeSums + static_cast<size_t>(index) * 4;
-        e.bits = bits;
-        e.words[1] = w[1].load(std::memory_order_relaxed);
-        e.words[3] = w[3].load(std::memory_order_relaxed);
-    }
     int32_t s[3];
     directionSums(e, 1, s);
     right = squaredLength(s);

@@ -20,6 +20,15 @@ struct SeedGroup {
 }  // namespace
 
 void KeptRegions::keep(const SymbolRegion& region) {
+    if (regions_.capacity() == 0) {
+        // Room for the bound at once: a large block costs memory only where
+        // regions are written, and the list never moves while it grows (a
+        // move holds the old block and the new at once).
+        try {
+            regions_.reserve(maxKept_);
+        } catch (...) {
+        }
+    }
     try {
         if (regions_.size() < maxKept_) regions_.push_back(region);
     } catch (...) {

@@ -27,6 +27,9 @@ public:
     // Once the search is over.
     std::vector<SymbolRegion>& regions() { return regions_; }
 
+    // Gives the memory back once the regions are no longer needed.
+    void release() { std::vector<SymbolRegion>().swap(regions_); }
+
 private:
     size_t maxKept_;
     std::vector<SymbolRegion> regions_;
@@ -52,6 +55,9 @@ public:
     // From the top of the picture down, then left to right; a candidate that
     // several seeds gave appears once. Called once the search is over.
     std::vector<SymbolRegion>& sorted();
+
+    // Once they are decoded: the memory is given back.
+    void release() { kept_.release(); }
 
 private:
     // Bounds the memory a picture full of clutter takes; far above the
@@ -84,6 +90,9 @@ public:
     // one per seed: the seed search tells each attempt once. Called once the
     // search is over.
     std::vector<SymbolRegion>& ordered();
+
+    // Once they are decoded: the memory is given back.
+    void release() { kept_.release(); }
 
 private:
     // Bounds the memory a picture full of clutter takes; far above the

@@ -194,6 +194,9 @@ bool searchWithStrategies(PixelImage& source, const ReadSettings& settings, cons
         if (strategy.derive != nullptr) {
             readerAllocationPoint();
             if (!strategy.derive(source, derived)) continue;
+            // The derived picture has a cache of its own: the source's is
+            // given back while it is searched, and fills again when asked.
+            releaseEdgeCacheStorage(source);
         }
         PixelImage& picture = strategy.derive != nullptr ? *derived.image : source;
         bool timedOut = false;
@@ -325,6 +328,9 @@ ReadOutcome readSymbols(PixelImage& source, const ReadSettings& settings) {
         timedOut = fitRoughOutlines(source, settings, budget, known, rough);
     if (!timedOut && !enough(known, settings) && nearMisses.strategy() != nullptr)
         timedOut = decodeNearMisses(nearMisses, source, settings, budget, known);
+    // Neither list is read again: the strategies' pictures take their place.
+    failed.release();
+    nearMisses.release();
     if (!timedOut && !enough(known, settings))
         timedOut = searchWithStrategies(source, settings, budget, places, known, rough, roughFirst,
                                         outcome.strategyRuns);

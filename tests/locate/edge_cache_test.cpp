@@ -45,7 +45,7 @@ ImagePtr ringPicture(std::initializer_list<int> blackPositions) {
 bool allCellsZero(const PixelImage& image) { return edgeCacheFilledCount(image) == 0; }
 
 bool entryFilled(const PixelImage& image, int x, int y) {
-    return (image.edgeState[pixelIndex(image, x, y)].load() & kEdgeEntryFilled) != 0;
+    return edgeCacheHolds(image, x, y);
 }
 
 void expectZeroCell(const EdgeCacheCell& c) {
@@ -472,6 +472,131 @@ TEST(EdgeCache, ThreadsSharingAPictureGetTheAnswersOfOne) {
         }
     }
     EXPECT_EQ(edgeCacheFilledCount(*shared), w * h);
+}
+
+}  // namespace
+}  // namespace ecc200
+
+namespace ecc200 {
+namespace {
+
+// A noisy picture with more pixels than the cache has slots: pixel numbers
+// n and n + slots share a slot.
+constexpr int kWideWidth = 1024;
+constexpr int kWideHeight = (1 << kEdgeCacheMaxSlotBits) / kWideWidth + 8;
+
+ImagePtr noisyWidePicture(uint32_t seed) {
+    std::mt19937 rng(seed);
+    ImagePtr image(createPixelImage(kWideWidth, kWideHeight));
+    const size_t bytes = static_cast<size_t>(kWideWidth) * kWideHeight * 3;
+    for (size_t i = 0; i < bytes; ++i) image->pixels[i] = static_cast<uint8_t>(rng());
+    return image;
+}
+
+TEST(EdgeCacheTable, APictureLargerThanTheTableSharesSlotsAndKeepsTheAnswers) {
+    ImagePtr image = noisyWidePicture(5);
+    const int rowsApart = (1 << kEdgeCacheMaxSlotBits) / kWideWidth;  // one table apart
+    const int masks[] = {15, 10, 2, 8, 1, 4};
+    for (int x : {0, 1, 500, kWideWidth - 1}) {
+        for (int y : {0, 3, 7}) {
+            // The lower pixel and the one a table's worth of rows above it
+            // take turns in their slot; each answer stays its own.
+            const int upper = y + rowsApart;
+            for (int round = 0; round < 2; ++round) {
+                for (int mask : masks) {
+                    SCOPED_TRACE(testing::Message() << x << "," << y << " mask " << mask);
+                    expectSameCell(edgeCacheLookup(*image, x, y, mask), referenceCell(*image, x, y, mask));
+                    EXPECT_TRUE(edgeCacheHolds(*image, x, y));
+                    EXPECT_FALSE(edgeCacheHolds(*image, x, upper));
+                    expectSameCell(edgeCacheLookup(*image, x, upper, mask), referenceCell(*image, x, upper, mask));
+                    EXPECT_TRUE(edgeCacheHolds(*image, x, upper));
+                    EXPECT_FALSE(edgeCacheHolds(*image, x, y));
+                }
+            }
+        }
+    }
+    // The lighter answers read the slot's words the same way.
+    for (int y : {2, 2 + rowsApart}) {
+        edgeCacheLookup(*image, 9, y == 2 ? 2 + rowsApart : 2, 15);  // the other pixel holds the slot
+        const EdgeCacheCell want = referenceCell(*image, 9, y, 15);
+        const EdgeStrength s = edgeCacheStrength(*image, 9, y, 15);
+        EXPECT_EQ(s.edgeDir, want.edgeDir);
+        EXPECT_EQ(s.scanDir, want.scanDir);
+        EXPECT_EQ(s.magnitude, want.magnitude);
+        for (int code : {1, 2, 4, 8, 10}) {
+            edgeCacheLookup(*image, 9, y == 2 ? 2 + rowsApart : 2, 15);
+            EXPECT_EQ(edgeCacheMagnitude(*image, 9, y, code), referenceCell(*image, 9, y, code).magnitude) << code;
+        }
+    }
+    EXPECT_LE(edgeCacheFilledCount(*image), int64_t{1} << kEdgeCacheMaxSlotBits);
+}
+
+TEST(EdgeCacheTable, ClearingOrGivingBackATableLeavesItEmptyAndUsable) {
+    ImagePtr image = noisyWidePicture(6);
+    for (void (*empty)(PixelImage&) : {clearEdgeCacheStorage, releaseEdgeCacheStorage}) {
+        for (int x = 0; x < 64; ++x) edgeCacheLookup(*image, x, 10, 15);
+        EXPECT_EQ(edgeCacheFilledCount(*image), 64);
+        empty(*image);
+        EXPECT_EQ(edgeCacheFilledCount(*image), 0);
+        EXPECT_FALSE(edgeCacheHolds(*image, 3, 10));
+        expectSameCell(edgeCacheLookup(*image, 3, 10, 15), referenceCell(*image, 3, 10, 15));
+        EXPECT_EQ(edgeCacheFilledCount(*image), 1);
+        empty(*image);
+    }
+}
+
+TEST(EdgeCacheTable, EveryClearingEmptiesEvenWhenTheEpochsComeRound) {
+    // Clearing starts a new epoch; once they come round, the words of the
+    // epoch that starts again must not count.
+    ImagePtr image = ringPicture({0, 6, 7});
+    const EdgeCacheCell want = referenceCell(*image, 1, 1, 15);
+    for (uint32_t n = 0; n < 2 * kEdgeCacheEpochs + 3; ++n) {
+        SCOPED_TRACE(testing::Message() << "clearing " << n);
+        if (n % 3 == 0) edgeCacheLookup(*image, 0, 2, 15);  // left over from some epochs
+        edgeCacheLookup(*image, 1, 1, 15);
+        ASSERT_TRUE(edgeCacheHolds(*image, 1, 1));
+        clearEdgeCacheStorage(*image);
+        ASSERT_EQ(edgeCacheFilledCount(*image), 0);
+        ASSERT_FALSE(edgeCacheHolds(*image, 1, 1));
+        ASSERT_FALSE(edgeCacheHolds(*image, 0, 2));
+        expectSameCell(edgeCacheLookup(*image, 1, 1, 15), want);
+        clearEdgeCacheStorage(*image);
+    }
+}
+
+TEST(EdgeCacheTable, ThreadsFightingOverSharedSlotsGetTheAnswersOfOne) {
+    // Four threads ask pixels whose slots they share with the other threads'
+    // pixels (a table's worth of rows apart), so that fills of different
+    // pixels meet in one slot; every answer is the written kernels' one.
+    ImagePtr image = noisyWidePicture(7);
+    const int rowsApart = (1 << kEdgeCacheMaxSlotBits) / kWideWidth;
+    const int masks[] = {15, 10, 2, 8, 1, 4};
+    constexpr int kThreads = 4;
+    constexpr int kColumns = 96;
+    std::vector<std::vector<EdgeCacheCell>> answers(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round)
+                for (int x = 0; x < kColumns; ++x)
+                    for (int row = 0; row < 4; ++row) {
+                        // Even threads take the lower rows first, odd ones the upper.
+                        const int y = (t + row) % 2 == 0 ? row : row + rowsApart;
+                        answers[t].push_back(edgeCacheLookup(*image, x, y, masks[(x + row + t + round) % 6]));
+                    }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) {
+        size_t n = 0;
+        for (int round = 0; round < 3; ++round)
+            for (int x = 0; x < kColumns; ++x)
+                for (int row = 0; row < 4; ++row, ++n) {
+                    const int y = (t + row) % 2 == 0 ? row : row + rowsApart;
+                    SCOPED_TRACE(testing::Message() << "thread " << t << " pixel " << x << "," << y);
+                    expectSameCell(answers[t][n], referenceCell(*image, x, y, masks[(x + row + t + round) % 6]));
+                }
+    }
 }
 
 }  // namespace

@@ -338,7 +338,7 @@ TEST(EdgeStep, DiagonalReferenceSetsTheScanAxisAndTheMask) {
     EXPECT_EQ(step.dy, 0);
     // The neighbours looked up are those of the row, not of the column.
     auto filled = [&](int x, int y) {
-        return (image->edgeState[pixelIndex(*image, x, y)].load() & kEdgeEntryFilled) != 0;
+        return edgeCacheHolds(*image, x, y);
     };
     EXPECT_TRUE(filled(4, 14));
     EXPECT_TRUE(filled(6, 14));
