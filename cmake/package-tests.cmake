@@ -20,7 +20,7 @@ if(WIN32)
     ${CMAKE_INSTALL_LIBDIR}/$<TARGET_LINKER_FILE_NAME:ecc200_shared>
     ${CMAKE_INSTALL_LIBDIR}/ecc200.def)
 else()
-  # libecc200.so.0.4.0 and its soname and development links; the reader's man page.
+  # libecc200.so.0.5.0 and its soname and development links; the reader's man page.
   list(APPEND installed_files
     ${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:ecc200_shared>
     ${CMAKE_INSTALL_LIBDIR}/$<TARGET_SONAME_FILE_NAME:ecc200_shared>

@@ -16,6 +16,7 @@ struct ReadSettings {
     bool exact = false;
     int64_t maxPixels = 100000000;
     int effort = ECC200_EFFORT_BALANCED;
+    int quality = ECC200_QUALITY_OFF;  // ECC200_QUALITY_*: grade each reported symbol
 };
 
 constexpr int kMaxReadThreads = 64;

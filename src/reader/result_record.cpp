@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <mutex>
 #include <new>
+#include <unordered_set>
 
 #include "decode/symbol_size.h"
 #include "reader/reader_memory.h"
@@ -20,6 +22,38 @@ struct ResultBox {
     ResultDetails* details;
 };
 
+// The live results whose symbols carry print-quality records.
+class GradedResults {
+public:
+    void add(const ecc200_result* result) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        results_.insert(result);
+    }
+    void remove(const ecc200_result* result) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        results_.erase(result);
+    }
+    bool has(const ecc200_result* result) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return results_.count(result) != 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_set<const ecc200_result*> results_;
+};
+
+GradedResults& gradedResults() {
+    static GradedResults results;
+    return results;
+}
+
+bool anyGraded(const std::vector<FoundSymbol>& symbols) {
+    for (const FoundSymbol& s : symbols)
+        if (s.quality) return true;
+    return false;
+}
+
 ResultBox& boxOf(ecc200_result& result) { return reinterpret_cast<ResultBox&>(result); }
 const ResultBox& boxOf(const ecc200_result& result) { return reinterpret_cast<const ResultBox&>(result); }
 
@@ -35,6 +69,7 @@ void freeSymbolBuffers(ecc200_symbol& symbol) {
 
 void freeSymbols(ecc200_result& result) {
     ResultBox& box = boxOf(result);
+    if (box.details != nullptr) gradedResults().remove(&result);
     delete box.details;
     box.details = nullptr;
     auto* symbols = const_cast<ecc200_symbol*>(result.symbols);
@@ -129,7 +164,8 @@ bool fillResult(ecc200_result& result, const std::vector<FoundSymbol>& symbols, 
         }
     }
     try {
-        boxOf(result).details = new ResultDetails(symbols);
+        boxOf(result).details = new ResultDetails(symbols, pictureHeight);
+        if (anyGraded(symbols)) gradedResults().add(&result);
     } catch (const std::bad_alloc&) {
         freeSymbols(result);
         return false;
@@ -138,6 +174,11 @@ bool fillResult(ecc200_result& result, const std::vector<FoundSymbol>& symbols, 
 }
 
 const ResultDetails* resultDetails(const ecc200_result& result) { return boxOf(result).details; }
+
+const ResultDetails* gradedResultDetails(const ecc200_result* result) {
+    if (result == nullptr || !gradedResults().has(result)) return nullptr;
+    return boxOf(*result).details;
+}
 
 void freeResult(ecc200_result* result) {
     if (result == nullptr) return;

@@ -1,0 +1,89 @@
+#include "reader/quality_record.h"
+
+#include "reader/found_symbols.h"
+
+namespace ecc200 {
+namespace {
+
+ecc200_quality_parameter publicParameter(const QualityParameter& p) { return ecc200_quality_parameter{p.value, p.grade}; }
+
+ecc200_point publicPoint(const Vec2& locatorPoint, int32_t pictureHeight) {
+    const Vec2 p = topLeftOrigin(locatorPoint, pictureHeight);
+    return ecc200_point{p.x, p.y};
+}
+
+}  // namespace
+
+const char* const kQualityNotice =
+    "An estimate from the picture's grey levels, not a certified verification: "
+    "the lighting and optics were not calibrated.";
+
+int publicQualityMethod(QualityMethod method) {
+    return method == QualityMethod::dpm29158 ? ECC200_QUALITY_DPM : ECC200_QUALITY_ISO15415;
+}
+
+const char* QualityRecord::keep(const std::string& text) {
+    strings_.push_back(text);
+    return strings_.back().c_str();
+}
+
+QualityRecord::QualityRecord(const SymbolQuality& q, int32_t height) {
+    segments_.reserve(q.segments.size());
+    for (const FixedPatternSegment& s : q.segments) {
+        ecc200_quality_segment segment{};
+        segment.name = keep(s.name);
+        segment.modules = s.modules;
+        segment.damaged_modules = s.damagedModules;
+        segment.grade = q.measured ? s.grade : -1;
+        segment.from = publicPoint(s.from, height);
+        segment.to = publicPoint(s.to, height);
+        segments_.push_back(segment);
+    }
+    marks_.reserve(q.marks.size());
+    for (const QualityModuleMark& m : q.marks) marks_.push_back(QualityMark{m.kind, publicPoint(m.centre, height)});
+
+    ecc200_quality& r = record_;
+    r.size = sizeof r;
+    r.method = publicQualityMethod(q.method);
+    r.measured = q.measured ? 1 : 0;
+    r.reason = q.measured ? nullptr : keep(q.reason.empty() ? std::string("not measured") : q.reason);
+    r.notice = kQualityNotice;
+    // Grades only where the figures were measured.
+    r.overall_grade = q.measured ? q.overallGrade : -1;
+    r.overall_parameter = q.measured && !q.overallParameter.empty() ? keep(q.overallParameter) : nullptr;
+    r.module_size = q.moduleSize;
+    r.aperture = q.apertureDiameter;
+    r.reflectance_max = q.reflectanceMax;
+    r.reflectance_min = q.reflectanceMin;
+    r.global_threshold = q.globalThreshold;
+    const QualityParameter* from[] = {&q.decode,
+                                      &q.symbolContrast,
+                                      &q.modulation,
+                                      &q.reflectanceMargin,
+                                      &q.fixedPatternDamage,
+                                      &q.axialNonuniformity,
+                                      &q.gridNonuniformity,
+                                      &q.unusedErrorCorrection,
+                                      &q.minimumReflectance,
+                                      &q.printGrowthHorizontal,
+                                      &q.printGrowthVertical};
+    ecc200_quality_parameter* to[] = {&r.decode,
+                                      &r.symbol_contrast,
+                                      &r.modulation,
+                                      &r.reflectance_margin,
+                                      &r.fixed_pattern_damage,
+                                      &r.axial_nonuniformity,
+                                      &r.grid_nonuniformity,
+                                      &r.unused_error_correction,
+                                      &r.minimum_reflectance,
+                                      &r.print_growth_horizontal,
+                                      &r.print_growth_vertical};
+    for (size_t k = 0; k < sizeof from / sizeof from[0]; ++k) {
+        *to[k] = publicParameter(*from[k]);
+        if (!q.measured) to[k]->grade = -1;
+    }
+    r.segment_count = static_cast<int>(segments_.size());
+    r.segments = segments_.empty() ? nullptr : segments_.data();
+}
+
+}  // namespace ecc200
