@@ -1,0 +1,117 @@
+#include "quality/clock_track_profile.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "quality/aperture_sampling.h"
+
+namespace ecc200 {
+
+namespace {
+
+constexpr double kMissing = -1e300;
+
+// The profile's reflectance at position a along the line: the mean of three
+// points across it (a fifth of a module apart), to calm noise. -1 outside.
+double profileAt(const PixelImage& picture, const PlaneHomography& fit, const AlternatingLine& line,
+                 double a) {
+    double sum = 0.0;
+    for (int k = -1; k <= 1; ++k) {
+        const double c = line.cross + 0.2 * k;
+        const Vec2 m = line.horizontal ? Vec2{a, c} : Vec2{c, a};
+        const double r = reflectanceAt(picture, applyHomography(fit, m));
+        if (r < 0) return -1.0;
+        sum += r;
+    }
+    return sum / 3.0;
+}
+
+// Fills the boundaries not found from the straight line fitted to those
+// found; false when fewer than half were found.
+bool fillMissing(std::vector<double>& b, int found) {
+    const int n = static_cast<int>(b.size());
+    if (found < 2 || found * 2 < n - 1) return false;
+    double sk = 0, sb = 0, skk = 0, skb = 0;
+    for (int k = 0; k < n; ++k) {
+        if (b[k] == kMissing) continue;
+        sk += k;
+        sb += b[k];
+        skk += double(k) * k;
+        skb += k * b[k];
+    }
+    const double m = found;
+    const double det = m * skk - sk * sk;
+    if (!(std::fabs(det) > 1e-12)) return false;
+    const double pitch = (m * skb - sk * sb) / det;
+    const double offset = (sb - pitch * sk) / m;
+    for (int k = 0; k < n; ++k) {
+        if (b[k] == kMissing) b[k] = offset + pitch * k;
+    }
+    return true;
+}
+
+}  // namespace
+
+LineBoundaries measureAlternatingLine(const PixelImage& picture, const PlaneHomography& fit,
+                                      const AlternatingLine& line, double threshold, double moduleSize) {
+    LineBoundaries out;
+    const int n = line.modules;
+    if (n < 2 || !fit.valid || !(moduleSize > 0)) return out;
+    // A quarter pixel a step, at most a twentieth of a module.
+    const double step = std::min(0.05, 0.25 / moduleSize);
+    const double from = -0.5;
+    const double to = n - 0.5;
+    const int samples = static_cast<int>(std::ceil((to - from) / step)) + 1;
+    std::vector<double> profile(static_cast<size_t>(samples));
+    for (int i = 0; i < samples; ++i) profile[i] = profileAt(picture, fit, line, from + i * step);
+
+    // Boundary k (between module k - 1 and module k) is a change towards
+    // dark for even k; the crossing nearest to k within half a module.
+    std::vector<double> b(static_cast<size_t>(n), kMissing);
+    int found = 0;
+    for (int k = 0; k < n; ++k) {
+        const bool towardsDark = k % 2 == 0;
+        const int first = std::max(0, static_cast<int>(std::floor((k - 0.5 - from) / step)));
+        const int last = std::min(samples - 2, static_cast<int>(std::ceil((k + 0.5 - from) / step)));
+        double best = kMissing;
+        for (int i = first; i <= last; ++i) {
+            const double p0 = profile[i];
+            const double p1 = profile[i + 1];
+            if (p0 < 0 || p1 < 0) continue;
+            const bool crosses = towardsDark ? (p0 >= threshold && p1 < threshold)
+                                             : (p0 < threshold && p1 >= threshold);
+            if (!crosses) continue;
+            const double at = from + step * (i + (p0 - threshold) / (p0 - p1));
+            if (best == kMissing || std::fabs(at - k) < std::fabs(best - k)) best = at;
+        }
+        if (best != kMissing) {
+            b[k] = best;
+            ++found;
+        }
+    }
+    for (int k = 0; k + 1 < n; ++k) {
+        if (b[k] == kMissing || b[k + 1] == kMissing) continue;
+        const double width = b[k + 1] - b[k];
+        if (k % 2 == 0) {
+            out.darkWidthSum += width;
+            ++out.darkWidths;
+        } else {
+            out.lightWidthSum += width;
+            ++out.lightWidths;
+        }
+    }
+    if (!fillMissing(b, found)) return out;
+    // The far end is no change of colour: it lies a mean pitch beyond the last boundary.
+    const double pitch = (b[n - 1] - b[0]) / (n - 1);
+    b.push_back(b[n - 1] + pitch);
+    out.boundaries = b;
+    out.centres.resize(static_cast<size_t>(n));
+    for (int k = 0; k + 1 < n; ++k) out.centres[k] = 0.5 * (b[k] + b[k + 1]);
+    // The last module's far edge is not seen; its centre follows the pitch of the others.
+    out.centres[n - 1] = n > 2 ? out.centres[n - 2] + (out.centres[n - 2] - out.centres[0]) / (n - 2)
+                               : out.centres[n - 2] + pitch;
+    out.measured = true;
+    return out;
+}
+
+}  // namespace ecc200

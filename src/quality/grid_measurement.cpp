@@ -1,0 +1,212 @@
+#include "quality/grid_measurement.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "quality/clock_track_profile.h"
+
+namespace ecc200 {
+
+namespace {
+
+// Measured passes: the outline's fit, then twice the fit of the centres.
+constexpr int kRefinements = 2;
+
+double distance(const Vec2& a, const Vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// Pixels a module of the fit, the mean of both axes over the symbol.
+double fitModuleSize(const PlaneHomography& fit, const IdealSymbol& s, double& alongRows,
+                     double& alongColumns) {
+    const double cols = s.cols;
+    const double rows = s.rows;
+    const Vec2 p00 = applyHomography(fit, Vec2{0.5, 0.5});
+    const Vec2 p10 = applyHomography(fit, Vec2{cols - 0.5, 0.5});
+    const Vec2 p01 = applyHomography(fit, Vec2{0.5, rows - 0.5});
+    const Vec2 p11 = applyHomography(fit, Vec2{cols - 0.5, rows - 0.5});
+    alongRows = 0.5 * (distance(p00, p10) + distance(p01, p11)) / (cols - 1);
+    alongColumns = 0.5 * (distance(p00, p01) + distance(p10, p11)) / (rows - 1);
+    return 0.5 * (alongRows + alongColumns);
+}
+
+// Linear interpolation of per-line values by position among the lines'
+// positions (ascending); constant beyond the first and the last.
+double interpolate(const std::vector<int>& at, const std::vector<const std::vector<double>*>& values,
+                   int index, double position) {
+    const size_t n = at.size();
+    if (position <= at[0]) return (*values[0])[index];
+    for (size_t k = 0; k + 1 < n; ++k) {
+        if (position <= at[k + 1]) {
+            const double w = (position - at[k]) / double(at[k + 1] - at[k]);
+            return (1 - w) * (*values[k])[index] + w * (*values[k + 1])[index];
+        }
+    }
+    return (*values[n - 1])[index];
+}
+
+struct GridPass {
+    bool measured = false;
+    std::vector<Vec2> centres;
+    double growthAcrossColumns = 0.0;
+    double growthAcrossRows = 0.0;
+};
+
+double growthOf(double dark, int darkCount, double light, int lightCount) {
+    if (darkCount == 0 || lightCount == 0) return 0.0;
+    const double d = dark / darkCount;
+    const double l = light / lightCount;
+    return (d + l) > 0 ? (d - l) / (d + l) : 0.0;
+}
+
+// The alternating lines of one direction, measured, with the print growth
+// of their dark and light widths; a line that cannot be measured gives its
+// centres at the fit's places.
+struct LineSet {
+    std::vector<int> at;  // symbol rows (horizontal lines) or columns
+    std::vector<LineBoundaries> lines;
+    double growth = 0.0;
+};
+
+LineSet measureLines(const PixelImage& picture, const PlaneHomography& fit, double threshold, double moduleSize,
+                     const std::vector<int>& at, const std::vector<AlternatingLine>& lines) {
+    LineSet set;
+    double dark = 0, light = 0;
+    int darkCount = 0, lightCount = 0;
+    int measured = 0;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        LineBoundaries b = measureAlternatingLine(picture, fit, lines[k], threshold, moduleSize);
+        if (b.measured) {
+            ++measured;
+            dark += b.darkWidthSum;
+            darkCount += b.darkWidths;
+            light += b.lightWidthSum;
+            lightCount += b.lightWidths;
+        } else {
+            b.centres.resize(static_cast<size_t>(lines[k].modules));
+            for (int m = 0; m < lines[k].modules; ++m) b.centres[m] = m + 0.5;
+        }
+        set.at.push_back(at[k]);
+        set.lines.push_back(std::move(b));
+    }
+    if (measured == 0) set.lines.clear();
+    set.growth = growthOf(dark, darkCount, light, lightCount);
+    return set;
+}
+
+// One measurement of every alternating line through fit, and the centres
+// they give.
+GridPass measurePass(const PixelImage& picture, const IdealSymbol& s, const PlaneHomography& fit,
+                     double threshold, double moduleSize) {
+    GridPass pass;
+    // The alternating top rows of the region rows cross every column.
+    std::vector<int> rows;
+    std::vector<AlternatingLine> horizontal;
+    for (int vr = 0; vr < s.vertRegions; ++vr) {
+        const int row = vr * (s.regionRows + 2);
+        rows.push_back(row);
+        horizontal.push_back(AlternatingLine{true, s.rows - row - 0.5, s.cols});
+    }
+    // The alternating right columns of the region columns cross every row;
+    // along t the line's module k is symbol row rows - 1 - k, dark for even
+    // k, as the alternating columns are dark at odd rows.
+    std::vector<int> cols;
+    std::vector<AlternatingLine> vertical;
+    for (int hr = 0; hr < s.horizRegions; ++hr) {
+        const int col = hr * (s.regionCols + 2) + s.regionCols + 1;
+        cols.push_back(col);
+        vertical.push_back(AlternatingLine{false, col + 0.5, s.rows});
+    }
+    const LineSet alongRows = measureLines(picture, fit, threshold, moduleSize, rows, horizontal);
+    const LineSet alongCols = measureLines(picture, fit, threshold, moduleSize, cols, vertical);
+    pass.growthAcrossColumns = alongRows.growth;
+    pass.growthAcrossRows = alongCols.growth;
+    if (alongRows.lines.empty() || alongCols.lines.empty()) return pass;
+    const std::vector<int>& rowLines = alongRows.at;
+    const std::vector<int>& colLines = alongCols.at;
+
+    std::vector<const std::vector<double>*> columnCentres;
+    for (const LineBoundaries& b : alongRows.lines) columnCentres.push_back(&b.centres);
+    std::vector<const std::vector<double>*> rowCentres;
+    for (const LineBoundaries& b : alongCols.lines) rowCentres.push_back(&b.centres);
+    pass.centres.resize(static_cast<size_t>(s.rows) * s.cols);
+    for (int row = 0; row < s.rows; ++row) {
+        for (int col = 0; col < s.cols; ++col) {
+            const double u = interpolate(rowLines, columnCentres, col, row);
+            const double v = interpolate(colLines, rowCentres, s.rows - 1 - row, col);
+            pass.centres[static_cast<size_t>(row) * s.cols + col] = applyHomography(fit, Vec2{u, v});
+        }
+    }
+    pass.measured = true;
+    return pass;
+}
+
+PlaneHomography fitToCentres(const IdealSymbol& s, const std::vector<Vec2>& centres) {
+    std::vector<Vec2> from(centres.size());
+    for (int row = 0; row < s.rows; ++row) {
+        for (int col = 0; col < s.cols; ++col) {
+            from[static_cast<size_t>(row) * s.cols + col] = moduleCoordinates(s, row, col);
+        }
+    }
+    return fitHomography(from.data(), centres.data(), centres.size());
+}
+
+}  // namespace
+
+PlaneHomography outlineFit(const IdealSymbol& symbol, const Vec2 corners[4]) {
+    const double c = symbol.cols;
+    const double r = symbol.rows;
+    const Vec2 square[4] = {{0, 0}, {c, 0}, {c, r}, {0, r}};
+    return homographyFromCorners(square, corners);
+}
+
+MeasuredGrid measureGrid(const PixelImage& picture, const IdealSymbol& symbol, const Vec2 corners[4],
+                         double threshold) {
+    MeasuredGrid grid;
+    PlaneHomography fit = outlineFit(symbol, corners);
+    if (!fit.valid) {
+        grid.reason = "the outline is degenerate";
+        return grid;
+    }
+    double alongRows = 0, alongColumns = 0;
+    GridPass pass;
+    for (int k = 0; k <= kRefinements; ++k) {
+        const double moduleSize = fitModuleSize(fit, symbol, alongRows, alongColumns);
+        GridPass next = measurePass(picture, symbol, fit, threshold, moduleSize);
+        if (!next.measured) break;
+        pass = std::move(next);
+        const PlaneHomography refined = fitToCentres(symbol, pass.centres);
+        if (!refined.valid) break;
+        fit = refined;
+    }
+    if (!pass.measured) {
+        grid.reason = "the clock tracks could not be measured";
+        return grid;
+    }
+    grid.centres = std::move(pass.centres);
+    grid.ideal = fitToCentres(symbol, grid.centres);
+    if (!grid.ideal.valid) {
+        grid.reason = "the measured grid fits no projective map";
+        return grid;
+    }
+    const double moduleSize = fitModuleSize(grid.ideal, symbol, grid.pitchAlongRows, grid.pitchAlongColumns);
+    if (!(moduleSize > 0)) {
+        grid.reason = "the measured grid has no size";
+        return grid;
+    }
+    for (int row = 0; row < symbol.rows; ++row) {
+        for (int col = 0; col < symbol.cols; ++col) {
+            const Vec2 ideal = applyHomography(grid.ideal, moduleCoordinates(symbol, row, col));
+            const double d = distance(ideal, grid.centres[static_cast<size_t>(row) * symbol.cols + col]) / moduleSize;
+            if (d > grid.largestDeviation) {
+                grid.largestDeviation = d;
+                grid.worstRow = row;
+                grid.worstCol = col;
+            }
+        }
+    }
+    grid.growthAcrossColumns = pass.growthAcrossColumns;
+    grid.growthAcrossRows = pass.growthAcrossRows;
+    grid.measured = true;
+    return grid;
+}
+
+}  // namespace ecc200
