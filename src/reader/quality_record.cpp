@@ -15,8 +15,8 @@ ecc200_point publicPoint(const Vec2& locatorPoint, int32_t pictureHeight) {
 }  // namespace
 
 const char* const kQualityNotice =
-    "An estimate from the picture's grey levels, not a certified verification: "
-    "the lighting and optics were not calibrated.";
+    "nothing measured; the figures are an estimate from the picture's grey levels, not a certified "
+    "verification";
 
 int publicQualityMethod(QualityMethod method) {
     return method == QualityMethod::dpm29158 ? ECC200_QUALITY_DPM : ECC200_QUALITY_ISO15415;
@@ -47,7 +47,9 @@ QualityRecord::QualityRecord(const SymbolQuality& q, int32_t height) {
     r.method = publicQualityMethod(q.method);
     r.measured = q.measured ? 1 : 0;
     r.reason = q.measured ? nullptr : keep(q.reason.empty() ? std::string("not measured") : q.reason);
-    r.notice = kQualityNotice;
+    // The grading's own words where it gave them (with every measured
+    // result), the same point where it measured nothing.
+    r.notice = q.limitation.empty() ? kQualityNotice : keep(q.limitation);
     // Grades only where the figures were measured.
     r.overall_grade = q.measured ? q.overallGrade : -1;
     r.overall_parameter = q.measured && !q.overallParameter.empty() ? keep(q.overallParameter) : nullptr;

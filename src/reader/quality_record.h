@@ -40,7 +40,8 @@ private:
     std::vector<QualityMark> marks_;
 };
 
-// The one-line notice of every record: what the figures are and are not.
+// The one-line notice of a record whose grading gave no limitation of its
+// own (nothing measured): what the figures are not.
 extern const char* const kQualityNotice;
 
 // The public method value of a method.
