@@ -79,7 +79,8 @@ test('modules of two pixels are not measured', async () => {
 
 test('quality is null unless asked for, and the DPM method names itself', async () => {
   const picture = symbolPicture(8);
-  for (const off of [undefined, false, null]) assert.equal(await qualityOf(picture, off), null);
+  assert.equal((await ecc200.read(picture)).symbols[0].quality, null);
+  for (const off of [false, null]) assert.equal(await qualityOf(picture, off), null);
   assert.equal((await qualityOf(picture, 'dpm')).method, 'dpm');
   assert.equal((await qualityOf(picture, 'iso15415')).method, 'iso15415');
 });
