@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <mutex>
+#include <atomic>
 #include <new>
 #include <unordered_set>
 
@@ -22,24 +22,41 @@ struct ResultBox {
     ResultDetails* details;
 };
 
-// The live results whose symbols carry print-quality records.
+// The live results whose symbols carry print-quality records. A spin lock
+// on a standard atomic flag guards the set: its holders only insert, erase
+// or look up one pointer, and std::mutex is missing from the Windows
+// cross builds' thread model.
 class GradedResults {
 public:
     void add(const ecc200_result* result) {
-        const std::lock_guard<std::mutex> lock(mutex_);
+        const Hold hold(busy_);
         results_.insert(result);
     }
     void remove(const ecc200_result* result) {
-        const std::lock_guard<std::mutex> lock(mutex_);
+        const Hold hold(busy_);
         results_.erase(result);
     }
     bool has(const ecc200_result* result) {
-        const std::lock_guard<std::mutex> lock(mutex_);
+        const Hold hold(busy_);
         return results_.count(result) != 0;
     }
 
 private:
-    std::mutex mutex_;
+    class Hold {
+    public:
+        explicit Hold(std::atomic_flag& flag) : flag_(flag) {
+            while (flag_.test_and_set(std::memory_order_acquire)) {
+            }
+        }
+        ~Hold() { flag_.clear(std::memory_order_release); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        std::atomic_flag& flag_;
+    };
+
+    std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
     std::unordered_set<const ecc200_result*> results_;
 };
 
