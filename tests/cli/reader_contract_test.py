@@ -158,7 +158,7 @@ class HelpVersionAndUsage(unittest.TestCase):
             self.assertTrue(out.startswith(b"usage: ecc200 [options] FILE...\n"), out)
             for option in (b"--timeout", b"--threshold", b"--json", b"--help", b"--version",
                            b"--exact", b"--max", b"--all", b"--position", b"--annotate",
-                           b"--threads"):
+                           b"--threads", b"--effort", b"--quality"):
                 self.assertIn(option, out)
 
     def test_version_is_the_project_version(self):
