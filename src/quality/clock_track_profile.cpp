@@ -66,13 +66,18 @@ LineBoundaries measureAlternatingLine(const PixelImage& picture, const PlaneHomo
     for (int i = 0; i < samples; ++i) profile[i] = profileAt(picture, fit, line, from + i * step);
 
     // Boundary k (between module k - 1 and module k) is a change towards
-    // dark for even k; the crossing nearest to k within half a module.
+    // dark for even k: the crossing nearest to where it is expected, within
+    // half a module. The expectation follows the boundaries found, a module
+    // on from the last one, so that a grid that drifts slowly is followed.
     std::vector<double> b(static_cast<size_t>(n), kMissing);
     int found = 0;
+    double lastFound = 0.0;
+    int lastIndex = 0;
     for (int k = 0; k < n; ++k) {
         const bool towardsDark = k % 2 == 0;
-        const int first = std::max(0, static_cast<int>(std::floor((k - 0.5 - from) / step)));
-        const int last = std::min(samples - 2, static_cast<int>(std::ceil((k + 0.5 - from) / step)));
+        const double expected = lastFound + (k - lastIndex);
+        const int first = std::max(0, static_cast<int>(std::floor((expected - 0.5 - from) / step)));
+        const int last = std::min(samples - 2, static_cast<int>(std::ceil((expected + 0.5 - from) / step)));
         double best = kMissing;
         for (int i = first; i <= last; ++i) {
             const double p0 = profile[i];
@@ -82,11 +87,13 @@ LineBoundaries measureAlternatingLine(const PixelImage& picture, const PlaneHomo
                                              : (p0 < threshold && p1 >= threshold);
             if (!crosses) continue;
             const double at = from + step * (i + (p0 - threshold) / (p0 - p1));
-            if (best == kMissing || std::fabs(at - k) < std::fabs(best - k)) best = at;
+            if (best == kMissing || std::fabs(at - expected) < std::fabs(best - expected)) best = at;
         }
         if (best != kMissing) {
             b[k] = best;
             ++found;
+            lastFound = best;
+            lastIndex = k;
         }
     }
     for (int k = 0; k + 1 < n; ++k) {

@@ -38,6 +38,11 @@ inline Vec2 moduleCoordinates(const IdealSymbol& symbol, int row, int col) {
     return Vec2{col + 0.5, symbol.rows - row - 0.5};
 }
 
+// The measured centre of module (row, col); for a place outside the symbol
+// (the quiet zone) the nearest measured centre carried on by the measured
+// pitch there.
+Vec2 measuredGridPoint(const MeasuredGrid& grid, const IdealSymbol& symbol, int row, int col);
+
 // Measures the grid of symbol, whose outer corners (finder corner, end of
 // the solid row, opposite corner, end of the solid column) are given, with
 // the global threshold in percent.
