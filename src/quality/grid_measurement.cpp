@@ -155,14 +155,18 @@ GridPass measurePass(const PixelImage& picture, const IdealSymbol& s, const Plan
     return pass;
 }
 
-PlaneHomography fitToCentres(const IdealSymbol& s, const std::vector<Vec2>& centres) {
-    std::vector<Vec2> from(centres.size());
-    for (int row = 0; row < s.rows; ++row) {
-        for (int col = 0; col < s.cols; ++col) {
-            from[static_cast<size_t>(row) * s.cols + col] = moduleCoordinates(s, row, col);
-        }
+// The ideal grid: the projective map through the measured centres of the
+// four corner modules, so that a displacement inside the symbol shows in
+// full rather than shared out by a fit.
+PlaneHomography cornerModuleFit(const IdealSymbol& s, const std::vector<Vec2>& centres) {
+    const int corner[4][2] = {{s.rows - 1, 0}, {s.rows - 1, s.cols - 1}, {0, s.cols - 1}, {0, 0}};
+    Vec2 from[4];
+    Vec2 to[4];
+    for (int k = 0; k < 4; ++k) {
+        from[k] = moduleCoordinates(s, corner[k][0], corner[k][1]);
+        to[k] = centres[static_cast<size_t>(corner[k][0]) * s.cols + corner[k][1]];
     }
-    return fitHomography(from.data(), centres.data(), centres.size());
+    return homographyFromCorners(from, to);
 }
 
 }  // namespace
@@ -217,7 +221,7 @@ MeasuredGrid measureGrid(const PixelImage& picture, const IdealSymbol& symbol, c
         return grid;
     }
     grid.centres = std::move(pass.centres);
-    grid.ideal = fitToCentres(symbol, grid.centres);
+    grid.ideal = cornerModuleFit(symbol, grid.centres);
     if (!grid.ideal.valid) {
         grid.reason = "the measured grid fits no projective map";
         return grid;

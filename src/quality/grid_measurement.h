@@ -1,8 +1,9 @@
 // The symbol's grid as measured in the picture: module centres at the
 // intersections of the column and row centre lines found along the
 // alternating lines (clock tracks and alignment lines), starting from the
-// outline's projective fit and refined from the measured centres; and the
-// ideal grid, the projective map fitted to those centres.
+// outline's projective fit, the lines placed across where the crossing
+// lines measured them; and the ideal grid, the projective map through the
+// measured centres of the four corner modules.
 #pragma once
 
 #include <string>
@@ -20,7 +21,7 @@ struct MeasuredGrid {
     std::string reason;
     std::vector<Vec2> centres;  // rows * cols, row 0 the top row, picture coordinates
     // Module coordinates (s along the solid row, t along the solid column,
-    // both from the finder corner) to picture: the best-fitting ideal grid.
+    // both from the finder corner) to picture: the ideal grid.
     PlaneHomography ideal;
     double pitchAlongRows = 0.0;     // pixels from one column to the next
     double pitchAlongColumns = 0.0;  // pixels from one row to the next
