@@ -26,6 +26,23 @@ double profileAt(const PixelImage& picture, const PlaneHomography& fit, const Al
     return sum / 3.0;
 }
 
+// The crossing of level between samples first and last + 1 (towards dark:
+// from at or above to below) nearest to near; kMissing when none.
+double nearestCrossing(const std::vector<double>& profile, double from, double step, int first, int last,
+                       double level, bool towardsDark, double near) {
+    double best = kMissing;
+    for (int i = first; i <= last; ++i) {
+        const double p0 = profile[i];
+        const double p1 = profile[i + 1];
+        if (p0 < 0 || p1 < 0) continue;
+        const bool crosses = towardsDark ? (p0 >= level && p1 < level) : (p0 < level && p1 >= level);
+        if (!crosses) continue;
+        const double at = from + step * (i + (p0 - level) / (p0 - p1));
+        if (best == kMissing || std::fabs(at - near) < std::fabs(best - near)) best = at;
+    }
+    return best;
+}
+
 // Fills the boundaries not found from the straight line fitted to those
 // found; false when fewer than half were found.
 bool fillMissing(std::vector<double>& b, int found) {
@@ -66,27 +83,41 @@ LineBoundaries measureAlternatingLine(const PixelImage& picture, const PlaneHomo
     for (int i = 0; i < samples; ++i) profile[i] = profileAt(picture, fit, line, from + i * step);
 
     // Boundary k (between module k - 1 and module k) is a change towards
-    // dark for even k; the crossing nearest to k within half a module.
+    // dark for even k: the crossing nearest to where it is expected, within
+    // half a module. The expectation follows the boundaries found, a module
+    // on from the last one, so that a grid that drifts slowly is followed.
     std::vector<double> b(static_cast<size_t>(n), kMissing);
     int found = 0;
+    double lastFound = 0.0;
+    int lastIndex = 0;
     for (int k = 0; k < n; ++k) {
         const bool towardsDark = k % 2 == 0;
-        const int first = std::max(0, static_cast<int>(std::floor((k - 0.5 - from) / step)));
-        const int last = std::min(samples - 2, static_cast<int>(std::ceil((k + 0.5 - from) / step)));
-        double best = kMissing;
-        for (int i = first; i <= last; ++i) {
-            const double p0 = profile[i];
-            const double p1 = profile[i + 1];
-            if (p0 < 0 || p1 < 0) continue;
-            const bool crosses = towardsDark ? (p0 >= threshold && p1 < threshold)
-                                             : (p0 < threshold && p1 >= threshold);
-            if (!crosses) continue;
-            const double at = from + step * (i + (p0 - threshold) / (p0 - p1));
-            if (best == kMissing || std::fabs(at - k) < std::fabs(best - k)) best = at;
+        const double expected = lastFound + (k - lastIndex);
+        const int first = std::max(0, static_cast<int>(std::floor((expected - 0.5 - from) / step)));
+        const int last = std::min(samples - 2, static_cast<int>(std::ceil((expected + 0.5 - from) / step)));
+        double best = nearestCrossing(profile, from, step, first, last, threshold, towardsDark, expected);
+        if (best != kMissing) {
+            // The edge itself lies where the profile is halfway between its
+            // light and dark levels next to it, which the global threshold
+            // need not be: the crossing of that local midpoint.
+            const int near0 = std::max(0, static_cast<int>(std::floor((best - 0.75 - from) / step)));
+            const int near1 = std::min(samples - 1, static_cast<int>(std::ceil((best + 0.75 - from) / step)));
+            double lo = 1e300, hi = -1e300;
+            for (int i = near0; i <= near1; ++i) {
+                if (profile[i] < 0) continue;
+                lo = std::min(lo, profile[i]);
+                hi = std::max(hi, profile[i]);
+            }
+            const int at0 = std::max(0, static_cast<int>(std::floor((best - 0.25 - from) / step)));
+            const int at1 = std::min(samples - 2, static_cast<int>(std::ceil((best + 0.25 - from) / step)));
+            const double local = nearestCrossing(profile, from, step, at0, at1, 0.5 * (lo + hi), towardsDark, best);
+            if (hi > lo && local != kMissing) best = local;
         }
         if (best != kMissing) {
             b[k] = best;
             ++found;
+            lastFound = best;
+            lastIndex = k;
         }
     }
     for (int k = 0; k + 1 < n; ++k) {

@@ -17,11 +17,10 @@ struct SegmentModule {
     double reflectance;
 };
 
-// A quiet-zone module: light, sampled at its place on the ideal grid.
+// A quiet-zone module: light, sampled where the measured grid continues.
 SegmentModule quietModule(const IdealSymbol& s, const MeasuredGrid& grid, const ApertureSampler& aperture,
                           int row, int col) {
-    const Vec2 p = applyHomography(grid.ideal, moduleCoordinates(s, row, col));
-    return SegmentModule{row, col, false, aperture.sample(p)};
+    return SegmentModule{row, col, false, aperture.sample(measuredGridPoint(grid, s, row, col))};
 }
 
 SegmentModule symbolModule(const IdealSymbol& s, const ModuleReflectances& m, int row, int col) {
@@ -30,7 +29,7 @@ SegmentModule symbolModule(const IdealSymbol& s, const ModuleReflectances& m, in
 }
 
 Vec2 centreOf(const IdealSymbol& s, const MeasuredGrid& grid, int row, int col) {
-    return applyHomography(grid.ideal, moduleCoordinates(s, row, col));
+    return measuredGridPoint(grid, s, row, col);
 }
 
 }  // namespace

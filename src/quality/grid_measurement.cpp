@@ -9,7 +9,8 @@ namespace ecc200 {
 
 namespace {
 
-// Measured passes: the outline's fit, then twice the fit of the centres.
+// Passes after the first, each with the alternating lines placed across
+// where the one before measured them.
 constexpr int kRefinements = 2;
 
 double distance(const Vec2& a, const Vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -46,6 +47,10 @@ double interpolate(const std::vector<int>& at, const std::vector<const std::vect
 struct GridPass {
     bool measured = false;
     std::vector<Vec2> centres;
+    // Where the alternating lines lie across (t of the horizontal ones, s of
+    // the vertical ones, in the fit's module coordinates).
+    std::vector<double> horizontalCross;
+    std::vector<double> verticalCross;
     double growthAcrossColumns = 0.0;
     double growthAcrossRows = 0.0;
 };
@@ -87,23 +92,24 @@ LineSet measureLines(const PixelImage& picture, const PlaneHomography& fit, doub
         set.at.push_back(at[k]);
         set.lines.push_back(std::move(b));
     }
-    if (measured == 0) set.lines.clear();
     set.growth = growthOf(dark, darkCount, light, lightCount);
     return set;
 }
 
-// One measurement of every alternating line through fit, and the centres
-// they give.
+// One measurement of every alternating line through fit, placed across at
+// the given positions (none given: where the fit puts them), and the
+// centres they give.
 GridPass measurePass(const PixelImage& picture, const IdealSymbol& s, const PlaneHomography& fit,
-                     double threshold, double moduleSize) {
+                     double threshold, double moduleSize, const GridPass* before) {
     GridPass pass;
     // The alternating top rows of the region rows cross every column.
     std::vector<int> rows;
     std::vector<AlternatingLine> horizontal;
     for (int vr = 0; vr < s.vertRegions; ++vr) {
         const int row = vr * (s.regionRows + 2);
+        const double cross = before != nullptr ? before->horizontalCross[vr] : s.rows - row - 0.5;
         rows.push_back(row);
-        horizontal.push_back(AlternatingLine{true, s.rows - row - 0.5, s.cols});
+        horizontal.push_back(AlternatingLine{true, cross, s.cols});
     }
     // The alternating right columns of the region columns cross every row;
     // along t the line's module k is symbol row rows - 1 - k, dark for even
@@ -112,17 +118,27 @@ GridPass measurePass(const PixelImage& picture, const IdealSymbol& s, const Plan
     std::vector<AlternatingLine> vertical;
     for (int hr = 0; hr < s.horizRegions; ++hr) {
         const int col = hr * (s.regionCols + 2) + s.regionCols + 1;
+        const double cross = before != nullptr ? before->verticalCross[hr] : col + 0.5;
         cols.push_back(col);
-        vertical.push_back(AlternatingLine{false, col + 0.5, s.rows});
+        vertical.push_back(AlternatingLine{false, cross, s.rows});
     }
     const LineSet alongRows = measureLines(picture, fit, threshold, moduleSize, rows, horizontal);
     const LineSet alongCols = measureLines(picture, fit, threshold, moduleSize, cols, vertical);
     pass.growthAcrossColumns = alongRows.growth;
     pass.growthAcrossRows = alongCols.growth;
-    if (alongRows.lines.empty() || alongCols.lines.empty()) return pass;
     const std::vector<int>& rowLines = alongRows.at;
     const std::vector<int>& colLines = alongCols.at;
-
+    // Each line's place across, from the lines that cross it.
+    for (int row : rowLines) {
+        double sum = 0.0;
+        for (const LineBoundaries& b : alongCols.lines) sum += b.centres[s.rows - 1 - row];
+        pass.horizontalCross.push_back(sum / alongCols.lines.size());
+    }
+    for (int col : colLines) {
+        double sum = 0.0;
+        for (const LineBoundaries& b : alongRows.lines) sum += b.centres[col];
+        pass.verticalCross.push_back(sum / alongRows.lines.size());
+    }
     std::vector<const std::vector<double>*> columnCentres;
     for (const LineBoundaries& b : alongRows.lines) columnCentres.push_back(&b.centres);
     std::vector<const std::vector<double>*> rowCentres;
@@ -139,17 +155,43 @@ GridPass measurePass(const PixelImage& picture, const IdealSymbol& s, const Plan
     return pass;
 }
 
-PlaneHomography fitToCentres(const IdealSymbol& s, const std::vector<Vec2>& centres) {
-    std::vector<Vec2> from(centres.size());
-    for (int row = 0; row < s.rows; ++row) {
-        for (int col = 0; col < s.cols; ++col) {
-            from[static_cast<size_t>(row) * s.cols + col] = moduleCoordinates(s, row, col);
-        }
+// The ideal grid: the projective map through the measured centres of the
+// four corner modules, so that a displacement inside the symbol shows in
+// full rather than shared out by a fit.
+PlaneHomography cornerModuleFit(const IdealSymbol& s, const std::vector<Vec2>& centres) {
+    const int corner[4][2] = {{s.rows - 1, 0}, {s.rows - 1, s.cols - 1}, {0, s.cols - 1}, {0, 0}};
+    Vec2 from[4];
+    Vec2 to[4];
+    for (int k = 0; k < 4; ++k) {
+        from[k] = moduleCoordinates(s, corner[k][0], corner[k][1]);
+        to[k] = centres[static_cast<size_t>(corner[k][0]) * s.cols + corner[k][1]];
     }
-    return fitHomography(from.data(), centres.data(), centres.size());
+    return homographyFromCorners(from, to);
 }
 
 }  // namespace
+
+Vec2 measuredGridPoint(const MeasuredGrid& grid, const IdealSymbol& symbol, int row, int col) {
+    const int r = std::clamp(row, 0, symbol.rows - 1);
+    const int c = std::clamp(col, 0, symbol.cols - 1);
+    auto at = [&](int rr, int cc) { return grid.centres[static_cast<size_t>(rr) * symbol.cols + cc]; };
+    Vec2 p = at(r, c);
+    if (c != col) {
+        // One module further along the row per column outside.
+        const int inward = c == 0 ? 1 : -1;
+        const Vec2 q = at(r, c + inward);
+        p.x += (p.x - q.x) * std::abs(col - c);
+        p.y += (p.y - q.y) * std::abs(col - c);
+    }
+    if (r != row) {
+        const int inward = r == 0 ? 1 : -1;
+        const Vec2 q = at(r + inward, c);
+        const Vec2 here = at(r, c);
+        p.x += (here.x - q.x) * std::abs(row - r);
+        p.y += (here.y - q.y) * std::abs(row - r);
+    }
+    return p;
+}
 
 PlaneHomography outlineFit(const IdealSymbol& symbol, const Vec2 corners[4]) {
     const double c = symbol.cols;
@@ -167,22 +209,19 @@ MeasuredGrid measureGrid(const PixelImage& picture, const IdealSymbol& symbol, c
         return grid;
     }
     double alongRows = 0, alongColumns = 0;
-    GridPass pass;
-    for (int k = 0; k <= kRefinements; ++k) {
-        const double moduleSize = fitModuleSize(fit, symbol, alongRows, alongColumns);
-        GridPass next = measurePass(picture, symbol, fit, threshold, moduleSize);
+    const double size = fitModuleSize(fit, symbol, alongRows, alongColumns);
+    GridPass pass = measurePass(picture, symbol, fit, threshold, size, nullptr);
+    for (int k = 0; k < kRefinements && pass.measured; ++k) {
+        GridPass next = measurePass(picture, symbol, fit, threshold, size, &pass);
         if (!next.measured) break;
         pass = std::move(next);
-        const PlaneHomography refined = fitToCentres(symbol, pass.centres);
-        if (!refined.valid) break;
-        fit = refined;
     }
     if (!pass.measured) {
         grid.reason = "the clock tracks could not be measured";
         return grid;
     }
     grid.centres = std::move(pass.centres);
-    grid.ideal = fitToCentres(symbol, grid.centres);
+    grid.ideal = cornerModuleFit(symbol, grid.centres);
     if (!grid.ideal.valid) {
         grid.reason = "the measured grid fits no projective map";
         return grid;

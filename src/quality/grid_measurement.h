@@ -1,8 +1,9 @@
 // The symbol's grid as measured in the picture: module centres at the
 // intersections of the column and row centre lines found along the
 // alternating lines (clock tracks and alignment lines), starting from the
-// outline's projective fit and refined from the measured centres; and the
-// ideal grid, the projective map fitted to those centres.
+// outline's projective fit, the lines placed across where the crossing
+// lines measured them; and the ideal grid, the projective map through the
+// measured centres of the four corner modules.
 #pragma once
 
 #include <string>
@@ -20,7 +21,7 @@ struct MeasuredGrid {
     std::string reason;
     std::vector<Vec2> centres;  // rows * cols, row 0 the top row, picture coordinates
     // Module coordinates (s along the solid row, t along the solid column,
-    // both from the finder corner) to picture: the best-fitting ideal grid.
+    // both from the finder corner) to picture: the ideal grid.
     PlaneHomography ideal;
     double pitchAlongRows = 0.0;     // pixels from one column to the next
     double pitchAlongColumns = 0.0;  // pixels from one row to the next
@@ -37,6 +38,11 @@ struct MeasuredGrid {
 inline Vec2 moduleCoordinates(const IdealSymbol& symbol, int row, int col) {
     return Vec2{col + 0.5, symbol.rows - row - 0.5};
 }
+
+// The measured centre of module (row, col); for a place outside the symbol
+// (the quiet zone) the nearest measured centre carried on by the measured
+// pitch there.
+Vec2 measuredGridPoint(const MeasuredGrid& grid, const IdealSymbol& symbol, int row, int col);
 
 // Measures the grid of symbol, whose outer corners (finder corner, end of
 // the solid row, opposite corner, end of the solid column) are given, with

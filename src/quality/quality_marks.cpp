@@ -50,10 +50,8 @@ std::vector<QualityModuleMark> qualityMarks(const IdealSymbol& symbol, const Mea
         if (marks.size() >= kMostQualityMarks) break;
         const int row = rc.first;
         const int col = rc.second;
-        const bool inside = row >= 0 && row < symbol.rows && col >= 0 && col < symbol.cols;
-        const Vec2 centre = inside ? grid.centres[static_cast<size_t>(row) * symbol.cols + col]
-                                   : applyHomography(grid.ideal, moduleCoordinates(symbol, row, col));
-        marks.push_back(markAt(QualityModuleMark::Kind::fixedPatternDamage, row, col, centre));
+        marks.push_back(markAt(QualityModuleMark::Kind::fixedPatternDamage, row, col,
+                               measuredGridPoint(grid, symbol, row, col)));
     }
     std::stable_sort(low.begin(), low.end(), [](const Low& a, const Low& b) { return a.modulation < b.modulation; });
     for (const Low& l : low) {

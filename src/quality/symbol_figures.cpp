@@ -70,7 +70,7 @@ SymbolQuality gradeMeasuredSymbol(const PixelImage& picture, const IdealSymbol& 
     const ApertureSampler aperture(picture, q.apertureDiameter);
 
     // Every module at its measured centre; the test area adds a ring of
-    // quiet zone at the ideal grid's places.
+    // quiet zone where the measured grid continues.
     const size_t count = static_cast<size_t>(symbol.rows) * symbol.cols;
     std::vector<double> reflectance(count);
     for (size_t i = 0; i < count; ++i) {
@@ -84,7 +84,7 @@ SymbolQuality gradeMeasuredSymbol(const PixelImage& picture, const IdealSymbol& 
     for (int row = -1; row <= symbol.rows; ++row) {
         for (int col = -1; col <= symbol.cols; ++col) {
             if (row >= 0 && row < symbol.rows && col >= 0 && col < symbol.cols) continue;
-            testArea.push_back(aperture.sample(applyHomography(grid.ideal, moduleCoordinates(symbol, row, col))));
+            testArea.push_back(aperture.sample(measuredGridPoint(grid, symbol, row, col)));
         }
     }
     const ReflectanceHistogram histogram = reflectanceHistogram(testArea);

@@ -2,6 +2,7 @@
 
 #include "decode/module_placement.h"
 #include "decode/symbol_size.h"
+#include "support/symbol_codewords.h"
 #include "support/zint_mapping.h"
 
 namespace ecc200::testing {
@@ -51,6 +52,24 @@ void stretchAlongRow(RenderOptions& options, int cols, double factor) {
     const double extra = (factor - 1.0) * cols * options.moduleSize;
     options.cornerOffsets[kBottomRight].x += extra;
     options.cornerOffsets[kTopRight].x += extra;
+}
+
+std::vector<ModuleCell> codewordErrorCells(int sizeIdx, int count, int first, int step) {
+    const std::vector<int> map = codewordModuleMap(sizeIdx);
+    const int regionRows = symbolAttribute(attrRegionRows, sizeIdx);
+    const int regionCols = symbolAttribute(attrRegionCols, sizeIdx);
+    const int mappingCols = symbolAttribute(attrMappingCols, sizeIdx);
+    std::vector<ModuleCell> cells;
+    for (int i = 0; i < count; ++i) {
+        const int bit = (first + step * i) * 8 + 3;
+        if (bit >= static_cast<int>(map.size())) break;
+        const int mr = map[bit] / mappingCols;
+        const int mc = map[bit] % mappingCols;
+        // Each region adds its two border lines around its data modules.
+        cells.push_back(ModuleCell{(mr / regionRows) * (regionRows + 2) + 1 + mr % regionRows,
+                                   (mc / regionCols) * (regionCols + 2) + 1 + mc % regionCols});
+    }
+    return cells;
 }
 
 std::vector<int> parameterGrades(const SymbolQuality& q) {

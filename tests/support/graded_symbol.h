@@ -40,6 +40,11 @@ bool renderZintForGrading(const std::string& data, const std::vector<std::string
 // (module size moduleSize, cols columns), the finder corner fixed.
 void stretchAlongRow(RenderOptions& options, int cols, double factor);
 
+// Symbol cells that make count codeword errors: one module (bit 3) of each
+// of the codewords first, first + step, ... of the size, found through the
+// placement's module map.
+std::vector<ModuleCell> codewordErrorCells(int sizeIdx, int count, int first = 1, int step = 3);
+
 // The grades of every graded parameter in a fixed order, for tables:
 // decode, contrast, modulation, margin, fixed pattern, axial, grid, unused EC.
 std::vector<int> parameterGrades(const SymbolQuality& q);
