@@ -57,7 +57,11 @@ const char* gradeLetter(int grade) {
 std::string qualitySummary(const QualityInfo& quality) {
     if (!quality.measured) return "not measured (" + quality.reason + ")";
     std::string line = gradeLetter(quality.overallGrade);
-    if (!quality.overallParameter.empty()) line += " (" + quality.overallParameter + ")";
+    // The parameter's name as words: "symbol_contrast" as "symbol contrast".
+    std::string parameter = quality.overallParameter;
+    for (char& c : parameter)
+        if (c == '_') c = ' ';
+    if (!parameter.empty()) line += " (" + parameter + ")";
     return line;
 }
 

@@ -48,7 +48,8 @@ const char* qualityMethodName(int method);
 // "A", "B", "C", "D" or "F" for 4 ... 0; "" for any other grade.
 const char* gradeLetter(int grade);
 
-// The plain output's summary: "B (modulation)", or "not measured (REASON)".
+// The plain output's summary: "B (modulation)", "C (symbol contrast)", or
+// "not measured (REASON)".
 std::string qualitySummary(const QualityInfo& quality);
 
 }  // namespace ecc200cli

@@ -413,8 +413,10 @@ typedef struct ecc200_quality {
                                    certified verification */
     int overall_grade;          /* the lowest grade of the graded parameters,
                                    4 ... 0; -1 when not measured */
-    const char* overall_parameter; /* the parameter that set it ("modulation",
-                                      "symbol_contrast", ...); null when not measured */
+    const char* overall_parameter; /* the parameter that set it, by its field's
+                                      name below ("modulation", "symbol_contrast",
+                                      ...); the first of them when several share
+                                      the grade; null when not measured */
     double module_size;         /* pixels per module, the mean of both axes */
     double aperture;            /* diameter of the synthetic aperture, pixels */
     double reflectance_max;     /* percent */

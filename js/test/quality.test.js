@@ -58,6 +58,7 @@ test('a lowered contrast lowers the symbol contrast to its grade', async () => {
   assert.ok(Math.abs(q.symbolContrast.value - 100 * 115 / 255) <= 2, String(q.symbolContrast.value));
   assert.equal(q.symbolContrast.grade, 2);
   assert.ok(q.overallGrade <= 2);
+  assert.equal(q[q.overallParameter].grade, q.overallGrade, q.overallParameter);
 });
 
 test('wrong codewords use up the error correction', async () => {

@@ -73,6 +73,7 @@ def test_a_lowered_contrast_lowers_the_symbol_contrast(tmp_path, grey, grade):
     assert q.symbol_contrast.value == pytest.approx(100.0 * (255 - grey) / 255, abs=2.0)
     assert q.symbol_contrast.grade == grade
     assert q.overall_grade <= grade
+    assert getattr(q, q.overall_parameter).grade == q.overall_grade
 
 
 @needs_zint

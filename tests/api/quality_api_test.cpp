@@ -104,6 +104,14 @@ std::vector<NamedParameter> parametersOf(const ecc200_quality& q) {
             {"print_growth_vertical", &q.print_growth_vertical}};
 }
 
+// The parameter whose field overall_parameter names, or null.
+const ecc200_quality_parameter* overallParameterOf(const ecc200_quality& q) {
+    if (q.overall_parameter == nullptr) return nullptr;
+    for (const NamedParameter& p : parametersOf(q))
+        if (std::strcmp(p.name, q.overall_parameter) == 0) return p.parameter;
+    return nullptr;
+}
+
 // The lowest grade of the record's graded parameters.
 int lowestGrade(const ecc200_quality& q) {
     int lowest = 5;
@@ -130,10 +138,8 @@ TEST(QualityApi, CleanSymbolGradesAOverallWithEveryFigureInItsRecord) {
     ASSERT_NE(q->overall_parameter, nullptr);
     // The overall grade is the lowest one, and the parameter named has it.
     EXPECT_EQ(q->overall_grade, lowestGrade(*q));
-    bool named = false;
-    for (const NamedParameter& p : parametersOf(*q))
-        if (std::strcmp(p.name, q->overall_parameter) == 0) named = p.parameter->grade == q->overall_grade;
-    EXPECT_TRUE(named) << q->overall_parameter;
+    ASSERT_NE(overallParameterOf(*q), nullptr) << q->overall_parameter;
+    EXPECT_EQ(overallParameterOf(*q)->grade, q->overall_grade);
     // Black on white drawn at 8 pixels a module.
     EXPECT_NEAR(q->module_size, 8.0, 0.2);
     EXPECT_GT(q->aperture, 0.0);
@@ -185,6 +191,9 @@ TEST(QualityApi, LoweredContrastLowersTheSymbolContrastGrade) {
         EXPECT_EQ(q->symbol_contrast.grade, c.grade);
         EXPECT_LE(q->overall_grade, c.grade);
         EXPECT_LE(q->overall_grade, previousOverall) << "a lower contrast never grades better";
+        EXPECT_EQ(q->overall_grade, lowestGrade(*q));
+        ASSERT_NE(overallParameterOf(*q), nullptr) << q->overall_parameter;
+        EXPECT_EQ(overallParameterOf(*q)->grade, q->overall_grade);
         previousOverall = q->overall_grade;
         // The other figures of the clean drawing stay.
         EXPECT_NEAR(q->unused_error_correction.value, 1.0, 1e-9);

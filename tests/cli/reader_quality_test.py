@@ -92,6 +92,7 @@ class QualityOutput(unittest.TestCase):
                 self.assertAlmostEqual(q["symbol_contrast"]["value"], 100.0 * 115 / 255, delta=2.0),
                 self.assertEqual(q["symbol_contrast"]["grade"], 2),
                 self.assertLessEqual(q["overall_grade"], 2),
+                self.assertEqual(q[q["overall_parameter"]]["grade"], q["overall_grade"]),
             )),
             # Each flipped module is a wrong codeword: e of the 6 the symbol
             # corrects leave 1 - e / 6 unused.
