@@ -74,13 +74,13 @@ void annotateSymbols(PixelImage& picture, const ecc200_result& result) {
         // The finder corner (bottom-left as read).
         fillRect(picture, c[3].x - 1.5 * line, c[3].y - 1.5 * line, c[3].x + 1.5 * line, c[3].y + 1.5 * line,
                  kFinder);
-        // Over the outline, under the number: what print-quality grading
-        // found, when the read graded.
-        if (const QualityRecord* quality = graded != nullptr ? graded->quality(i) : nullptr)
-            annotateQuality(picture, *quality);
         const double cx = (c[0].x + c[1].x + c[2].x + c[3].x) / 4;
         const double cy = (c[0].y + c[1].y + c[2].y + c[3].y) / 4;
         drawNumber(picture, i + 1, cx, cy, std::clamp(shortest / 20, 1.0, 12.0));
+        // On top, so that the number hides none of them: what print-quality
+        // grading found, when the read graded.
+        if (const QualityRecord* quality = graded != nullptr ? graded->quality(i) : nullptr)
+            annotateQuality(picture, *quality);
     }
 }
 

@@ -24,6 +24,13 @@ void drawFrame(PixelImage& picture, const ecc200_point& centre, double side, dou
     for (int k = 0; k < 4; ++k) drawSegment(picture, c[k], c[(k + 1) % 4], width, colour);
 }
 
+// Whether the segment's ends lie as far apart as a straight run of its
+// modules would (module pixels a module, within a tenth).
+bool straightRun(const ecc200_quality_segment& s, double module) {
+    const double run = (s.modules - 1) * module;
+    return s.modules > 1 && std::fabs(std::hypot(s.to.x - s.from.x, s.to.y - s.from.y) - run) <= 0.1 * run;
+}
+
 }  // namespace
 
 void annotateQuality(PixelImage& picture, const QualityRecord& quality) {
@@ -36,6 +43,10 @@ void annotateQuality(PixelImage& picture, const QualityRecord& quality) {
         const ecc200_quality_segment& s = record.segments[k];
         // A segment is damaged when it lost a grade to its wrong modules.
         if (s.grade < 0 || s.grade >= 4 || !finite(s.from) || !finite(s.to)) continue;
+        // Only a straight run of modules is drawn as the line between its
+        // ends; the others (the clock tracks of several regions, their
+        // alignment patterns) show through their damaged modules' marks.
+        if (!straightRun(s, module)) continue;
         drawSegment(picture, s.from, s.to, line, kDamagedSegment);
     }
     int drawn = 0;

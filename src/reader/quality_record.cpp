@@ -52,37 +52,35 @@ QualityRecord::QualityRecord(const SymbolQuality& q, int32_t height) {
     r.notice = q.limitation.empty() ? kQualityNotice : keep(q.limitation);
     // Grades only where the figures were measured.
     r.overall_grade = q.measured ? q.overallGrade : -1;
-    r.overall_parameter = q.measured && !q.overallParameter.empty() ? keep(q.overallParameter) : nullptr;
+    r.overall_parameter = nullptr;
     r.module_size = q.moduleSize;
     r.aperture = q.apertureDiameter;
     r.reflectance_max = q.reflectanceMax;
     r.reflectance_min = q.reflectanceMin;
     r.global_threshold = q.globalThreshold;
-    const QualityParameter* from[] = {&q.decode,
-                                      &q.symbolContrast,
-                                      &q.modulation,
-                                      &q.reflectanceMargin,
-                                      &q.fixedPatternDamage,
-                                      &q.axialNonuniformity,
-                                      &q.gridNonuniformity,
-                                      &q.unusedErrorCorrection,
-                                      &q.minimumReflectance,
-                                      &q.printGrowthHorizontal,
-                                      &q.printGrowthVertical};
-    ecc200_quality_parameter* to[] = {&r.decode,
-                                      &r.symbol_contrast,
-                                      &r.modulation,
-                                      &r.reflectance_margin,
-                                      &r.fixed_pattern_damage,
-                                      &r.axial_nonuniformity,
-                                      &r.grid_nonuniformity,
-                                      &r.unused_error_correction,
-                                      &r.minimum_reflectance,
-                                      &r.print_growth_horizontal,
-                                      &r.print_growth_vertical};
-    for (size_t k = 0; k < sizeof from / sizeof from[0]; ++k) {
-        *to[k] = publicParameter(*from[k]);
-        if (!q.measured) to[k]->grade = -1;
+    // The parameters by their public names, in the order the overall grade
+    // takes the first of the lowest.
+    const struct {
+        const char* name;
+        const QualityParameter& from;
+        ecc200_quality_parameter& to;
+    } parameters[] = {{"decode", q.decode, r.decode},
+                      {"symbol_contrast", q.symbolContrast, r.symbol_contrast},
+                      {"modulation", q.modulation, r.modulation},
+                      {"reflectance_margin", q.reflectanceMargin, r.reflectance_margin},
+                      {"fixed_pattern_damage", q.fixedPatternDamage, r.fixed_pattern_damage},
+                      {"axial_nonuniformity", q.axialNonuniformity, r.axial_nonuniformity},
+                      {"grid_nonuniformity", q.gridNonuniformity, r.grid_nonuniformity},
+                      {"unused_error_correction", q.unusedErrorCorrection, r.unused_error_correction},
+                      {"minimum_reflectance", q.minimumReflectance, r.minimum_reflectance},
+                      {"print_growth_horizontal", q.printGrowthHorizontal, r.print_growth_horizontal},
+                      {"print_growth_vertical", q.printGrowthVertical, r.print_growth_vertical}};
+    for (const auto& p : parameters) {
+        p.to = publicParameter(p.from);
+        if (!q.measured) p.to.grade = -1;
+        // The field's name, so that a caller finds the parameter by it.
+        if (r.overall_grade >= 0 && r.overall_parameter == nullptr && p.to.grade == r.overall_grade)
+            r.overall_parameter = p.name;
     }
     r.segment_count = static_cast<int>(segments_.size());
     r.segments = segments_.empty() ? nullptr : segments_.data();

@@ -356,6 +356,34 @@ size_t magentaPixels(const PixelImage& image) {
 
 // With quality graded, the annotated picture marks the wrong modules where
 // they were drawn; without it, it marks none.
+bool isYellow(const uint8_t* bgr) { return bgr[2] > 200 && bgr[1] > 180 && bgr[0] < 60; }
+
+// The annotated picture of the rendered symbol read with the quality method.
+OwnedImage annotatedPicture(const testing::RenderedSymbol& symbol, int method, const std::string& name) {
+    const std::string source = testing::scratchPath("quality_" + name + ".png");
+    const std::string annotated = testing::scratchPath("quality_" + name + "_marked.png");
+    EXPECT_TRUE(savePngFile(*symbol.image, source.c_str()));
+    const ecc200_options options = qualityOptions(method);
+    ecc200_result* raw = nullptr;
+    EXPECT_EQ(ecc200_read_file(source.c_str(), &options, &raw), ECC200_STATUS_DECODED);
+    const OwnedResult result(raw);
+    EXPECT_EQ(ecc200_annotate_file(source.c_str(), result.get(), annotated.c_str()), ECC200_STATUS_DECODED);
+    HBITMAP bitmap = LoadImageEx(annotated.c_str());
+    if (bitmap == nullptr) return OwnedImage();
+    OwnedImage marked(captureBitmap(bitmap));
+    DataMatrixDeleteBitmap(bitmap);
+    return marked;
+}
+
+// The pixel at the centre of module (row, col) of the rendered symbol, in
+// the top-down rows of a picture of its size.
+const uint8_t* pixelAtModule(const PixelImage& picture, const testing::RenderedSymbol& symbol, int row, int col) {
+    const Vec2 centre = testing::moduleCenter(symbol, row, col);
+    const int x = static_cast<int>(centre.x + 0.5);
+    const int y = picture.height - 1 - static_cast<int>(centre.y + 0.5);
+    return picture.pixels + (static_cast<size_t>(y) * picture.width + x) * 3;
+}
+
 TEST(QualityApi, AnnotationMarksTheWrongModules) {
     QUALITY_REQUIRE_ZINT();
     const testing::ModuleMatrix matrix = symbol16();
@@ -367,33 +395,36 @@ TEST(QualityApi, AnnotationMarksTheWrongModules) {
     const testing::RenderedSymbol symbol = testing::renderSymbol(matrix, rendering);
     OwnedImage image(symbol.image);
     ASSERT_TRUE(image);
-    const std::string source = testing::scratchPath("quality_annotation_source.png");
-    ASSERT_TRUE(savePngFile(*image, source.c_str()));
     ASSERT_EQ(magentaPixels(*image), 0u);
-
     for (int method : {ECC200_QUALITY_OFF, ECC200_QUALITY_ISO15415}) {
         SCOPED_TRACE(method);
-        const ecc200_options options = qualityOptions(method);
-        ecc200_result* raw = nullptr;
-        ASSERT_EQ(ecc200_read_file(source.c_str(), &options, &raw), ECC200_STATUS_DECODED);
-        const OwnedResult result(raw);
-        const std::string annotated = testing::scratchPath("quality_annotation_" + std::to_string(method) + ".png");
-        ASSERT_EQ(ecc200_annotate_file(source.c_str(), result.get(), annotated.c_str()), ECC200_STATUS_DECODED);
-        HBITMAP bitmap = LoadImageEx(annotated.c_str());
-        ASSERT_NE(bitmap, nullptr);
-        OwnedImage marked(captureBitmap(bitmap));
-        DataMatrixDeleteBitmap(bitmap);
+        OwnedImage marked = annotatedPicture(symbol, method, "wrong_module_" + std::to_string(method));
         ASSERT_TRUE(marked);
         if (method == ECC200_QUALITY_OFF) {
             EXPECT_EQ(magentaPixels(*marked), 0u);
             continue;
         }
-        // The wrong module's centre (renderer coordinates, y up) in top-down rows.
-        const Vec2 centre = testing::moduleCenter(symbol, wrong.row, wrong.col);
-        const int x = static_cast<int>(centre.x + 0.5);
-        const int y = marked->height - 1 - static_cast<int>(centre.y + 0.5);
-        EXPECT_TRUE(isMagenta(marked->pixels + (static_cast<size_t>(y) * marked->width + x) * 3));
-        EXPECT_GT(magentaPixels(*marked), 0u);
+        EXPECT_TRUE(isMagenta(pixelAtModule(*marked, symbol, wrong.row, wrong.col)));
+    }
+}
+
+// Finder modules erased: the solid column's segment is drawn along its whole
+// length, through modules that print well too; a clean symbol has none.
+TEST(QualityApi, AnnotationDrawsADamagedFinderSegment) {
+    QUALITY_REQUIRE_ZINT();
+    const testing::ModuleMatrix matrix = symbol16();
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "three finder modules erased" : "clean");
+        testing::RenderOptions rendering = cleanRendering();
+        if (damaged)
+            for (int row : {3, 4, 5}) rendering.flippedModules.push_back({row, 0});
+        const testing::RenderedSymbol symbol = testing::renderSymbol(matrix, rendering);
+        OwnedImage image(symbol.image);
+        ASSERT_TRUE(image);
+        OwnedImage marked = annotatedPicture(symbol, ECC200_QUALITY_ISO15415, damaged ? "finder_damaged" : "finder_clean");
+        ASSERT_TRUE(marked);
+        // Module (10, 0) of the solid column, well away from the erased ones.
+        EXPECT_EQ(isYellow(pixelAtModule(*marked, symbol, 10, 0)), damaged);
     }
 }
 
