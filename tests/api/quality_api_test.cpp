@@ -237,6 +237,25 @@ TEST(QualityApi, InjectedCodewordErrorsLowerTheUnusedErrorCorrection) {
     }
 }
 
+// A symbol seen from the back of its label is read from the mirror image;
+// its outline is in the picture's own coordinates and the grading is told
+// that it is mirrored there, so it grades as the symbol drawn plainly.
+TEST(QualityApi, MirroredSymbolGradesAsThePlainOne) {
+    QUALITY_REQUIRE_ZINT();
+    const testing::ModuleMatrix matrix = symbol16();
+    testing::RenderOptions rendering = cleanRendering();
+    rendering.mirrored = true;
+    const OwnedResult result = readRendered(matrix, rendering, qualityOptions(ECC200_QUALITY_ISO15415));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->symbols[0].mirrored, 1);
+    const ecc200_quality* q = qualityOf(result.get());
+    ASSERT_NE(q, nullptr);
+    ASSERT_EQ(q->measured, 1) << (q->reason != nullptr ? q->reason : "");
+    EXPECT_EQ(q->decode.grade, 4);
+    EXPECT_EQ(q->overall_grade, 4) << q->overall_parameter;
+    EXPECT_NEAR(q->unused_error_correction.value, 1.0, 1e-9);
+}
+
 TEST(QualityApi, ModulesUnderThreePixelsAreNotMeasured) {
     QUALITY_REQUIRE_ZINT();
     const testing::ModuleMatrix matrix = symbol16();
