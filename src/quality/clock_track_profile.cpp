@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "quality/aperture_sampling.h"
 
 namespace ecc200 {
 
@@ -11,19 +10,31 @@ namespace {
 
 constexpr double kMissing = -1e300;
 
-// The profile's reflectance at position a along the line: the mean of three
-// points across it (a fifth of a module apart), to calm noise. -1 outside.
-double profileAt(const PixelImage& picture, const PlaneHomography& fit, const AlternatingLine& line,
-                 double a) {
-    double sum = 0.0;
-    for (int k = -1; k <= 1; ++k) {
-        const double c = line.cross + 0.2 * k;
-        const Vec2 m = line.horizontal ? Vec2{a, c} : Vec2{c, a};
-        const double r = reflectanceAt(picture, applyHomography(fit, m));
-        if (r < 0) return -1.0;
-        sum += r;
+// The line's points in homogeneous picture coordinates, linear in the
+// position a along it: (x, y, w) = start + a * step.
+struct HomogeneousLine {
+    double start[3];
+    double step[3];
+};
+
+HomogeneousLine homogeneousLine(const PlaneHomography& fit, const AlternatingLine& line) {
+    HomogeneousLine h;
+    for (int r = 0; r < 3; ++r) {
+        const double along = line.horizontal ? fit.m[r][0] : fit.m[r][1];
+        const double across = line.horizontal ? fit.m[r][1] : fit.m[r][0];
+        h.start[r] = across * line.cross + fit.m[r][2];
+        h.step[r] = along;
     }
-    return sum / 3.0;
+    return h;
+}
+
+// The profile's reflectance at position a along the line's centre; -1 outside.
+double profileAt(const ReflectanceView& picture, const HomogeneousLine& line, double a) {
+    const double w = line.start[2] + a * line.step[2];
+    if (!(std::fabs(w) > 1e-12)) return -1.0;
+    const double inverse = 1.0 / w;
+    const Vec2 p{(line.start[0] + a * line.step[0]) * inverse, (line.start[1] + a * line.step[1]) * inverse};
+    return picture.interpolated(p);
 }
 
 // The crossing of level between samples first and last + 1 (towards dark:
@@ -69,18 +80,20 @@ bool fillMissing(std::vector<double>& b, int found) {
 
 }  // namespace
 
-LineBoundaries measureAlternatingLine(const PixelImage& picture, const PlaneHomography& fit,
+LineBoundaries measureAlternatingLine(const ReflectanceView& picture, const PlaneHomography& fit,
                                       const AlternatingLine& line, double threshold, double moduleSize) {
     LineBoundaries out;
     const int n = line.modules;
     if (n < 2 || !fit.valid || !(moduleSize > 0)) return out;
-    // A quarter pixel a step, at most a twentieth of a module.
-    const double step = std::min(0.05, 0.25 / moduleSize);
+    // Three quarters of a pixel a step, at most an eighth of a module: the
+    // crossings are interpolated between the steps.
+    const double step = std::min(0.125, 0.75 / moduleSize);
     const double from = -0.5;
     const double to = n - 0.5;
     const int samples = static_cast<int>(std::ceil((to - from) / step)) + 1;
     std::vector<double> profile(static_cast<size_t>(samples));
-    for (int i = 0; i < samples; ++i) profile[i] = profileAt(picture, fit, line, from + i * step);
+    const HomogeneousLine points = homogeneousLine(fit, line);
+    for (int i = 0; i < samples; ++i) profile[i] = profileAt(picture, points, from + i * step);
 
     // Boundary k (between module k - 1 and module k) is a change towards
     // dark for even k: the crossing nearest to where it is expected, within

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "image/pixel_image.h"
+#include "quality/aperture_sampling.h"
 #include "quality/plane_homography.h"
 
 namespace ecc200 {
@@ -33,7 +33,7 @@ struct LineBoundaries {
 
 // Measures the line through fit (module coordinates -> picture), with the
 // threshold in percent and the module size in pixels.
-LineBoundaries measureAlternatingLine(const PixelImage& picture, const PlaneHomography& fit,
+LineBoundaries measureAlternatingLine(const ReflectanceView& picture, const PlaneHomography& fit,
                                       const AlternatingLine& line, double threshold, double moduleSize);
 
 }  // namespace ecc200

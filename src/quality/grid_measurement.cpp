@@ -10,10 +10,16 @@ namespace ecc200 {
 namespace {
 
 // Passes after the first, each with the alternating lines placed across
-// where the one before measured them.
+// where the one before measured them, while a line lies further than this
+// (modules) from where it was sampled.
 constexpr int kRefinements = 2;
+constexpr double kCrossTolerance = 0.1;
 
-double distance(const Vec2& a, const Vec2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double distance(const Vec2& a, const Vec2& b) {
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 // Pixels a module of the fit, the mean of both axes over the symbol.
 double fitModuleSize(const PlaneHomography& fit, const IdealSymbol& s, double& alongRows,
@@ -29,28 +35,45 @@ double fitModuleSize(const PlaneHomography& fit, const IdealSymbol& s, double& a
     return 0.5 * (alongRows + alongColumns);
 }
 
-// Linear interpolation of per-line values by position among the lines'
-// positions (ascending); constant beyond the first and the last.
-double interpolate(const std::vector<int>& at, const std::vector<const std::vector<double>*>& values,
-                   int index, double position) {
+// Where a position lies among the lines' positions (ascending): the line
+// before it, the one after and the weight of the one after; constant beyond
+// the first and the last line.
+struct LineBlend {
+    size_t before = 0;
+    size_t after = 0;
+    double weight = 0.0;
+};
+
+LineBlend blendAt(const std::vector<int>& at, int position) {
+    LineBlend b;
     const size_t n = at.size();
-    if (position <= at[0]) return (*values[0])[index];
+    if (position <= at[0]) return b;
     for (size_t k = 0; k + 1 < n; ++k) {
         if (position <= at[k + 1]) {
-            const double w = (position - at[k]) / double(at[k + 1] - at[k]);
-            return (1 - w) * (*values[k])[index] + w * (*values[k + 1])[index];
+            b.before = k;
+            b.after = k + 1;
+            b.weight = (position - at[k]) / double(at[k + 1] - at[k]);
+            return b;
         }
     }
-    return (*values[n - 1])[index];
+    b.before = b.after = n - 1;
+    return b;
+}
+
+double blended(const std::vector<LineBoundaries>& lines, const LineBlend& b, int index) {
+    return (1 - b.weight) * lines[b.before].centres[index] + b.weight * lines[b.after].centres[index];
 }
 
 struct GridPass {
     bool measured = false;
     std::vector<Vec2> centres;
     // Where the alternating lines lie across (t of the horizontal ones, s of
-    // the vertical ones, in the fit's module coordinates).
+    // the vertical ones, in the fit's module coordinates), as measured and
+    // as sampled.
     std::vector<double> horizontalCross;
     std::vector<double> verticalCross;
+    std::vector<double> sampledHorizontal;
+    std::vector<double> sampledVertical;
     double growthAcrossColumns = 0.0;
     double growthAcrossRows = 0.0;
 };
@@ -71,7 +94,7 @@ struct LineSet {
     double growth = 0.0;
 };
 
-LineSet measureLines(const PixelImage& picture, const PlaneHomography& fit, double threshold, double moduleSize,
+LineSet measureLines(const ReflectanceView& picture, const PlaneHomography& fit, double threshold, double moduleSize,
                      const std::vector<int>& at, const std::vector<AlternatingLine>& lines) {
     LineSet set;
     double dark = 0, light = 0;
@@ -99,7 +122,7 @@ LineSet measureLines(const PixelImage& picture, const PlaneHomography& fit, doub
 // One measurement of every alternating line through fit, placed across at
 // the given positions (none given: where the fit puts them), and the
 // centres they give.
-GridPass measurePass(const PixelImage& picture, const IdealSymbol& s, const PlaneHomography& fit,
+GridPass measurePass(const ReflectanceView& picture, const IdealSymbol& s, const PlaneHomography& fit,
                      double threshold, double moduleSize, const GridPass* before) {
     GridPass pass;
     // The alternating top rows of the region rows cross every column.
@@ -122,6 +145,8 @@ GridPass measurePass(const PixelImage& picture, const IdealSymbol& s, const Plan
         cols.push_back(col);
         vertical.push_back(AlternatingLine{false, cross, s.rows});
     }
+    for (const AlternatingLine& l : horizontal) pass.sampledHorizontal.push_back(l.cross);
+    for (const AlternatingLine& l : vertical) pass.sampledVertical.push_back(l.cross);
     const LineSet alongRows = measureLines(picture, fit, threshold, moduleSize, rows, horizontal);
     const LineSet alongCols = measureLines(picture, fit, threshold, moduleSize, cols, vertical);
     pass.growthAcrossColumns = alongRows.growth;
@@ -139,15 +164,17 @@ GridPass measurePass(const PixelImage& picture, const IdealSymbol& s, const Plan
         for (const LineBoundaries& b : alongRows.lines) sum += b.centres[col];
         pass.verticalCross.push_back(sum / alongRows.lines.size());
     }
-    std::vector<const std::vector<double>*> columnCentres;
-    for (const LineBoundaries& b : alongRows.lines) columnCentres.push_back(&b.centres);
-    std::vector<const std::vector<double>*> rowCentres;
-    for (const LineBoundaries& b : alongCols.lines) rowCentres.push_back(&b.centres);
+    // Column centres blend the horizontal lines by the module's row, row
+    // centres the vertical lines by its column.
+    std::vector<LineBlend> byRow(static_cast<size_t>(s.rows));
+    for (int row = 0; row < s.rows; ++row) byRow[row] = blendAt(rowLines, row);
+    std::vector<LineBlend> byCol(static_cast<size_t>(s.cols));
+    for (int col = 0; col < s.cols; ++col) byCol[col] = blendAt(colLines, col);
     pass.centres.resize(static_cast<size_t>(s.rows) * s.cols);
     for (int row = 0; row < s.rows; ++row) {
         for (int col = 0; col < s.cols; ++col) {
-            const double u = interpolate(rowLines, columnCentres, col, row);
-            const double v = interpolate(colLines, rowCentres, s.rows - 1 - row, col);
+            const double u = blended(alongRows.lines, byRow[row], col);
+            const double v = blended(alongCols.lines, byCol[col], s.rows - 1 - row);
             pass.centres[static_cast<size_t>(row) * s.cols + col] = applyHomography(fit, Vec2{u, v});
         }
     }
@@ -158,6 +185,17 @@ GridPass measurePass(const PixelImage& picture, const IdealSymbol& s, const Plan
 // The ideal grid: the projective map through the measured centres of the
 // four corner modules, so that a displacement inside the symbol shows in
 // full rather than shared out by a fit.
+// Whether a line was measured away from where it was sampled.
+bool crossesMoved(const GridPass& pass) {
+    for (size_t k = 0; k < pass.horizontalCross.size(); ++k) {
+        if (std::fabs(pass.horizontalCross[k] - pass.sampledHorizontal[k]) > kCrossTolerance) return true;
+    }
+    for (size_t k = 0; k < pass.verticalCross.size(); ++k) {
+        if (std::fabs(pass.verticalCross[k] - pass.sampledVertical[k]) > kCrossTolerance) return true;
+    }
+    return false;
+}
+
 PlaneHomography cornerModuleFit(const IdealSymbol& s, const std::vector<Vec2>& centres) {
     const int corner[4][2] = {{s.rows - 1, 0}, {s.rows - 1, s.cols - 1}, {0, s.cols - 1}, {0, 0}};
     Vec2 from[4];
@@ -210,9 +248,10 @@ MeasuredGrid measureGrid(const PixelImage& picture, const IdealSymbol& symbol, c
     }
     double alongRows = 0, alongColumns = 0;
     const double size = fitModuleSize(fit, symbol, alongRows, alongColumns);
-    GridPass pass = measurePass(picture, symbol, fit, threshold, size, nullptr);
-    for (int k = 0; k < kRefinements && pass.measured; ++k) {
-        GridPass next = measurePass(picture, symbol, fit, threshold, size, &pass);
+    const ReflectanceView view(picture);
+    GridPass pass = measurePass(view, symbol, fit, threshold, size, nullptr);
+    for (int k = 0; k < kRefinements && pass.measured && crossesMoved(pass); ++k) {
+        GridPass next = measurePass(view, symbol, fit, threshold, size, &pass);
         if (!next.measured) break;
         pass = std::move(next);
     }

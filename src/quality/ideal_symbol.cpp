@@ -1,5 +1,9 @@
 #include "quality/ideal_symbol.h"
 
+#include <array>
+#include <memory>
+#include <mutex>
+
 #include "decode/module_placement.h"
 #include "decode/symbol_size.h"
 
@@ -39,6 +43,21 @@ void setBorderModule(IdealSymbol& s, int row, int col, int rowInRegion, int colI
     s.role[i] = role;
 }
 
+// The placement map of each size, made once on first use (by whichever
+// thread asks first) and read by all after that.
+const std::vector<int32_t>* placementMap(int sizeIdx) {
+    static std::array<std::unique_ptr<std::vector<int32_t>>, kAllSymbolSizeCount> maps;
+    static std::array<std::once_flag, kAllSymbolSizeCount> made;
+    if (sizeIdx < 0 || sizeIdx >= kAllSymbolSizeCount) return nullptr;
+    std::call_once(made[sizeIdx], [sizeIdx] {
+        const int count = symbolAttribute(attrMappingRows, sizeIdx) * symbolAttribute(attrMappingCols, sizeIdx);
+        auto map = std::make_unique<std::vector<int32_t>>(static_cast<size_t>(count));
+        const int expected = symbolAttribute(attrDataWords, sizeIdx) + symbolAttribute(attrEccWords, sizeIdx);
+        if (mapCodewordModules(sizeIdx, map->data()) == expected) maps[sizeIdx] = std::move(map);
+    });
+    return maps[sizeIdx].get();
+}
+
 }  // namespace
 
 bool buildIdealSymbol(int sizeIdx, const uint8_t* codewords, int codewordCount, IdealSymbol& out) {
@@ -53,10 +72,10 @@ bool buildIdealSymbol(int sizeIdx, const uint8_t* codewords, int codewordCount, 
     out.regionCols = symbolAttribute(attrRegionCols, sizeIdx);
     out.horizRegions = symbolAttribute(attrHorizRegions, sizeIdx);
     out.vertRegions = symbolAttribute(attrVertRegions, sizeIdx);
-    const int mappingRows = out.vertRegions * out.regionRows;
     const int mappingCols = out.horizRegions * out.regionCols;
-    std::vector<int32_t> bitOfModule(static_cast<size_t>(mappingRows) * mappingCols);
-    if (mapCodewordModules(sizeIdx, bitOfModule.data()) != expected) return false;
+    const std::vector<int32_t>* map = placementMap(sizeIdx);
+    if (map == nullptr) return false;
+    const std::vector<int32_t>& bitOfModule = *map;
 
     const size_t count = static_cast<size_t>(rows) * cols;
     out.dark.assign(count, 0);

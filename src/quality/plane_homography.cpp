@@ -131,14 +131,4 @@ PlaneHomography fitHomography(const Vec2* from, const Vec2* to, size_t count) {
     return out;
 }
 
-Vec2 applyHomography(const PlaneHomography& h, const Vec2& p) {
-    const double w = h.m[2][0] * p.x + h.m[2][1] * p.y + h.m[2][2];
-    if (!(std::fabs(w) > 1e-12)) {
-        const double nan = std::numeric_limits<double>::quiet_NaN();
-        return Vec2{nan, nan};
-    }
-    return Vec2{(h.m[0][0] * p.x + h.m[0][1] * p.y + h.m[0][2]) / w,
-                (h.m[1][0] * p.x + h.m[1][1] * p.y + h.m[1][2]) / w};
-}
-
 }  // namespace ecc200

@@ -67,7 +67,8 @@ SymbolQuality gradeMeasuredSymbol(const PixelImage& picture, const IdealSymbol& 
     q.method = method;
     q.moduleSize = 0.5 * (grid.pitchAlongRows + grid.pitchAlongColumns);
     q.apertureDiameter = kApertureShare * q.moduleSize;
-    const ApertureSampler aperture(picture, q.apertureDiameter);
+    const ReflectanceView view(picture);
+    const ApertureSampler aperture(view, q.apertureDiameter);
 
     // Every module at its measured centre; the test area adds a ring of
     // quiet zone where the measured grid continues.

@@ -1,6 +1,7 @@
 // gradeSymbol: the checks of the input, the grid, then the figures.
 #include "quality/symbol_quality.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -41,14 +42,20 @@ double outlineModuleSize(const IdealSymbol& symbol, const PlaneHomography& fit) 
     return 0.5 * (std::hypot(b.x - a.x, b.y - a.y) / symbol.cols + std::hypot(c.x - a.x, c.y - a.y) / symbol.rows);
 }
 
-// The threshold of module samples at the outline's fit, with a ring of
-// quiet zone: the first threshold, to measure the grid with.
-double outlineThreshold(const IdealSymbol& symbol, const PlaneHomography& fit, const ApertureSampler& aperture) {
+// The threshold of the reflectance at module centres of the outline's fit
+// (every module of the ring of quiet zone, of the symbol a module in so
+// many, enough for the extremes): the first threshold, to measure the grid with.
+double outlineThreshold(const IdealSymbol& symbol, const PlaneHomography& fit, const ReflectanceView& view) {
+    constexpr int kSampledModules = 4096;
+    const int modules = symbol.rows * symbol.cols;
+    const int stride = std::max(1, modules / kSampledModules) | 1;  // odd: both colours of the clock tracks
     std::vector<double> samples;
-    samples.reserve(static_cast<size_t>(symbol.rows + 2) * (symbol.cols + 2));
+    samples.reserve(static_cast<size_t>(modules / stride + 2 * (symbol.rows + symbol.cols) + 8));
     for (int row = -1; row <= symbol.rows; ++row) {
         for (int col = -1; col <= symbol.cols; ++col) {
-            samples.push_back(aperture.sample(applyHomography(fit, moduleCoordinates(symbol, row, col))));
+            const bool ring = row < 0 || col < 0 || row == symbol.rows || col == symbol.cols;
+            if (!ring && (row * symbol.cols + col) % stride != 0) continue;
+            samples.push_back(view.interpolated(applyHomography(fit, moduleCoordinates(symbol, row, col))));
         }
     }
     return reflectanceHistogram(samples).threshold;
@@ -75,8 +82,7 @@ SymbolQuality gradeSymbol(const GradedSymbolInput& input, QualityMethod method) 
     const double outlineSize = outlineModuleSize(symbol, outline);
     if (!(outlineSize >= kSmallestModulePixels)) return notMeasured(method, modulesTooSmall(outlineSize));
 
-    const ApertureSampler first(picture, kApertureShare * outlineSize);
-    const double threshold = outlineThreshold(symbol, outline, first);
+    const double threshold = outlineThreshold(symbol, outline, ReflectanceView(picture));
     const MeasuredGrid grid = measureGrid(picture, symbol, input.corners, threshold);
     if (!grid.measured) return notMeasured(method, grid.reason);
     const double moduleSize = 0.5 * (grid.pitchAlongRows + grid.pitchAlongColumns);
