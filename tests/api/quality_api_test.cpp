@@ -166,6 +166,23 @@ TEST(QualityApi, CleanSymbolGradesAOverallWithEveryFigureInItsRecord) {
     }
 }
 
+// The narrowest quiet zone a symbol may have, one module, with the
+// picture's edge right after it (as zint writes its pictures): the quiet
+// zone is all in the picture, so the fixed pattern is undamaged.
+TEST(QualityApi, OneModuleQuietZoneAtThePictureEdgeIsUndamaged) {
+    QUALITY_REQUIRE_ZINT();
+    testing::RenderOptions rendering = cleanRendering(8.0);
+    rendering.quietZone = 1.0;
+    const OwnedResult result = readRendered(symbol16(), rendering, qualityOptions(ECC200_QUALITY_ISO15415));
+    ASSERT_TRUE(result);
+    const ecc200_quality* q = qualityOf(result.get());
+    ASSERT_NE(q, nullptr);
+    ASSERT_EQ(q->measured, 1);
+    for (int k = 0; k < q->segment_count; ++k) EXPECT_EQ(q->segments[k].damaged_modules, 0) << q->segments[k].name;
+    EXPECT_EQ(q->fixed_pattern_damage.grade, 4);
+    EXPECT_EQ(q->overall_grade, 4) << q->overall_parameter;
+}
+
 // Dark modules drawn grey on white: the symbol contrast is the reflectance
 // difference the grey pair gives, and its grade moves by the thresholds of
 // 70, 55, 40 and 20 percent.
