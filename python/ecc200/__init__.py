@@ -237,7 +237,9 @@ class Symbol:
     sequence; from read_exact, whose plain bytes carry no content flags,
     gs1, eci, structured_append, symbology_identifier, reader_programming
     and macro; from read_exact with a threshold, which tells the bytes
-    only, every field but data and strategy.
+    only, every field but data and strategy. quality holds the print-quality
+    figures when the read asked for them (quality=True, "iso15415" or
+    "dpm"), else None.
     """
 
     data: bytes
