@@ -85,7 +85,7 @@ private:
 class ApertureSampler {
 public:
     ApertureSampler(const ReflectanceView& view, double diameter);
-    // The mean over the disc around centre; -1 when part of the disc lies
+    // The mean over the disc around centre; -1 when some of the disc lies
     // outside the picture.
     double sample(const Vec2& centre) const;
     size_t pixelCount() const { return dx_.size(); }

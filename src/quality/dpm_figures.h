@@ -1,5 +1,5 @@
 // The lighting-independent figures of the direct part mark method: the
-// threshold parts the module samples into a light and a dark class; cell
+// threshold splits the module samples into a light and a dark class; cell
 // contrast is the gap between their means as a share of the light mean,
 // cell modulation measures each module against that gap, and the minimum
 // reflectance rule asks the light class for a usable reflectance.

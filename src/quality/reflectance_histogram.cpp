@@ -10,7 +10,7 @@ ReflectanceHistogram reflectanceHistogram(const std::vector<double>& samples) {
     bool any = false;
     for (double r : samples) {
         if (!(r >= 0)) continue;
-        const int bin = std::min(100, static_cast<int>(std::lround(r)));
+        const int bin = std::min(100, static_cast<int>(std::floor(r + 0.5)));
         ++h.counts[bin];
         if (!any) {
             h.maximum = h.minimum = r;

@@ -18,7 +18,7 @@ struct ReflectanceHistogram {
 // The histogram of samples (percent; negative ones are left out).
 ReflectanceHistogram reflectanceHistogram(const std::vector<double>& samples);
 
-// The threshold that parts the samples into two classes whose means it lies
+// The threshold that splits the samples into two classes whose means it lies
 // halfway between (iterated from the midpoint of the extremes), the
 // threshold of the DPM method; the two class means are set too.
 double intermeansThreshold(const std::vector<double>& samples, double start, double& lightMean,

@@ -111,7 +111,7 @@ SymbolQuality gradeMeasuredSymbol(const PixelImage& picture, const IdealSymbol& 
         // minimum reflectance.
         const CellContrastFigures cells = cellContrastOf(reflectance);
         if (!cells.measured) {
-            q.reason = "the symbol's modules do not part into light and dark";
+            q.reason = "the symbol's modules do not split into light and dark";
             return q;
         }
         modules.threshold = cells.threshold;

@@ -94,6 +94,43 @@ TEST(SymbolGrading, PerspectiveIsNotGridDamage) {
     EXPECT_EQ(q.overallGrade, 4) << q.overallParameter;
 }
 
+// A symbol seen from the back (mirrored): its finder corner is where the
+// renderer's bottom-right corner lies, and the corners given in the finder's
+// order are all the grading needs; the same symbol upright grades the same.
+TEST(SymbolGrading, MirroredSymbolGradesFromItsFinderCorners) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    RenderOptions o;
+    o.moduleSize = 7.0;
+    o.rotationDegrees = 21.0;
+    o.blurSigma = 0.6;
+    o.flippedModules = testing::codewordErrorCells(9, 4);
+    GradedRendering upright;
+    ASSERT_TRUE(testing::renderZintForGrading("seen from the back", {"--vers=10"}, o, upright));
+    o.mirrored = true;
+    GradedRendering mirrored;
+    ASSERT_TRUE(testing::renderZintForGrading("seen from the back", {"--vers=10"}, o, mirrored));
+    GradedSymbolInput in = mirrored.input();
+    const Vec2* c = mirrored.rendered.corners;
+    in.corners[0] = c[testing::kBottomRight];
+    in.corners[1] = c[testing::kBottomLeft];
+    in.corners[2] = c[testing::kTopLeft];
+    in.corners[3] = c[testing::kTopRight];
+    in.mirrored = true;
+    const SymbolQuality q = gradeSymbol(in, QualityMethod::iso15415);
+    const SymbolQuality reference = gradeSymbol(upright.input(), QualityMethod::iso15415);
+    ASSERT_TRUE(q.measured) << q.reason;
+    ASSERT_TRUE(reference.measured) << reference.reason;
+    EXPECT_EQ(testing::parameterGrades(q), testing::parameterGrades(reference));
+    EXPECT_NEAR(q.unusedErrorCorrection.value, 1.0 - 2.0 * 4 / 36.0, 1e-9);
+    EXPECT_EQ(q.fixedPatternDamage.grade, 4);
+    // Marks name the same modules in the symbol's own rows and columns.
+    ASSERT_EQ(q.marks.size(), reference.marks.size());
+    for (size_t k = 0; k < q.marks.size(); ++k) {
+        EXPECT_EQ(q.marks[k].row, reference.marks[k].row);
+        EXPECT_EQ(q.marks[k].col, reference.marks[k].col);
+    }
+}
+
 // Modules under 3 pixels give no grade; just above 3 they are measured.
 TEST(SymbolGrading, ModulesUnderThreePixelsAreNotMeasured) {
     if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
