@@ -52,7 +52,6 @@ void takePlainData(FoundSymbol& s, const DecodedMessage& message) {
 
 void takeContent(FoundSymbol& s, const DecodedMessage& message) {
     readerAllocationPoint();
-    takeCodewords(s, message);
     const int dataWords = symbolAttribute(attrDataWords, s.sizeIdx);
     if (dataWords < 1 || dataWords > message.codeSize ||
         decodeSymbolContent(message.code, dataWords, s.content) != 1) {
@@ -60,6 +59,7 @@ void takeContent(FoundSymbol& s, const DecodedMessage& message) {
         takePlainData(s, message);
         return;
     }
+    takeCodewords(s, message);
     s.hasContent = true;
     s.errorsCorrected = message.correctedCount;
     s.hasText = symbolText(s.content, s.text, s.textEncoding);
