@@ -85,9 +85,9 @@ LineBoundaries measureAlternatingLine(const ReflectanceView& picture, const Plan
     LineBoundaries out;
     const int n = line.modules;
     if (n < 2 || !fit.valid || !(moduleSize > 0)) return out;
-    // Three quarters of a pixel a step, at most an eighth of a module: the
-    // crossings are interpolated between the steps.
-    const double step = std::min(0.125, 0.75 / moduleSize);
+    // A pixel a step, at most a sixth of a module: the crossings are
+    // interpolated between the steps.
+    const double step = std::min(1.0 / 6.0, 1.0 / moduleSize);
     const double from = -0.5;
     const double to = n - 0.5;
     const int samples = static_cast<int>(std::ceil((to - from) / step)) + 1;

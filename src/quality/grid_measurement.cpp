@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "quality/clock_track_profile.h"
+#include "quality/outline_refinement.h"
 
 namespace ecc200 {
 
@@ -249,6 +250,12 @@ MeasuredGrid measureGrid(const PixelImage& picture, const IdealSymbol& symbol, c
     double alongRows = 0, alongColumns = 0;
     const double size = fitModuleSize(fit, symbol, alongRows, alongColumns);
     const ReflectanceView view(picture);
+    // The outline as the picture shows it, when its edges can be measured.
+    Vec2 refined[4] = {corners[0], corners[1], corners[2], corners[3]};
+    if (refineOutline(view, symbol, fit, threshold, size, refined)) {
+        const PlaneHomography better = outlineFit(symbol, refined);
+        if (better.valid) fit = better;
+    }
     GridPass pass = measurePass(view, symbol, fit, threshold, size, nullptr);
     for (int k = 0; k < kRefinements && pass.measured && crossesMoved(pass); ++k) {
         GridPass next = measurePass(view, symbol, fit, threshold, size, &pass);

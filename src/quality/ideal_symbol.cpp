@@ -43,39 +43,23 @@ void setBorderModule(IdealSymbol& s, int row, int col, int rowInRegion, int colI
     s.role[i] = role;
 }
 
-// The placement map of each size, made once on first use (by whichever
-// thread asks first) and read by all after that.
-const std::vector<int32_t>* placementMap(int sizeIdx) {
-    static std::array<std::unique_ptr<std::vector<int32_t>>, kAllSymbolSizeCount> maps;
-    static std::array<std::once_flag, kAllSymbolSizeCount> made;
-    if (sizeIdx < 0 || sizeIdx >= kAllSymbolSizeCount) return nullptr;
-    std::call_once(made[sizeIdx], [sizeIdx] {
-        const int count = symbolAttribute(attrMappingRows, sizeIdx) * symbolAttribute(attrMappingCols, sizeIdx);
-        auto map = std::make_unique<std::vector<int32_t>>(static_cast<size_t>(count));
-        const int expected = symbolAttribute(attrDataWords, sizeIdx) + symbolAttribute(attrEccWords, sizeIdx);
-        if (mapCodewordModules(sizeIdx, map->data()) == expected) maps[sizeIdx] = std::move(map);
-    });
-    return maps[sizeIdx].get();
-}
-
-}  // namespace
-
-bool buildIdealSymbol(int sizeIdx, const uint8_t* codewords, int codewordCount, IdealSymbol& out) {
-    out = IdealSymbol{};
+// The layout of a size: roles, codeword bits and the colour of every module
+// that no codeword sets (data modules left light).
+bool buildLayout(int sizeIdx, IdealSymbol& out) {
     const int rows = symbolAttribute(attrSymbolRows, sizeIdx);
     const int cols = symbolAttribute(attrSymbolCols, sizeIdx);
     const int expected = symbolAttribute(attrDataWords, sizeIdx) + symbolAttribute(attrEccWords, sizeIdx);
-    if (rows < 1 || cols < 1 || codewords == nullptr || codewordCount != expected) return false;
+    if (rows < 1 || cols < 1) return false;
     out.rows = rows;
     out.cols = cols;
     out.regionRows = symbolAttribute(attrRegionRows, sizeIdx);
     out.regionCols = symbolAttribute(attrRegionCols, sizeIdx);
     out.horizRegions = symbolAttribute(attrHorizRegions, sizeIdx);
     out.vertRegions = symbolAttribute(attrVertRegions, sizeIdx);
+    const int mappingRows = out.vertRegions * out.regionRows;
     const int mappingCols = out.horizRegions * out.regionCols;
-    const std::vector<int32_t>* map = placementMap(sizeIdx);
-    if (map == nullptr) return false;
-    const std::vector<int32_t>& bitOfModule = *map;
+    std::vector<int32_t> bitOfModule(static_cast<size_t>(mappingRows) * mappingCols);
+    if (mapCodewordModules(sizeIdx, bitOfModule.data()) != expected) return false;
 
     const size_t count = static_cast<size_t>(rows) * cols;
     out.dark.assign(count, 0);
@@ -99,12 +83,39 @@ bool buildIdealSymbol(int sizeIdx, const uint8_t* codewords, int codewordCount, 
             const size_t i = static_cast<size_t>(row) * cols + col;
             if (bit >= 0) {
                 out.codewordBit[i] = bit;
-                out.dark[i] = (codewords[bit / 8] & (0x80 >> (bit % 8))) != 0 ? 1 : 0;
             } else {
                 out.role[i] = ModuleRole::dataCorner;
                 out.dark[i] = bit == kFixedModuleOn ? 1 : 0;
             }
         }
+    }
+    return true;
+}
+
+// The layout of each size, made once on first use (by whichever thread asks
+// first) and read by all after that.
+const IdealSymbol* layoutOf(int sizeIdx) {
+    static std::array<std::unique_ptr<IdealSymbol>, kAllSymbolSizeCount> layouts;
+    static std::array<std::once_flag, kAllSymbolSizeCount> made;
+    if (sizeIdx < 0 || sizeIdx >= kAllSymbolSizeCount) return nullptr;
+    std::call_once(made[sizeIdx], [sizeIdx] {
+        auto layout = std::make_unique<IdealSymbol>();
+        if (buildLayout(sizeIdx, *layout)) layouts[sizeIdx] = std::move(layout);
+    });
+    return layouts[sizeIdx].get();
+}
+
+}  // namespace
+
+bool buildIdealSymbol(int sizeIdx, const uint8_t* codewords, int codewordCount, IdealSymbol& out) {
+    out = IdealSymbol{};
+    const IdealSymbol* layout = layoutOf(sizeIdx);
+    const int expected = symbolAttribute(attrDataWords, sizeIdx) + symbolAttribute(attrEccWords, sizeIdx);
+    if (layout == nullptr || codewords == nullptr || codewordCount != expected) return false;
+    out = *layout;
+    for (size_t i = 0; i < out.codewordBit.size(); ++i) {
+        const int32_t bit = out.codewordBit[i];
+        if (bit >= 0) out.dark[i] = (codewords[bit / 8] & (0x80 >> (bit % 8))) != 0 ? 1 : 0;
     }
     return true;
 }

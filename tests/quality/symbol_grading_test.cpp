@@ -131,6 +131,38 @@ TEST(SymbolGrading, MirroredSymbolGradesFromItsFinderCorners) {
     }
 }
 
+// Corners given up to 0.6 module away from the symbol's (as a rough outline
+// gives them): the outline measured from the symbol's edges takes their
+// place, and the figures are those of the exact corners.
+TEST(SymbolGrading, RoughCornersAreRefinedFromTheEdges) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    RenderOptions o;
+    o.moduleSize = 6.0;
+    o.rotationDegrees = 12.0;
+    o.blurSigma = 0.8;
+    o.noiseSigma = 6.0;
+    GradedRendering g;
+    ASSERT_TRUE(testing::renderZintForGrading("rough corners", {"--vers=10"}, o, g));
+    const SymbolQuality exact = gradeSymbol(g.input(), QualityMethod::iso15415);
+    ASSERT_TRUE(exact.measured) << exact.reason;
+    for (double error : {0.3, 0.6}) {
+        SCOPED_TRACE(error);
+        GradedSymbolInput in = g.input();
+        const double px = error * o.moduleSize;
+        in.corners[0].x += px;
+        in.corners[1].y -= px;
+        in.corners[2].x -= 0.7 * px;
+        in.corners[2].y += 0.5 * px;
+        in.corners[3].y += px;
+        const SymbolQuality q = gradeSymbol(in, QualityMethod::iso15415);
+        ASSERT_TRUE(q.measured) << q.reason;
+        EXPECT_EQ(testing::parameterGrades(q), testing::parameterGrades(exact));
+        EXPECT_EQ(q.overallGrade, 4) << q.overallParameter;
+        EXPECT_NEAR(q.gridNonuniformity.value, exact.gridNonuniformity.value, 0.03);
+        EXPECT_NEAR(q.moduleSize, exact.moduleSize, 0.02);
+    }
+}
+
 // Modules under 3 pixels give no grade; just above 3 they are measured.
 TEST(SymbolGrading, ModulesUnderThreePixelsAreNotMeasured) {
     if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
