@@ -26,9 +26,9 @@ struct EdgeProbe {
 // dark inside, at the midpoint of its light and dark levels; false when it
 // does not cross the threshold.
 bool edgePoint(const ReflectanceView& picture, const PlaneHomography& fit, const EdgeProbe& probe,
-               double threshold, double step, Vec2& out) {
+               double threshold, double step, std::vector<double>& profile, Vec2& out) {
     const int n = static_cast<int>(std::ceil(2 * kReach / step)) + 1;
-    std::vector<double> profile(static_cast<size_t>(n));
+    profile.resize(static_cast<size_t>(n));
     double lo = 1e300, hi = -1e300;
     for (int i = 0; i < n; ++i) {
         const double a = kReach - i * step;  // from outside inwards
@@ -87,9 +87,10 @@ bool edgeLine(const ReflectanceView& picture, const PlaneHomography& fit, const 
               double threshold, double moduleSize, PictureLine& line) {
     const double step = std::min(1.0 / 6.0, 1.0 / moduleSize);
     std::vector<Vec2> points;
+    std::vector<double> profile;  // reused by every probe
     for (const EdgeProbe& probe : probes) {
         Vec2 p;
-        if (edgePoint(picture, fit, probe, threshold, step, p)) points.push_back(p);
+        if (edgePoint(picture, fit, probe, threshold, step, profile, p)) points.push_back(p);
     }
     if (points.size() < 3 || points.size() * 3 < probes.size()) return false;
     if (!fitLine(points, line)) return false;
