@@ -118,11 +118,11 @@ bool refineOutline(const ReflectanceView& picture, const IdealSymbol& symbol, co
                    double threshold, double moduleSize, Vec2 corners[4]) {
     const int rows = symbol.rows;
     const int cols = symbol.cols;
-    // Probes at the dark modules of each edge: the whole solid column and
-    // row, every other module of the clock tracks.
+    // Probes at every other module of each edge, dark ones on the clock
+    // tracks (the solid column and row are dark throughout).
     std::vector<EdgeProbe> left, bottom, top, right;
-    for (int k = 0; k < rows; ++k) left.push_back(EdgeProbe{Vec2{0.0, k + 0.5}, Vec2{-1.0, 0.0}});
-    for (int k = 0; k < cols; ++k) bottom.push_back(EdgeProbe{Vec2{k + 0.5, 0.0}, Vec2{0.0, -1.0}});
+    for (int k = 0; k < rows; k += 2) left.push_back(EdgeProbe{Vec2{0.0, k + 0.5}, Vec2{-1.0, 0.0}});
+    for (int k = 1; k < cols; k += 2) bottom.push_back(EdgeProbe{Vec2{k + 0.5, 0.0}, Vec2{0.0, -1.0}});
     for (int col = 0; col < cols; col += 2) top.push_back(EdgeProbe{Vec2{col + 0.5, double(rows)}, Vec2{0.0, 1.0}});
     for (int row = 1; row < rows; row += 2) {
         right.push_back(EdgeProbe{Vec2{double(cols), rows - row - 0.5}, Vec2{1.0, 0.0}});
