@@ -26,9 +26,9 @@ struct EdgeProbe {
 // dark inside, at the midpoint of its light and dark levels; false when it
 // does not cross the threshold.
 bool edgePoint(const ReflectanceView& picture, const PlaneHomography& fit, const EdgeProbe& probe,
-               double threshold, double step, Vec2& out) {
+               double threshold, double step, std::vector<double>& profile, Vec2& out) {
     const int n = static_cast<int>(std::ceil(2 * kReach / step)) + 1;
-    std::vector<double> profile(static_cast<size_t>(n));
+    profile.resize(static_cast<size_t>(n));
     double lo = 1e300, hi = -1e300;
     for (int i = 0; i < n; ++i) {
         const double a = kReach - i * step;  // from outside inwards
@@ -87,9 +87,10 @@ bool edgeLine(const ReflectanceView& picture, const PlaneHomography& fit, const 
               double threshold, double moduleSize, PictureLine& line) {
     const double step = std::min(1.0 / 6.0, 1.0 / moduleSize);
     std::vector<Vec2> points;
+    std::vector<double> profile;  // reused by every probe
     for (const EdgeProbe& probe : probes) {
         Vec2 p;
-        if (edgePoint(picture, fit, probe, threshold, step, p)) points.push_back(p);
+        if (edgePoint(picture, fit, probe, threshold, step, profile, p)) points.push_back(p);
     }
     if (points.size() < 3 || points.size() * 3 < probes.size()) return false;
     if (!fitLine(points, line)) return false;
@@ -117,11 +118,11 @@ bool refineOutline(const ReflectanceView& picture, const IdealSymbol& symbol, co
                    double threshold, double moduleSize, Vec2 corners[4]) {
     const int rows = symbol.rows;
     const int cols = symbol.cols;
-    // Probes at the dark modules of each edge: the whole solid column and
-    // row, every other module of the clock tracks.
+    // Probes at every other module of each edge, dark ones on the clock
+    // tracks (the solid column and row are dark throughout).
     std::vector<EdgeProbe> left, bottom, top, right;
-    for (int k = 0; k < rows; ++k) left.push_back(EdgeProbe{Vec2{0.0, k + 0.5}, Vec2{-1.0, 0.0}});
-    for (int k = 0; k < cols; ++k) bottom.push_back(EdgeProbe{Vec2{k + 0.5, 0.0}, Vec2{0.0, -1.0}});
+    for (int k = 0; k < rows; k += 2) left.push_back(EdgeProbe{Vec2{0.0, k + 0.5}, Vec2{-1.0, 0.0}});
+    for (int k = 1; k < cols; k += 2) bottom.push_back(EdgeProbe{Vec2{k + 0.5, 0.0}, Vec2{0.0, -1.0}});
     for (int col = 0; col < cols; col += 2) top.push_back(EdgeProbe{Vec2{col + 0.5, double(rows)}, Vec2{0.0, 1.0}});
     for (int row = 1; row < rows; row += 2) {
         right.push_back(EdgeProbe{Vec2{double(cols), rows - row - 0.5}, Vec2{1.0, 0.0}});

@@ -46,7 +46,7 @@ double outlineModuleSize(const IdealSymbol& symbol, const PlaneHomography& fit) 
 // (every module of the ring of quiet zone, of the symbol a module in so
 // many, enough for the extremes): the first threshold, to measure the grid with.
 double outlineThreshold(const IdealSymbol& symbol, const PlaneHomography& fit, const ReflectanceView& view) {
-    constexpr int kSampledModules = 4096;
+    constexpr int kSampledModules = 1024;
     const int modules = symbol.rows * symbol.cols;
     const int stride = std::max(1, modules / kSampledModules) | 1;  // odd: both colours of the clock tracks
     std::vector<double> samples;
