@@ -102,6 +102,10 @@ SymbolInfo symbolInfoOf(const ecc200_result& result, int index, bool exact) {
         info.hasGs1Data = details->gs1 != nullptr;
         if (info.hasGs1Data) info.gs1Data = gs1InfoOf(*details->gs1);
     }
+    if (ECC200_HAS_FIELD(ecc200_symbol_details, details, quality) && details->quality != nullptr) {
+        info.hasQuality = true;
+        info.quality = qualityInfoOf(*details->quality);
+    }
     return info;
 }
 
@@ -146,6 +150,7 @@ void decodeFull(const std::string& path, const Options& options, FileResult& res
     if (options.effort != 0) readOptions.effort = options.effort;
     readOptions.max_symbols = options.exact ? 1 : options.maxSymbols;
     readOptions.exact = options.exact ? 1 : 0;
+    readOptions.quality = options.quality;
     ecc200_result* read = nullptr;
     const int status = ecc200_read_file(path.c_str(), &readOptions, &read);
     result.status = ecc200_status_text(status);
@@ -172,9 +177,10 @@ void decodeFull(const std::string& path, const Options& options, FileResult& res
 FileResult decodeFile(const std::string& path, const Options& options) {
     const auto start = std::chrono::steady_clock::now();
     FileResult result;
-    // The exports tell no position; --exact with --position or --annotate
-    // runs the full reader's exact mode, which reads what the exports read.
-    const bool needsPosition = options.position || !options.annotatePath.empty();
+    // The exports tell no position; --exact with --position, --annotate or
+    // --quality runs the full reader's exact mode, which reads what the
+    // exports read.
+    const bool needsPosition = options.position || !options.annotatePath.empty() || options.quality != 0;
     if (options.useBmpReader || (options.exact && !needsPosition))
         decodeExact(path, options, result);
     else

@@ -8,6 +8,7 @@
 
 #include "gs1_info.h"
 #include "options.h"
+#include "quality_info.h"
 
 namespace ecc200cli {
 
@@ -42,6 +43,8 @@ struct SymbolInfo {
     int errorsCorrected = 0;
     int errorCapacity = 0;
     unsigned strategy = 0;
+    bool hasQuality = false;  // --quality was given and the reader graded the symbol
+    QualityInfo quality;
 };
 
 // What --annotate did for a file.

@@ -151,6 +151,8 @@ std::string jsonGs1Data(const SymbolInfo& symbol) {
            ",\"elements\":" + jsonGs1Elements(gs1) + ",\"errors\":" + jsonGs1Errors(gs1) + "}";
 }
 
+std::string jsonQuality(const SymbolInfo& symbol);
+
 // Every field of one symbol. What a path does not know is null: the exports'
 // path knows the bytes only, the full reader's exact mode no content flags.
 std::string jsonSymbol(const SymbolInfo& symbol) {
@@ -177,8 +179,45 @@ std::string jsonSymbol(const SymbolInfo& symbol) {
     out += ",\"text_encoding\":" + (symbol.textEncoding.empty() ? kNull : jsonUtf8String(symbol.textEncoding));
     out += ",\"text_encoding_guessed\":" + (symbol.textEncoding.empty() ? kNull : jsonBool(symbol.textGuessed));
     out += ",\"gs1_data\":" + (content ? jsonGs1Data(symbol) : kNull);
+    out += ",\"quality\":" + jsonQuality(symbol);
     out += "}";
     return out;
+}
+
+std::string jsonGrade(int grade) { return grade >= 0 ? jsonInt(grade) : kNull; }
+
+std::string jsonPoint(const double (&point)[2]) {
+    return "[" + jsonNumber(point[0]) + "," + jsonNumber(point[1]) + "]";
+}
+
+// Every print-quality figure of a symbol; null when none was asked for.
+std::string jsonQuality(const SymbolInfo& symbol) {
+    if (!symbol.hasQuality) return kNull;
+    const QualityInfo& q = symbol.quality;
+    std::string out = "{\"method\":" + jsonUtf8String(qualityMethodName(q.method));
+    out += ",\"measured\":" + jsonBool(q.measured);
+    out += ",\"reason\":" + (q.measured ? std::string(kNull) : jsonUtf8String(q.reason));
+    out += ",\"notice\":" + jsonUtf8String(q.notice);
+    out += ",\"overall_grade\":" + jsonGrade(q.overallGrade);
+    out += ",\"overall_letter\":" + (q.overallGrade >= 0 ? jsonUtf8String(gradeLetter(q.overallGrade)) : kNull);
+    out += ",\"overall_parameter\":" + (q.overallParameter.empty() ? kNull : jsonUtf8String(q.overallParameter));
+    out += ",\"module_size\":" + jsonNumber(q.moduleSize);
+    out += ",\"aperture\":" + jsonNumber(q.aperture);
+    out += ",\"reflectance_max\":" + jsonNumber(q.reflectanceMax);
+    out += ",\"reflectance_min\":" + jsonNumber(q.reflectanceMin);
+    out += ",\"global_threshold\":" + jsonNumber(q.globalThreshold);
+    for (const QualityParameterInfo& p : q.parameters)
+        out += ",\"" + std::string(p.name) + "\":{\"value\":" + jsonNumber(p.value) + ",\"grade\":" + jsonGrade(p.grade) +
+               "}";
+    out += ",\"segments\":[";
+    for (size_t k = 0; k < q.segments.size(); ++k) {
+        const QualitySegmentInfo& s = q.segments[k];
+        if (k > 0) out += ",";
+        out += "{\"name\":" + jsonUtf8String(s.name) + ",\"modules\":" + jsonInt(s.modules) +
+               ",\"damaged_modules\":" + jsonInt(s.damagedModules) + ",\"grade\":" + jsonGrade(s.grade) +
+               ",\"from\":" + jsonPoint(s.from) + ",\"to\":" + jsonPoint(s.to) + "}";
+    }
+    return out + "]}";
 }
 
 std::string jsonIntList(const std::vector<int>& numbers) {

@@ -15,8 +15,8 @@ namespace {
 #include "help_text.inc"
 
 enum class OptionId {
-    timeout, max, all, bytes, exact, threshold, position, annotate, threads, effort, json, help,
-    version
+    timeout, max, all, bytes, exact, threshold, position, annotate, threads, effort, quality, json,
+    help, version
 };
 
 struct OptionEntry {
@@ -24,6 +24,9 @@ struct OptionEntry {
     const char* longName;
     bool takesValue;
     OptionId id;
+    // A long option whose value may be left out; given, it is attached
+    // ("--name=VALUE"), as getopt_long's optional arguments are.
+    bool valueOptional = false;
 };
 
 constexpr OptionEntry kOptions[] = {
@@ -37,6 +40,7 @@ constexpr OptionEntry kOptions[] = {
     {'\0', "annotate", true, OptionId::annotate},
     {'\0', "threads", true, OptionId::threads},
     {'\0', "effort", true, OptionId::effort},
+    {'\0', "quality", false, OptionId::quality, true},
     {'j', "json", false, OptionId::json},
     {'h', "help", false, OptionId::help},
     {'\0', "version", false, OptionId::version},
@@ -116,6 +120,14 @@ bool apply(const OptionEntry& option, const char* value, Options& options, std::
                 return false;
             }
             return true;
+        case OptionId::quality:
+            if (value == nullptr || std::strcmp(value, "iso15415") == 0) options.quality = ECC200_QUALITY_ISO15415;
+            else if (std::strcmp(value, "dpm") == 0) options.quality = ECC200_QUALITY_DPM;
+            else {
+                error = std::string("unknown quality method '") + value + "' (iso15415 or dpm)";
+                return false;
+            }
+            return true;
         case OptionId::annotate:
             // The library writes PNG only; any other name is refused before a file is read.
             if (!endsWithPng(value)) {
@@ -141,7 +153,7 @@ bool takeLong(int argc, const char* const* argv, int& i, Options& options, std::
     }
     const char* value = nullptr;
     if (equals != std::string::npos) {
-        if (!option->takesValue) {
+        if (!option->takesValue && !option->valueOptional) {
             error = "option '--" + name + "' takes no value";
             return false;
         }
@@ -205,6 +217,10 @@ bool checkCombinations(const Options& options, std::string& error) {
     if (options.useBmpReader && (options.position || !options.annotatePath.empty())) {
         // The exports tell no position.
         error = "--position and --annotate need the picture decoder, not -T";
+        return false;
+    }
+    if (options.useBmpReader && options.quality != 0) {
+        error = "--quality needs the picture decoder, not -T";
         return false;
     }
     return true;

@@ -18,6 +18,7 @@ struct Options {
     std::string annotatePath;   // PNG with each symbol outlined; empty = none
     int threads = 0;            // threads for one picture; 0 = the machine's cores
     int effort = 0;             // ECC200_EFFORT_*; 0 = the library's default
+    int quality = 0;            // ECC200_QUALITY_*; 0 = no print-quality figures
     bool help = false;
     bool version = false;
     std::vector<std::string> files;  // in the order given

@@ -42,6 +42,12 @@ void writeMessage(const std::string& label, const std::string& subject, const Sy
     if (options.position && symbol.positionKnown) writeBytes(positionText(symbol) + ": ");
     writeBytes(several ? lineEscaped(printed.content, true) : printed.content);
     writeBytes("\n");
+    // Its own line after the message, so that the message line stays the
+    // message alone: "quality: B (modulation)".
+    if (symbol.hasQuality) {
+        if (several) writeBytes(lineEscaped(label, false) + ": ");
+        writeBytes("quality: " + lineEscaped(qualitySummary(symbol.quality), true) + "\n");
+    }
     if (printed.bytesForText) {
         std::fflush(stdout);
         std::fprintf(stderr, "ecc200: %s: message not text in its character set%s, printed as bytes\n",

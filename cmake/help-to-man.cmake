@@ -3,7 +3,7 @@
 # A line "Heading:" alone starts a section; a line indented by one to six spaces that holds a
 # term, two or more spaces and a description is an entry (an option, an exit status), and the
 # more deeply indented lines below it go on with the description; other lines are running text.
-# Usage: cmake -DIN=help.txt -DOUT=ecc200.1 -DVERSION=0.4.0 -P help-to-man.cmake
+# Usage: cmake -DIN=help.txt -DOUT=ecc200.1 -DVERSION=0.5.0 -P help-to-man.cmake
 cmake_minimum_required(VERSION 3.20)
 file(READ "${IN}" text)
 

@@ -20,7 +20,7 @@ if(WIN32)
     ${CMAKE_INSTALL_LIBDIR}/$<TARGET_LINKER_FILE_NAME:ecc200_shared>
     ${CMAKE_INSTALL_LIBDIR}/ecc200.def)
 else()
-  # libecc200.so.0.4.0 and its soname and development links; the reader's man page.
+  # libecc200.so.0.5.0 and its soname and development links; the reader's man page.
   list(APPEND installed_files
     ${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:ecc200_shared>
     ${CMAKE_INSTALL_LIBDIR}/$<TARGET_SONAME_FILE_NAME:ecc200_shared>
@@ -130,8 +130,9 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 list(APPEND reader_environment "ECC200_MAN_PAGE=${ECC200_MAN_PAGE}")
 # The contract (what it reads and writes) and the manners (usage errors,
-# messages, text and escaping, Structured Append across files, the man page).
-foreach(suite reader_contract reader_manners reader_gs1)
+# messages, text and escaping, Structured Append across files, the man page),
+# GS1 data and print quality.
+foreach(suite reader_contract reader_manners reader_gs1 reader_quality)
   add_test(NAME cli.${suite}
     COMMAND ${python_program} ${CMAKE_SOURCE_DIR}/tests/cli/${suite}_test.py -v)
   set_tests_properties(cli.${suite} PROPERTIES ENVIRONMENT "${reader_environment}" TIMEOUT 900)

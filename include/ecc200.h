@@ -92,7 +92,7 @@ ECC200_API int ECC200_CALL GetFixedError(void);
  * ---------------------------------------------------------------------- */
 
 #define ECC200_VERSION_MAJOR 0
-#define ECC200_VERSION_MINOR 4
+#define ECC200_VERSION_MINOR 5
 #define ECC200_VERSION_PATCH 0
 
 /* "MAJOR.MINOR.PATCH" of the library that is loaded. */
@@ -161,6 +161,16 @@ typedef struct ecc200_image {
 #define ECC200_FOUND_REDUCED_3 0x40000u
 #define ECC200_FOUND_REDUCED_4 0x80000u
 
+/* Print-quality methods (options.quality, ecc200_quality.method). The
+ * figures are measured on the picture as given, after the search, once per
+ * reported symbol; they take part of the call's time (time_limit_ms bounds
+ * the search only). */
+#define ECC200_QUALITY_OFF 0
+#define ECC200_QUALITY_ISO15415 1 /* ISO/IEC 15415, two-dimensional matrix symbols */
+#define ECC200_QUALITY_DPM 2      /* ISO/IEC TR 29158: the lighting-independent figures
+                                     of direct part marks (cell contrast, cell
+                                     modulation, minimum reflectance) */
+
 /* Effort levels (options.effort). */
 #define ECC200_EFFORT_FAST 1     /* the sparse search and the cheapest strategies */
 #define ECC200_EFFORT_BALANCED 2 /* the default: the sparse search, then the strategies on its places */
@@ -194,6 +204,10 @@ typedef struct ecc200_options {
                                 before anything is allocated; default 100000000 */
     int effort;              /* ECC200_EFFORT_*; default ECC200_EFFORT_BALANCED;
                                 any other value is an invalid argument (since 0.3) */
+    int quality;             /* ECC200_QUALITY_*: print-quality figures of every
+                                symbol reported (ecc200_symbol_details.quality);
+                                default ECC200_QUALITY_OFF; any other value is an
+                                invalid argument (since 0.5) */
 } ecc200_options;
 
 ECC200_API void ECC200_CALL ecc200_options_init(ecc200_options* options);
@@ -365,6 +379,64 @@ typedef struct ecc200_gs1_data {
     const ecc200_gs1_error* errors;
 } ecc200_gs1_data;
 
+/* One parameter of ecc200_quality: its measured value and its grade, 4 (A),
+ * 3 (B), 2 (C), 1 (D) or 0 (F); -1 when it is reported, not graded (print
+ * growth; what the method does not measure; everything when not measured). */
+typedef struct ecc200_quality_parameter {
+    double value;
+    int grade;
+} ecc200_quality_parameter;
+
+/* One graded segment of the fixed pattern: a stretch of the solid finder L,
+ * of the alternating timing pattern, or of the quiet zone beside them. */
+typedef struct ecc200_quality_segment {
+    const char* name;      /* "L1", "L2", "QZL1", "QZL2", "clock track", ... */
+    int modules;           /* modules in the segment */
+    int damaged_modules;   /* those that read as the wrong colour */
+    int grade;             /* 4 ... 0, as ecc200_quality_parameter.grade */
+    ecc200_point from;     /* the segment's ends, picture pixels as corners */
+    ecc200_point to;
+} ecc200_quality_segment;
+
+/* Print-quality figures of one symbol (options.quality). The picture's grey
+ * levels stand in for reflectance (grey 255 = 100 %): without calibrated
+ * lighting and optics these are an estimate, not a certified verification,
+ * and notice says so. A symbol whose modules are under 3 pixels, or that
+ * cannot be measured for another reason, has measured 0, the reason, and no
+ * grades. Since 0.5. */
+typedef struct ecc200_quality {
+    unsigned int size;
+    int method;                 /* ECC200_QUALITY_ISO15415 or ECC200_QUALITY_DPM */
+    int measured;               /* 1: the figures below were measured */
+    const char* reason;         /* why not measured; null when measured */
+    const char* notice;         /* one line: an estimate from the picture, not a
+                                   certified verification */
+    int overall_grade;          /* the lowest grade of the graded parameters,
+                                   4 ... 0; -1 when not measured */
+    const char* overall_parameter; /* the parameter that set it, by its field's
+                                      name below ("modulation", "symbol_contrast",
+                                      ...); the first of them when several share
+                                      the grade; null when not measured */
+    double module_size;         /* pixels per module, the mean of both axes */
+    double aperture;            /* diameter of the synthetic aperture, pixels */
+    double reflectance_max;     /* percent */
+    double reflectance_min;     /* percent */
+    double global_threshold;    /* percent, from the reflectance histogram */
+    ecc200_quality_parameter decode;
+    ecc200_quality_parameter symbol_contrast;       /* percent; cell contrast (DPM) */
+    ecc200_quality_parameter modulation;            /* cell modulation (DPM) */
+    ecc200_quality_parameter reflectance_margin;
+    ecc200_quality_parameter fixed_pattern_damage;
+    ecc200_quality_parameter axial_nonuniformity;
+    ecc200_quality_parameter grid_nonuniformity;    /* modules */
+    ecc200_quality_parameter unused_error_correction;
+    ecc200_quality_parameter minimum_reflectance;   /* percent; DPM only */
+    ecc200_quality_parameter print_growth_horizontal; /* modules; not graded */
+    ecc200_quality_parameter print_growth_vertical;   /* modules; not graded */
+    int segment_count;
+    const ecc200_quality_segment* segments; /* null when segment_count is 0 */
+} ecc200_quality;
+
 /* What a symbol has beyond its ecc200_symbol record. */
 typedef struct ecc200_symbol_details {
     unsigned int size;
@@ -381,6 +453,9 @@ typedef struct ecc200_symbol_details {
      * Structured Append sequence, required and excluded AIs are checked over
      * the joined message (ecc200_sequence.gs1), not here. */
     const ecc200_gs1_data* gs1;
+    /* The symbol's print-quality figures when options.quality asked for them,
+     * else null. Since 0.5. */
+    const ecc200_quality* quality;
 } ecc200_symbol_details;
 
 /* The parts of one Structured Append sequence that a call found. */

@@ -50,6 +50,72 @@ export interface ReadOptions {
   threads?: number;
   /** Cancels the read: it rejects with the signal's reason (an AbortError). */
   signal?: AbortSignal;
+  /**
+   * Print-quality figures of each symbol, measured on the picture: true or
+   * 'iso15415' (ISO/IEC 15415), 'dpm' (ISO/IEC TR 29158). Default false.
+   */
+  quality?: boolean | QualityMethod;
+}
+
+export type QualityMethod = 'iso15415' | 'dpm';
+
+/** A measured value and its grade: 4 (A) ... 0 (F), null when not graded. */
+export interface QualityParameter {
+  value: number;
+  grade: number | null;
+}
+
+/** One graded segment of the fixed pattern (finder L, timing, quiet zone). */
+export interface QualitySegment {
+  /** 'L1', 'QZL1', ... */
+  name: string;
+  modules: number;
+  damagedModules: number;
+  grade: number | null;
+  /** Its ends, in picture pixels like the corners. */
+  from: [number, number];
+  to: [number, number];
+}
+
+/**
+ * Print-quality figures of one symbol. The picture's grey levels stand in
+ * for reflectance, so they are an estimate, not a certified verification
+ * (notice says so). measured is false, with the reason and no grades, when
+ * the symbol cannot be measured reliably (modules under 3 pixels).
+ */
+export interface Quality {
+  method: QualityMethod;
+  measured: boolean;
+  reason: string | null;
+  notice: string;
+  /** The lowest grade, 4 (A) ... 0 (F); null when not measured. */
+  overallGrade: number | null;
+  /** The key of the parameter that set it ('modulation', 'symbolContrast', ...). */
+  overallParameter: string | null;
+  /** Pixels per module. */
+  moduleSize: number;
+  /** Diameter of the synthetic aperture, pixels. */
+  aperture: number;
+  /** Percent. */
+  reflectanceMax: number;
+  reflectanceMin: number;
+  globalThreshold: number;
+  decode: QualityParameter;
+  /** Percent; cell contrast for the DPM method. */
+  symbolContrast: QualityParameter;
+  modulation: QualityParameter;
+  reflectanceMargin: QualityParameter;
+  fixedPatternDamage: QualityParameter;
+  axialNonuniformity: QualityParameter;
+  /** Modules. */
+  gridNonuniformity: QualityParameter;
+  unusedErrorCorrection: QualityParameter;
+  /** The DPM method only. */
+  minimumReflectance: QualityParameter;
+  /** Modules; reported, not graded. */
+  printGrowthHorizontal: QualityParameter;
+  printGrowthVertical: QualityParameter;
+  segments: QualitySegment[];
 }
 
 export interface Gs1Element {
@@ -103,6 +169,8 @@ export interface FoundSymbol {
   textEncoding: string | null;
   textEncodingGuessed: boolean | null;
   gs1Data: Gs1Data | null;
+  /** The print-quality figures when the read asked for them, else null. */
+  quality: Quality | null;
 }
 
 export interface ReadResult {
@@ -131,3 +199,4 @@ export const STATUSES: readonly Status[];
 export const EFFORTS: Readonly<Record<Effort, number>>;
 export const SIZES: Readonly<Record<SizeFamily, number>>;
 export const STRATEGIES: Readonly<Record<StrategyName, number>>;
+export const QUALITY_METHODS: Readonly<Record<QualityMethod, number>>;

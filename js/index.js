@@ -9,7 +9,7 @@ import {threads} from './build_info.js';
 
 export {ReadError};
 
-export {EFFORTS, SIZES, STRATEGIES} from './options.js';
+export {EFFORTS, SIZES, STRATEGIES, QUALITY_METHODS} from './options.js';
 
 // The statuses of the C API, by their code.
 export const STATUSES = ['decoded', 'no symbol', 'time limit', 'cannot load', 'out of memory',

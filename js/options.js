@@ -10,7 +10,9 @@ export const STRATEGIES = {
   'timing-grid': 0x40, 'wide-angle': 0x80, 'pattern-fit': 0x100, damaged: 0x200,
 };
 const ALL_STRATEGIES = 0xffff;
-export const SETTING_COUNT = 11;
+export const SETTING_COUNT = 12;
+// Print-quality methods (ECC200_QUALITY_*): true is 'iso15415'.
+export const QUALITY_METHODS = {iso15415: 1, dpm: 2};
 
 
 function integer(value, name, min, fallback) {
@@ -30,6 +32,13 @@ function mask(value, table, all, name) {
     bits |= table[item];
   }
   return bits;
+}
+
+function qualityOf(value) {
+  if (value === undefined || value === null || value === false) return 0;
+  if (value === true) return QUALITY_METHODS.iso15415;
+  if (typeof value === 'string' && value in QUALITY_METHODS) return QUALITY_METHODS[value];
+  throw invalidArgument(`quality must be true, false, 'iso15415' or 'dpm', not ${JSON.stringify(value)}`);
 }
 
 // Options -> Int32Array of the entry's settings; throws for a bad option.
@@ -53,5 +62,6 @@ export function settingsOf(options = {}) {
   }
   settings[9] = integer(options.maxPixels, 'maxPixels', 1, 100000000);
   settings[10] = integer(options.threads, 'threads', 0, 0);
+  settings[11] = qualityOf(options.quality);
   return settings;
 }

@@ -43,6 +43,7 @@ bool optionsFrom(const int* settings, ecc200_options& options) {
     options.strategies = static_cast<unsigned>(settings[ECC200JS_STRATEGIES]);
     options.max_pixels = settings[ECC200JS_MAX_PIXELS];
     options.threads = settings[ECC200JS_THREADS];
+    options.quality = settings[ECC200JS_QUALITY];
     return settings[ECC200JS_MAX_PIXELS] > 0;
 }
 

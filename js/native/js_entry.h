@@ -20,7 +20,8 @@ enum {
     ECC200JS_ROI_HEIGHT = 8,
     ECC200JS_MAX_PIXELS = 9,   // pictures with more pixels are TOO_LARGE
     ECC200JS_THREADS = 10,     // 0: the build's default
-    ECC200JS_SETTING_COUNT = 11
+    ECC200JS_QUALITY = 11,     // ECC200_QUALITY_*
+    ECC200JS_SETTING_COUNT = 12
 };
 
 // Pixels top row first, rows width x channels bytes apart: 1 channel is

@@ -50,6 +50,105 @@ void appendGs1(std::string& out, const ecc200_gs1_data* gs1) {
     out += "]}";
 }
 
+// "symbol_contrast" -> "symbolContrast": the library's parameter names as
+// the quality object's keys.
+std::string camelCase(const char* name) {
+    std::string out;
+    bool upper = false;
+    for (const char* c = name; *c != '\0'; ++c) {
+        if (*c == '_') {
+            upper = true;
+            continue;
+        }
+        out += upper && *c >= 'a' && *c <= 'z' ? static_cast<char>(*c - 'a' + 'A') : *c;
+        upper = false;
+    }
+    return out;
+}
+
+void appendGrade(std::string& out, int grade) { out += grade >= 0 ? std::to_string(grade) : std::string("null"); }
+
+void appendPoint(std::string& out, const ecc200_point& p, double dx, double dy) {
+    out += '[';
+    appendJsonNumber(out, p.x + dx);
+    out += ',';
+    appendJsonNumber(out, p.y + dy);
+    out += ']';
+}
+
+// Every print-quality figure; points moved by (dx, dy) like the corners.
+void appendQuality(std::string& out, const ecc200_quality* q, double dx, double dy) {
+    if (q == nullptr) {
+        out += "null";
+        return;
+    }
+    out += "{\"method\":";
+    out += q->method == ECC200_QUALITY_DPM ? "\"dpm\"" : "\"iso15415\"";
+    out += ",\"measured\":";
+    out += jsonBool(q->measured);
+    out += ",\"reason\":";
+    appendJsonString(out, q->reason);
+    out += ",\"notice\":";
+    appendJsonString(out, q->notice);
+    out += ",\"overallGrade\":";
+    appendGrade(out, q->overall_grade);
+    out += ",\"overallParameter\":";
+    if (q->overall_parameter != nullptr)
+        appendJsonString(out, camelCase(q->overall_parameter).c_str());
+    else
+        out += "null";
+    const struct {
+        const char* name;
+        double value;
+    } figures[] = {{"moduleSize", q->module_size},
+                   {"aperture", q->aperture},
+                   {"reflectanceMax", q->reflectance_max},
+                   {"reflectanceMin", q->reflectance_min},
+                   {"globalThreshold", q->global_threshold}};
+    for (const auto& f : figures) {
+        out += ",\"" + std::string(f.name) + "\":";
+        appendJsonNumber(out, f.value);
+    }
+    const struct {
+        const char* name;
+        const ecc200_quality_parameter& p;
+    } parameters[] = {{"decode", q->decode},
+                      {"symbolContrast", q->symbol_contrast},
+                      {"modulation", q->modulation},
+                      {"reflectanceMargin", q->reflectance_margin},
+                      {"fixedPatternDamage", q->fixed_pattern_damage},
+                      {"axialNonuniformity", q->axial_nonuniformity},
+                      {"gridNonuniformity", q->grid_nonuniformity},
+                      {"unusedErrorCorrection", q->unused_error_correction},
+                      {"minimumReflectance", q->minimum_reflectance},
+                      {"printGrowthHorizontal", q->print_growth_horizontal},
+                      {"printGrowthVertical", q->print_growth_vertical}};
+    for (const auto& p : parameters) {
+        out += ",\"" + std::string(p.name) + "\":{\"value\":";
+        appendJsonNumber(out, p.p.value);
+        out += ",\"grade\":";
+        appendGrade(out, p.p.grade);
+        out += '}';
+    }
+    out += ",\"segments\":[";
+    for (int k = 0; k < q->segment_count && q->segments != nullptr; ++k) {
+        const ecc200_quality_segment& s = q->segments[k];
+        if (k > 0) out += ',';
+        out += "{\"name\":";
+        appendJsonString(out, s.name);
+        out += ",\"modules\":" + std::to_string(s.modules);
+        out += ",\"damagedModules\":" + std::to_string(s.damaged_modules);
+        out += ",\"grade\":";
+        appendGrade(out, s.grade);
+        out += ",\"from\":";
+        appendPoint(out, s.from, dx, dy);
+        out += ",\"to\":";
+        appendPoint(out, s.to, dx, dy);
+        out += '}';
+    }
+    out += "]}";
+}
+
 void appendSymbol(std::string& out, const ecc200_result* result, int index, double dx, double dy) {
     const ecc200_symbol& s = result->symbols[index];
     const ecc200_symbol_details* details = ecc200_get_symbol_details(result, index);
@@ -114,6 +213,9 @@ void appendSymbol(std::string& out, const ecc200_result* result, int index, doub
     out += encoded ? jsonBool(details->text_encoding_guessed) : "null";
     out += ",\"gs1Data\":";
     appendGs1(out, ECC200_HAS_FIELD(ecc200_symbol_details, details, gs1) ? details->gs1 : nullptr);
+    out += ",\"quality\":";
+    appendQuality(out, ECC200_HAS_FIELD(ecc200_symbol_details, details, quality) ? details->quality : nullptr, dx,
+                  dy);
     out += '}';
 }
 

@@ -28,6 +28,9 @@ __all__ = [
     "Gs1Data",
     "Gs1Element",
     "Gs1Error",
+    "Quality",
+    "QualityParameter",
+    "QualitySegment",
     "Ecc200Error",
     "LoadError",
     "TooLargeError",
@@ -108,6 +111,115 @@ def _gs1_data(fields):
     )
 
 
+_GRADE_LETTERS = "FDCBA"
+
+
+def _letter(grade):
+    return _GRADE_LETTERS[grade] if grade is not None else None
+
+
+@dataclass(frozen=True)
+class QualityParameter:
+    """One print-quality parameter: its measured value and its grade, 4 (A)
+    to 0 (F), None when it is reported but not graded (print growth, what
+    the method does not measure)."""
+
+    value: float
+    grade: Optional[int]
+
+    @property
+    def letter(self) -> Optional[str]:
+        """The grade as a letter, "A" ... "D" or "F"; None when not graded."""
+        return _letter(self.grade)
+
+
+@dataclass(frozen=True)
+class QualitySegment:
+    """One graded segment of the fixed pattern (a stretch of the finder L,
+    of the timing pattern or of the quiet zone beside them): its name
+    ("L1", "QZL1", ...), its modules, those of the wrong colour, its grade,
+    and its ends as (x, y) picture pixels, top-left origin."""
+
+    name: str
+    modules: int
+    damaged_modules: int
+    grade: Optional[int]
+    start: Tuple[float, float]
+    end: Tuple[float, float]
+
+
+@dataclass(frozen=True)
+class Quality:
+    """Print-quality figures of one symbol, measured on the picture: method
+    "iso15415" (ISO/IEC 15415) or "dpm" (ISO/IEC TR 29158). The grey levels
+    stand in for reflectance, so the figures are an estimate, not a certified
+    verification (notice says so). measured is False, with the reason and no
+    grades, for a symbol that cannot be measured reliably (modules under 3
+    pixels). overall_grade is the lowest grade, set by overall_parameter
+    ("modulation", ...); reflectances and the threshold are percent, module
+    size and aperture pixels, grid non-uniformity and print growth modules."""
+
+    method: str
+    measured: bool
+    reason: Optional[str]
+    notice: str
+    overall_grade: Optional[int]
+    overall_parameter: Optional[str]
+    module_size: float
+    aperture: float
+    reflectance_max: float
+    reflectance_min: float
+    global_threshold: float
+    decode: QualityParameter
+    symbol_contrast: QualityParameter
+    modulation: QualityParameter
+    reflectance_margin: QualityParameter
+    fixed_pattern_damage: QualityParameter
+    axial_nonuniformity: QualityParameter
+    grid_nonuniformity: QualityParameter
+    unused_error_correction: QualityParameter
+    minimum_reflectance: QualityParameter
+    print_growth_horizontal: QualityParameter
+    print_growth_vertical: QualityParameter
+    segments: List[QualitySegment]
+
+    @property
+    def overall_letter(self) -> Optional[str]:
+        """The overall grade as a letter; None when not measured."""
+        return _letter(self.overall_grade)
+
+
+_QUALITY_PARAMETERS = (
+    "decode", "symbol_contrast", "modulation", "reflectance_margin", "fixed_pattern_damage",
+    "axial_nonuniformity", "grid_nonuniformity", "unused_error_correction", "minimum_reflectance",
+    "print_growth_horizontal", "print_growth_vertical",
+)
+
+
+def _grade(grade):
+    return grade if grade >= 0 else None
+
+
+def _quality(fields):
+    parameters = {name: QualityParameter(fields[name][0], _grade(fields[name][1])) for name in _QUALITY_PARAMETERS}
+    return Quality(
+        method="dpm" if fields["method"] == _ecc200.QUALITY_DPM else "iso15415",
+        measured=fields["measured"],
+        reason=fields["reason"],
+        notice=fields["notice"],
+        overall_grade=_grade(fields["overall_grade"]),
+        overall_parameter=fields["overall_parameter"],
+        module_size=fields["module_size"],
+        aperture=fields["aperture"],
+        reflectance_max=fields["reflectance_max"],
+        reflectance_min=fields["reflectance_min"],
+        global_threshold=fields["global_threshold"],
+        segments=[QualitySegment(s[0], s[1], s[2], _grade(s[3]), tuple(s[4]), tuple(s[5]))
+                  for s in fields["segments"]],
+        **parameters,
+    )
+
+
 @dataclass(frozen=True)
 class Symbol:
     """One decoded symbol.
@@ -125,7 +237,9 @@ class Symbol:
     sequence; from read_exact, whose plain bytes carry no content flags,
     gs1, eci, structured_append, symbology_identifier, reader_programming
     and macro; from read_exact with a threshold, which tells the bytes
-    only, every field but data and strategy.
+    only, every field but data and strategy. quality holds the print-quality
+    figures when the read asked for them (quality=True, "iso15415" or
+    "dpm"), else None.
     """
 
     data: bytes
@@ -150,6 +264,9 @@ class Symbol:
     # The elements and verdict of GS1 data (FNC1 in the first position, or a
     # GS1 Digital Link URI); None for other symbols. gs1 stays the flag.
     gs1_data: Optional[Gs1Data] = None
+    # The print-quality figures when the read asked for them (quality=...),
+    # else None.
+    quality: Optional[Quality] = None
 
 
 _SIZE_FAMILIES = {
@@ -250,6 +367,7 @@ def _symbol(fields, exact):
         text_encoding=fields["text_encoding"],
         text_encoding_guessed=fields["text_encoding_guessed"] if fields["text_encoding"] is not None else None,
         gs1_data=_gs1_data(fields["gs1_data"]) if content and fields["gs1_data"] is not None else None,
+        quality=_quality(fields["quality"]) if fields["quality"] is not None else None,
     )
 
 
@@ -350,6 +468,24 @@ def _effort_value(effort):
     return _EFFORTS[effort]
 
 
+_QUALITY_METHODS = {"iso15415": _ecc200.QUALITY_ISO15415, "dpm": _ecc200.QUALITY_DPM}
+
+
+def _quality_value(quality):
+    """The library's value of quality: False or None (off), True (ISO/IEC
+    15415) or a method name."""
+    if quality is None or quality is False:
+        return _ecc200.QUALITY_OFF
+    if quality is True:
+        return _ecc200.QUALITY_ISO15415
+    if not isinstance(quality, str):
+        raise TypeError("ecc200: quality must be a bool or a method name (%s), not %s"
+                        % (", ".join(_QUALITY_METHODS), _type_name(quality)))
+    if quality not in _QUALITY_METHODS:
+        raise ValueError("ecc200: unknown quality method %r (known: %s)" % (quality, ", ".join(_QUALITY_METHODS)))
+    return _QUALITY_METHODS[quality]
+
+
 def _flag(value, argument):
     if not isinstance(value, int):  # bool is an int
         raise TypeError("ecc200: %s must be a bool, not %s" % (argument, _type_name(value)))
@@ -360,8 +496,10 @@ def _is_path(image):
     return isinstance(image, (str, bytes, os.PathLike))
 
 
-def _read(image, timeout_ms, max_symbols, threads, sizes, strategies, exact, bgr, effort="balanced"):
+def _read(image, timeout_ms, max_symbols, threads, sizes, strategies, exact, bgr, effort="balanced",
+          quality=False):
     timeout_ms = _integer(timeout_ms, "timeout_ms")
+    quality_value = _quality_value(quality)
     max_symbols = _integer(max_symbols, "max_symbols")
     threads = _integer(threads, "threads")
     effort_value = _effort_value(effort)
@@ -371,18 +509,18 @@ def _read(image, timeout_ms, max_symbols, threads, sizes, strategies, exact, bgr
     if _is_path(image):
         path = _file_path(image)
         status, symbols = _ecc200.read_file(_native_path(path), timeout_ms, max_symbols, threads,
-                                            size_mask, strategy_mask, exact, effort_value)
+                                            size_mask, strategy_mask, exact, effort_value, quality_value)
         _raise_for(status, path)
     else:
         buffer = _as_buffer(image)
         status, symbols = _ecc200.read_array(buffer, bgr, timeout_ms, max_symbols, threads,
-                                             size_mask, strategy_mask, exact, effort_value)
+                                             size_mask, strategy_mask, exact, effort_value, quality_value)
         _raise_for(status)
     return [_symbol(fields, exact) for fields in symbols]
 
 
 def read(image, *, timeout_ms=5000, max_symbols=1, threads=0, sizes=True, strategies=True,
-         bgr=False, effort="balanced"):
+         bgr=False, effort="balanced", quality=False):
     """Reads the Data Matrix symbols in image.
 
     image: a file path, a numpy array or a PIL image. timeout_ms: time limit
@@ -394,6 +532,10 @@ def read(image, *, timeout_ms=5000, max_symbols=1, threads=0, sizes=True, strate
     "wide-angle", "pattern-fit", "damaged"). bgr: a 3- or 4-channel array
     holds blue, green, red. effort: "fast", "balanced" (the default) or
     "thorough" (the exhaustive search first: whatever read_exact reads).
+    quality: True (or "iso15415") grades each symbol's print quality on the
+    picture by ISO/IEC 15415, "dpm" by ISO/IEC TR 29158; each Symbol then has
+    its Quality in .quality (None without it). An estimate from the picture,
+    not a certified verification; it adds to the call's time.
 
     Raises TypeError for an argument of the wrong type and ValueError for a
     wrong value (an unusable array, a negative count, an unknown name); for
@@ -401,7 +543,7 @@ def read(image, *, timeout_ms=5000, max_symbols=1, threads=0, sizes=True, strate
     IsADirectoryError) or LoadError (not a picture), TooLargeError or
     MemoryError, each naming the file in its message and as filename.
     """
-    return _read(image, timeout_ms, max_symbols, threads, sizes, strategies, False, bgr, effort)
+    return _read(image, timeout_ms, max_symbols, threads, sizes, strategies, False, bgr, effort, quality)
 
 
 def parse_gs1(data):
@@ -419,7 +561,7 @@ def parse_gs1(data):
     return _gs1_data(_ecc200.parse_gs1(data))
 
 
-def read_exact(image, *, timeout_ms=5000, threshold=None, bgr=False):
+def read_exact(image, *, timeout_ms=5000, threshold=None, bgr=False, quality=False):
     """What the library's five C exports read: at most one symbol, its plain
     data bytes (no FNC1 separators, Macro header or ECI), the 30 ISO sizes.
 
@@ -427,9 +569,14 @@ def read_exact(image, *, timeout_ms=5000, threshold=None, bgr=False):
     BMP file, read by the library's own BMP reader with that fixed threshold
     (adaptive when threshold <= 0), as DataMatrixDecodeBitmapFile does; the
     symbol then carries its data only (every other field is None).
+
+    quality as for read(); not with a threshold, whose reader tells no
+    position.
     """
     if threshold is None:
-        return _read(image, timeout_ms, 1, 1, True, False, True, bgr)
+        return _read(image, timeout_ms, 1, 1, True, False, True, bgr, quality=quality)
+    if _quality_value(quality) != _ecc200.QUALITY_OFF:
+        raise ValueError("ecc200: quality needs the picture decoder, not a threshold")
     threshold = _integer(threshold, "threshold", minimum=-_INT_MAX - 1)
     timeout_ms = _integer(timeout_ms, "timeout_ms")
     _flag(bgr, "bgr")

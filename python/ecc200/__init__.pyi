@@ -40,6 +40,52 @@ class Gs1Data:
     errors: List[Gs1Error]
 
 @dataclass(frozen=True)
+class QualityParameter:
+    value: float
+    grade: Optional[int]
+    @property
+    def letter(self) -> Optional[str]: ...
+
+@dataclass(frozen=True)
+class QualitySegment:
+    name: str
+    modules: int
+    damaged_modules: int
+    grade: Optional[int]
+    start: Tuple[float, float]
+    end: Tuple[float, float]
+
+@dataclass(frozen=True)
+class Quality:
+    method: str
+    measured: bool
+    reason: Optional[str]
+    notice: str
+    overall_grade: Optional[int]
+    overall_parameter: Optional[str]
+    module_size: float
+    aperture: float
+    reflectance_max: float
+    reflectance_min: float
+    global_threshold: float
+    decode: QualityParameter
+    symbol_contrast: QualityParameter
+    modulation: QualityParameter
+    reflectance_margin: QualityParameter
+    fixed_pattern_damage: QualityParameter
+    axial_nonuniformity: QualityParameter
+    grid_nonuniformity: QualityParameter
+    unused_error_correction: QualityParameter
+    minimum_reflectance: QualityParameter
+    print_growth_horizontal: QualityParameter
+    print_growth_vertical: QualityParameter
+    segments: List[QualitySegment]
+    @property
+    def overall_letter(self) -> Optional[str]: ...
+
+QualityMethod = Union[bool, str, None]
+
+@dataclass(frozen=True)
 class Symbol:
     data: bytes
     text: Optional[str]
@@ -59,6 +105,7 @@ class Symbol:
     text_encoding: Optional[str] = ...
     text_encoding_guessed: Optional[bool] = ...
     gs1_data: Optional[Gs1Data] = ...
+    quality: Optional[Quality] = ...
 
 def version() -> str: ...
 def read(
@@ -71,6 +118,7 @@ def read(
     strategies: Names = ...,
     bgr: bool = ...,
     effort: str = ...,
+    quality: QualityMethod = ...,
 ) -> List[Symbol]: ...
 def parse_gs1(data: Union[bytes, bytearray, memoryview, str]) -> Gs1Data: ...
 def read_exact(
@@ -79,4 +127,5 @@ def read_exact(
     timeout_ms: int = ...,
     threshold: Optional[int] = ...,
     bgr: bool = ...,
+    quality: QualityMethod = ...,
 ) -> List[Symbol]: ...

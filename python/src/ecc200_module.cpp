@@ -20,10 +20,11 @@ struct ResultDeleter {
 using ResultPtr = std::unique_ptr<ecc200_result, ResultDeleter>;
 
 ecc200_options makeOptions(int timeoutMs, int maxSymbols, int threads, unsigned sizes,
-                           unsigned strategies, bool exact, int effort) {
+                           unsigned strategies, bool exact, int effort, int quality) {
     ecc200_options options;
     ecc200_options_init(&options);
     options.effort = effort;
+    options.quality = quality;
     options.time_limit_ms = timeoutMs;
     options.max_symbols = maxSymbols;
     options.threads = threads;
@@ -65,6 +66,46 @@ py::dict gs1Dict(const ecc200_gs1_data& gs1) {
                                      optionalText(e.name), optionalText(e.message)));
     }
     out["errors"] = errors;
+    return out;
+}
+
+py::tuple qualityParameter(const ecc200_quality_parameter& p) { return py::make_tuple(p.value, p.grade); }
+
+py::tuple point(const ecc200_point& p) { return py::make_tuple(p.x, p.y); }
+
+// The print-quality record: its figures by their names, parameters as
+// (value, grade), segments as (name, modules, damaged, grade, from, to).
+py::dict qualityDict(const ecc200_quality& q) {
+    py::dict out;
+    out["method"] = q.method;
+    out["measured"] = q.measured != 0;
+    out["reason"] = optionalText(q.reason);
+    out["notice"] = optionalText(q.notice);
+    out["overall_grade"] = q.overall_grade;
+    out["overall_parameter"] = optionalText(q.overall_parameter);
+    out["module_size"] = q.module_size;
+    out["aperture"] = q.aperture;
+    out["reflectance_max"] = q.reflectance_max;
+    out["reflectance_min"] = q.reflectance_min;
+    out["global_threshold"] = q.global_threshold;
+    out["decode"] = qualityParameter(q.decode);
+    out["symbol_contrast"] = qualityParameter(q.symbol_contrast);
+    out["modulation"] = qualityParameter(q.modulation);
+    out["reflectance_margin"] = qualityParameter(q.reflectance_margin);
+    out["fixed_pattern_damage"] = qualityParameter(q.fixed_pattern_damage);
+    out["axial_nonuniformity"] = qualityParameter(q.axial_nonuniformity);
+    out["grid_nonuniformity"] = qualityParameter(q.grid_nonuniformity);
+    out["unused_error_correction"] = qualityParameter(q.unused_error_correction);
+    out["minimum_reflectance"] = qualityParameter(q.minimum_reflectance);
+    out["print_growth_horizontal"] = qualityParameter(q.print_growth_horizontal);
+    out["print_growth_vertical"] = qualityParameter(q.print_growth_vertical);
+    py::list segments;
+    for (int k = 0; k < q.segment_count && q.segments != nullptr; ++k) {
+        const ecc200_quality_segment& s = q.segments[k];
+        segments.append(py::make_tuple(optionalText(s.name), s.modules, s.damaged_modules, s.grade, point(s.from),
+                                       point(s.to)));
+    }
+    out["segments"] = segments;
     return out;
 }
 
@@ -113,6 +154,8 @@ py::dict symbolDict(const ecc200_result& result, int index) {
     out["text_encoding"] = known ? optionalText(details->text_encoding) : py::object(py::none());
     out["text_encoding_guessed"] = known && details->text_encoding_guessed != 0;
     out["gs1_data"] = known && details->gs1 != nullptr ? py::object(gs1Dict(*details->gs1)) : py::object(py::none());
+    const bool graded = ECC200_HAS_FIELD(ecc200_symbol_details, details, quality) && details->quality != nullptr;
+    out["quality"] = graded ? py::object(qualityDict(*details->quality)) : py::object(py::none());
     return out;
 }
 
@@ -142,7 +185,7 @@ py::tuple resultTuple(int status, ecc200_result* raw) {
 // A 2-D (grey) or 3-D (rows, columns, 3 or 4 channels) buffer of bytes whose
 // pixels are contiguous; rows may be any positive distance apart.
 py::tuple readArray(const py::buffer& buffer, bool bgr, int timeoutMs, int maxSymbols, int threads,
-                    unsigned sizes, unsigned strategies, bool exact, int effort) {
+                    unsigned sizes, unsigned strategies, bool exact, int effort, int quality) {
     const py::buffer_info info = buffer.request();
     if (info.itemsize != 1 || (info.format != "B" && info.format != "b" && info.format != "c"))
         throw py::value_error("ecc200: the image must hold uint8 values");
@@ -171,7 +214,7 @@ py::tuple readArray(const py::buffer& buffer, bool bgr, int timeoutMs, int maxSy
                    : channels == 3 ? (bgr ? ECC200_BGR24 : ECC200_RGB24)
                                    : (bgr ? ECC200_BGRA32 : ECC200_RGBA32);
     const ecc200_options options =
-        makeOptions(timeoutMs, maxSymbols, threads, sizes, strategies, exact, effort);
+        makeOptions(timeoutMs, maxSymbols, threads, sizes, strategies, exact, effort, quality);
     ecc200_result* result = nullptr;
     int status;
     {
@@ -183,9 +226,9 @@ py::tuple readArray(const py::buffer& buffer, bool bgr, int timeoutMs, int maxSy
 }
 
 py::tuple readFile(const std::string& path, int timeoutMs, int maxSymbols, int threads,
-                   unsigned sizes, unsigned strategies, bool exact, int effort) {
+                   unsigned sizes, unsigned strategies, bool exact, int effort, int quality) {
     const ecc200_options options =
-        makeOptions(timeoutMs, maxSymbols, threads, sizes, strategies, exact, effort);
+        makeOptions(timeoutMs, maxSymbols, threads, sizes, strategies, exact, effort, quality);
     ecc200_result* result = nullptr;
     int status;
     {
@@ -232,6 +275,9 @@ PYBIND11_MODULE(_ecc200, module) {
         const char* name = ecc200_strategy_name(strategy);
         return name != nullptr ? py::object(py::str(name)) : py::object(py::none());
     });
+    module.attr("QUALITY_OFF") = ECC200_QUALITY_OFF;
+    module.attr("QUALITY_ISO15415") = ECC200_QUALITY_ISO15415;
+    module.attr("QUALITY_DPM") = ECC200_QUALITY_DPM;
     module.attr("EFFORT_FAST") = ECC200_EFFORT_FAST;
     module.attr("EFFORT_BALANCED") = ECC200_EFFORT_BALANCED;
     module.attr("EFFORT_THOROUGH") = ECC200_EFFORT_THOROUGH;

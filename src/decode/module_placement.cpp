@@ -3,6 +3,9 @@
 
 #include "decode/symbol_size.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace ecc200 {
 
 namespace {
@@ -133,6 +136,41 @@ int readCodewords(uint8_t* modules, uint8_t* codewords, int sizeIdx, int mask) {
         modules[last - ncol - 1] = static_cast<uint8_t>(modules[last - ncol - 1] | mask);
     }
     return chr;
+}
+
+int mapCodewordModules(int sizeIdx, int32_t* bitOfModule) {
+    const int nrow = symbolAttribute(attrMappingRows, sizeIdx);
+    const int ncol = symbolAttribute(attrMappingCols, sizeIdx);
+    if (nrow < 1 || ncol < 1 || bitOfModule == nullptr) return -1;
+    const int moduleCount = nrow * ncol;
+    const int codewordCount =
+        symbolAttribute(attrDataWords, sizeIdx) + symbolAttribute(attrEccWords, sizeIdx);
+    // Each sweep reads a matrix whose modules are on where the chosen digit of their index
+    // is 1, so every codeword bit learns that digit of the module it comes from.
+    std::vector<int32_t> moduleOfBit(static_cast<size_t>(codewordCount) * 8, 0);
+    std::vector<uint8_t> modules(static_cast<size_t>(moduleCount));
+    std::vector<uint8_t> codewords(static_cast<size_t>(codewordCount));
+    int placed = 0;
+    for (int digit = 0; (1 << digit) < moduleCount; ++digit) {
+        for (int m = 0; m < moduleCount; ++m) {
+            modules[m] = ((m >> digit) & 1) != 0 ? 0x17 : 0x10;
+        }
+        placed = readCodewords(modules.data(), codewords.data(), sizeIdx, kModuleOnBits);
+        for (int k = 0; k < placed && k < codewordCount; ++k) {
+            for (int bit = 0; bit < 8; ++bit) {
+                if ((codewords[k] & (0x80 >> bit)) != 0) moduleOfBit[k * 8 + bit] |= 1 << digit;
+            }
+        }
+    }
+    for (int m = 0; m < moduleCount; ++m) bitOfModule[m] = kFixedModuleOff;
+    for (int b = 0; b < placed * 8; ++b) bitOfModule[moduleOfBit[b]] = b;
+    // The unread 2x2 corner: its two diagonal modules on, the other two off.
+    const int last = moduleCount - 1;
+    if (bitOfModule[last] == kFixedModuleOff) {
+        bitOfModule[last] = kFixedModuleOn;
+        bitOfModule[last - ncol - 1] = kFixedModuleOn;
+    }
+    return placed;
 }
 
 }  // namespace ecc200

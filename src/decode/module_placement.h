@@ -25,4 +25,13 @@ uint8_t readCorner4(uint8_t* modules, int nrow, int ncol, int mask);
 // or -1 for an unknown size. mask selects which flag bits count as on.
 int readCodewords(uint8_t* modules, uint8_t* codewords, int sizeIdx, int mask);
 
+// What each module of the size's mapping matrix carries, row by row: codeword * 8 + bit
+// (bit 0 the codeword's 128), kFixedModuleOn or kFixedModuleOff for the corner modules that
+// no codeword reads. bitOfModule holds mapping rows * mapping columns entries. Answers the
+// number of codewords placed, or -1 for an unknown size. Runs the reading sweep of
+// readCodewords, once for each binary digit of the module index.
+constexpr int32_t kFixedModuleOn = -2;
+constexpr int32_t kFixedModuleOff = -1;
+int mapCodewordModules(int sizeIdx, int32_t* bitOfModule);
+
 }  // namespace ecc200

@@ -71,6 +71,9 @@ struct SymbolQuality {
     // no grade is given.
     bool measured = false;
     std::string reason;
+    // What the figures cannot claim, set with every measured result: the
+    // grey levels of an uncalibrated picture stand in for reflectance.
+    std::string limitation;
     QualityMethod method = QualityMethod::iso15415;
 
     double moduleSize = 0.0;        // pixels per module, the mean of both axes

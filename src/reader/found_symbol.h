@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "reader/symbol_text.h"
 
 namespace ecc200 {
+
+struct SymbolQuality;
 
 struct FoundSymbol {
     // In the source picture's locator coordinates (y upward): the finder
@@ -30,6 +33,12 @@ struct FoundSymbol {
     int32_t errorsCorrected = 0;
     uint32_t strategy = 0;  // 0: the exact search
     bool mirrored = false;
+    // The corrected data and error-correction codewords in symbol order, as
+    // the decoder's message held them: what print-quality grading compares
+    // the modules against.
+    std::vector<uint8_t> codewords;
+    // The print-quality figures when the read asked for them, else null.
+    std::shared_ptr<const SymbolQuality> quality;
 };
 
 }  // namespace ecc200

@@ -33,8 +33,18 @@ double outlineModuleSize(const SymbolOutline& outline, int32_t rows, int32_t col
     return std::min(distance(c[0], c[1]) / std::max(1, cols), distance(c[0], c[3]) / std::max(1, rows));
 }
 
+namespace {
+
+void takeCodewords(FoundSymbol& s, const DecodedMessage& message) {
+    if (message.code != nullptr && message.codeSize > 0)
+        s.codewords.assign(message.code, message.code + message.codeSize);
+}
+
+}  // namespace
+
 void takePlainData(FoundSymbol& s, const DecodedMessage& message) {
     readerAllocationPoint();
+    takeCodewords(s, message);
     s.content.data.assign(message.output, message.output + message.outputIdx);
     s.errorsCorrected = message.correctedCount;
     s.hasText = symbolText(s.content, s.text, s.textEncoding);
@@ -49,6 +59,7 @@ void takeContent(FoundSymbol& s, const DecodedMessage& message) {
         takePlainData(s, message);
         return;
     }
+    takeCodewords(s, message);
     s.hasContent = true;
     s.errorsCorrected = message.correctedCount;
     s.hasText = symbolText(s.content, s.text, s.textEncoding);

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reader/picture_drawing.h"
+#include "reader/quality_annotation.h"
+#include "reader/result_details.h"
+#include "reader/result_record.h"
+
 namespace ecc200 {
 namespace {
-
-struct Bgr {
-    uint8_t b, g, r;
-};
 
 constexpr Bgr kOutline{40, 40, 230};   // red
 constexpr Bgr kLabelGround{255, 255, 255};
@@ -22,55 +23,6 @@ constexpr uint8_t kDigitRows[10][7] = {
     {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
     {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
 };
-
-void paint(PixelImage& picture, int x, int y, Bgr colour) {
-    if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return;
-    uint8_t* p = picture.pixels + (static_cast<size_t>(y) * picture.width + x) * 3;
-    p[0] = colour.b;
-    p[1] = colour.g;
-    p[2] = colour.r;
-}
-
-// The first and last pixel index of a side of size pixels that [low, high]
-// can touch. The finite bounds are clamped to the side before they are
-// converted, so that a bound far outside the picture converts too.
-int firstPixel(double low) { return static_cast<int>(std::floor(std::clamp(low, 0.0, 2147483647.0))); }
-int lastPixel(double high, int size) {
-    return static_cast<int>(std::ceil(std::clamp(high, -1.0, static_cast<double>(size - 1))));
-}
-
-// Pixel (x, y) covers [x, x + 1] x [y, y + 1]; its centre is tested.
-void fillRect(PixelImage& picture, double x0, double y0, double x1, double y1, Bgr colour) {
-    const int left = firstPixel(x0);
-    const int top = firstPixel(y0);
-    const int right = lastPixel(x1, picture.width);
-    const int bottom = lastPixel(y1, picture.height);
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
-            if (x + 0.5 >= x0 && x + 0.5 <= x1 && y + 0.5 >= y0 && y + 0.5 <= y1) paint(picture, x, y, colour);
-}
-
-// Every pixel whose centre lies within width / 2 of the segment.
-void drawSegment(PixelImage& picture, ecc200_point a, ecc200_point b, double width, Bgr colour) {
-    const double half = width / 2;
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double lengthSquared = dx * dx + dy * dy;
-    const int left = firstPixel(std::min(a.x, b.x) - half);
-    const int right = lastPixel(std::max(a.x, b.x) + half, picture.width);
-    const int top = firstPixel(std::min(a.y, b.y) - half);
-    const int bottom = lastPixel(std::max(a.y, b.y) + half, picture.height);
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            const double px = x + 0.5 - a.x;
-            const double py = y + 0.5 - a.y;
-            const double t = lengthSquared > 0 ? std::clamp((px * dx + py * dy) / lengthSquared, 0.0, 1.0) : 0.0;
-            const double ex = px - t * dx;
-            const double ey = py - t * dy;
-            if (ex * ex + ey * ey <= half * half) paint(picture, x, y, colour);
-        }
-    }
-}
 
 // The number centred on (cx, cy), each font dot scale pixels, on a light box.
 void drawNumber(PixelImage& picture, int number, double cx, double cy, double scale) {
@@ -109,6 +61,7 @@ bool cornersFinite(const ecc200_point* c) {
 }  // namespace
 
 void annotateSymbols(PixelImage& picture, const ecc200_result& result) {
+    const ResultDetails* graded = gradedResultDetails(&result);
     for (int i = 0; i < result.symbol_count; ++i) {
         const ecc200_symbol& s = result.symbols[i];
         const ecc200_point* c = s.corners;
@@ -124,6 +77,10 @@ void annotateSymbols(PixelImage& picture, const ecc200_result& result) {
         const double cx = (c[0].x + c[1].x + c[2].x + c[3].x) / 4;
         const double cy = (c[0].y + c[1].y + c[2].y + c[3].y) / 4;
         drawNumber(picture, i + 1, cx, cy, std::clamp(shortest / 20, 1.0, 12.0));
+        // On top, so that the number hides none of them: what print-quality
+        // grading found, when the read graded.
+        if (const QualityRecord* quality = graded != nullptr ? graded->quality(i) : nullptr)
+            annotateQuality(picture, *quality);
     }
 }
 

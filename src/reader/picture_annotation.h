@@ -1,5 +1,6 @@
 // Marks found symbols on a picture: each outline drawn, its finder corner
-// marked and its number written in the middle.
+// marked and its number written in the middle; for a read that graded print
+// quality, the costliest modules and damaged fixed-pattern segments too.
 #pragma once
 
 #include "ecc200.h"

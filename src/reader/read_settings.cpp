@@ -30,6 +30,7 @@ void defaultOptions(ecc200_options& options) {
     options.exact = defaults.exact ? 1 : 0;
     options.max_pixels = defaults.maxPixels;
     options.effort = defaults.effort;
+    options.quality = defaults.quality;
 }
 
 int readSettingsFrom(const ecc200_options* options, ReadSettings& out) {
@@ -74,6 +75,12 @@ int readSettingsFrom(const ecc200_options* options, ReadSettings& out) {
             o.effort != ECC200_EFFORT_THOROUGH)
             return ECC200_STATUS_INVALID_ARGUMENT;
         s.effort = o.effort;
+    }
+    if (ECC200_COVERS(o, quality)) {
+        if (o.quality != ECC200_QUALITY_OFF && o.quality != ECC200_QUALITY_ISO15415 &&
+            o.quality != ECC200_QUALITY_DPM)
+            return ECC200_STATUS_INVALID_ARGUMENT;
+        s.quality = o.quality;
     }
     out = s;
     return ECC200_STATUS_DECODED;

@@ -21,6 +21,7 @@ struct ReadSettings {
     // two pixels, the likeliest reason that the exact pass missed a symbol
     // in so few pixels, come before the others.
     bool smallModulesFirst = false;
+    int quality = ECC200_QUALITY_OFF;  // ECC200_QUALITY_*: grade each reported symbol
 };
 
 constexpr int kMaxReadThreads = 64;

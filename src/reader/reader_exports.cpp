@@ -13,6 +13,7 @@
 #include "reader/result_details.h"
 #include "reader/result_record.h"
 #include "reader/strategy.h"
+#include "reader/symbol_grading.h"
 #include "reader/symbol_reading.h"
 
 namespace ecc200 {
@@ -43,7 +44,10 @@ int readInto(const ecc200_options* options, ecc200_result** out, Intake intake) 
     result->status = picture.status;
     if (picture.image == nullptr) return result->status;
     try {
-        const ReadOutcome outcome = readSymbols(*picture.image, settings);
+        ReadOutcome outcome = readSymbols(*picture.image, settings);
+        // Once per reported symbol, after the search, on the caller's picture.
+        if (settings.quality != ECC200_QUALITY_OFF)
+            gradeFoundSymbols(*picture.image, outcome.symbols, settings.quality);
         result->status = fillResult(*result, outcome.symbols, picture.image->height)
                              ? outcome.status
                              : ECC200_STATUS_OUT_OF_MEMORY;

@@ -5,6 +5,7 @@
 
 #include "gs1/gs1_data.h"
 #include "reader/gs1_record.h"
+#include "reader/quality_record.h"
 #include "reader/reader_memory.h"
 
 namespace ecc200 {
@@ -26,7 +27,7 @@ std::unique_ptr<Gs1Record> gs1Reading(const std::vector<unsigned char>& data, bo
     return nullptr;
 }
 
-void fillSymbol(SymbolDetails& details, const FoundSymbol& s) {
+void fillSymbol(SymbolDetails& details, const FoundSymbol& s, int32_t pictureHeight) {
     ecc200_symbol_details& record = details.record;
     record.size = sizeof record;
     record.text_encoding = s.hasText ? s.textEncoding.name : nullptr;
@@ -35,6 +36,10 @@ void fillSymbol(SymbolDetails& details, const FoundSymbol& s) {
     if (s.hasContent) {
         details.gs1 = gs1Reading(s.content.data, s.content.gs1, !s.content.structuredAppend);
         record.gs1 = details.gs1 ? details.gs1->record() : nullptr;
+    }
+    if (s.quality) {
+        details.quality = std::make_unique<QualityRecord>(*s.quality, pictureHeight);
+        record.quality = details.quality->record();
     }
 }
 
@@ -89,12 +94,12 @@ SymbolDetails::~SymbolDetails() = default;
 SequenceDetails::SequenceDetails() = default;
 SequenceDetails::~SequenceDetails() = default;
 
-ResultDetails::ResultDetails(const std::vector<FoundSymbol>& symbols) {
+ResultDetails::ResultDetails(const std::vector<FoundSymbol>& symbols, int32_t pictureHeight) {
     readerAllocationPoint();
     record_.size = sizeof record_;
     symbolCount_ = int(symbols.size());
     symbols_.reset(new SymbolDetails[symbols.size()]);
-    for (size_t i = 0; i < symbols.size(); ++i) fillSymbol(symbols_[i], symbols[i]);
+    for (size_t i = 0; i < symbols.size(); ++i) fillSymbol(symbols_[i], symbols[i], pictureHeight);
 
     // Sequences in the order of their first part.
     std::vector<std::vector<int>> groups;
@@ -121,6 +126,11 @@ ResultDetails::~ResultDetails() = default;
 const ecc200_symbol_details* ResultDetails::symbol(int index) const {
     if (index < 0 || index >= symbolCount_) return nullptr;
     return &symbols_[size_t(index)].record;
+}
+
+const QualityRecord* ResultDetails::quality(int index) const {
+    if (index < 0 || index >= symbolCount_) return nullptr;
+    return symbols_[size_t(index)].quality.get();
 }
 
 const ecc200_sequence* ResultDetails::sequence(int index) const {

@@ -3,6 +3,7 @@
 // hand out, with the storage they point into. A result owns one ResultDetails.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,12 +14,14 @@
 namespace ecc200 {
 
 class Gs1Record;
+class QualityRecord;
 
 struct SymbolDetails {
     SymbolDetails();
     ~SymbolDetails();
     ecc200_symbol_details record{};
     std::unique_ptr<Gs1Record> gs1;
+    std::unique_ptr<QualityRecord> quality;
 };
 
 // The found parts of one Structured Append sequence, joined.
@@ -35,8 +38,9 @@ struct SequenceDetails {
 class ResultDetails {
 public:
     // The details of symbols, which a result holds as its records in this
-    // order. Throws std::bad_alloc when memory runs out.
-    explicit ResultDetails(const std::vector<FoundSymbol>& symbols);
+    // order, points in top-left coordinates of a picture of that height.
+    // Throws std::bad_alloc when memory runs out.
+    ResultDetails(const std::vector<FoundSymbol>& symbols, int32_t pictureHeight);
     ~ResultDetails();
     ResultDetails(const ResultDetails&) = delete;
     ResultDetails& operator=(const ResultDetails&) = delete;
@@ -44,6 +48,8 @@ public:
     const ecc200_symbol_details* symbol(int index) const;
     const ecc200_result_details* result() const { return &record_; }
     const ecc200_sequence* sequence(int index) const;
+    // The print-quality record of symbol index, or null.
+    const QualityRecord* quality(int index) const;
 
 private:
     ecc200_result_details record_{};

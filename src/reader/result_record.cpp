@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <atomic>
 #include <new>
+#include <unordered_set>
 
 #include "decode/symbol_size.h"
 #include "reader/reader_memory.h"
@@ -20,6 +22,55 @@ struct ResultBox {
     ResultDetails* details;
 };
 
+// The live results whose symbols carry print-quality records. A spin lock
+// on a standard atomic flag guards the set: its holders only insert, erase
+// or look up one pointer, and std::mutex is missing from the Windows
+// cross builds' thread model.
+class GradedResults {
+public:
+    void add(const ecc200_result* result) {
+        const Hold hold(busy_);
+        results_.insert(result);
+    }
+    void remove(const ecc200_result* result) {
+        const Hold hold(busy_);
+        results_.erase(result);
+    }
+    bool has(const ecc200_result* result) {
+        const Hold hold(busy_);
+        return results_.count(result) != 0;
+    }
+
+private:
+    class Hold {
+    public:
+        explicit Hold(std::atomic_flag& flag) : flag_(flag) {
+            while (flag_.test_and_set(std::memory_order_acquire)) {
+            }
+        }
+        ~Hold() { flag_.clear(std::memory_order_release); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        std::atomic_flag& flag_;
+    };
+
+    std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
+    std::unordered_set<const ecc200_result*> results_;
+};
+
+GradedResults& gradedResults() {
+    static GradedResults results;
+    return results;
+}
+
+bool anyGraded(const std::vector<FoundSymbol>& symbols) {
+    for (const FoundSymbol& s : symbols)
+        if (s.quality) return true;
+    return false;
+}
+
 ResultBox& boxOf(ecc200_result& result) { return reinterpret_cast<ResultBox&>(result); }
 const ResultBox& boxOf(const ecc200_result& result) { return reinterpret_cast<const ResultBox&>(result); }
 
@@ -35,6 +86,7 @@ void freeSymbolBuffers(ecc200_symbol& symbol) {
 
 void freeSymbols(ecc200_result& result) {
     ResultBox& box = boxOf(result);
+    if (box.details != nullptr) gradedResults().remove(&result);
     delete box.details;
     box.details = nullptr;
     auto* symbols = const_cast<ecc200_symbol*>(result.symbols);
@@ -129,7 +181,8 @@ bool fillResult(ecc200_result& result, const std::vector<FoundSymbol>& symbols, 
         }
     }
     try {
-        boxOf(result).details = new ResultDetails(symbols);
+        boxOf(result).details = new ResultDetails(symbols, pictureHeight);
+        if (anyGraded(symbols)) gradedResults().add(&result);
     } catch (const std::bad_alloc&) {
         freeSymbols(result);
         return false;
@@ -138,6 +191,11 @@ bool fillResult(ecc200_result& result, const std::vector<FoundSymbol>& symbols, 
 }
 
 const ResultDetails* resultDetails(const ecc200_result& result) { return boxOf(result).details; }
+
+const ResultDetails* gradedResultDetails(const ecc200_result* result) {
+    if (result == nullptr || !gradedResults().has(result)) return nullptr;
+    return boxOf(*result).details;
+}
 
 void freeResult(ecc200_result* result) {
     if (result == nullptr) return;

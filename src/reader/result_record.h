@@ -25,6 +25,11 @@ class ResultDetails;
 // The details of a result that fillResult filled, or null.
 const ResultDetails* resultDetails(const ecc200_result& result);
 
+// The details of any record a caller hands in (one of its own making too)
+// when it is a live result of a read call that graded print quality, else
+// null: only such a result is looked into.
+const ResultDetails* gradedResultDetails(const ecc200_result* result);
+
 // Frees the symbols' buffers, the symbol array and the result; null is ignored.
 void freeResult(ecc200_result* result);
 

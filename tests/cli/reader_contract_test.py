@@ -102,9 +102,10 @@ def text_file(name):
     return path
 
 
-def zint_modules(data):
-    """The module matrix of a zint symbol: rows of 0/1, top row first."""
-    done = subprocess.run([ZINT, "-b", "71", "--dump", "-d", data], check=True,
+def zint_modules(data, extra=()):
+    """The module matrix of a zint symbol (extra: zint's options, such as
+    "--vers=4"): rows of 0/1, top row first."""
+    done = subprocess.run([ZINT, "-b", "71", "--dump"] + list(extra) + ["-d", data], check=True,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     rows = []
     for line in done.stdout.decode().split("\n"):
@@ -157,7 +158,7 @@ class HelpVersionAndUsage(unittest.TestCase):
             self.assertTrue(out.startswith(b"usage: ecc200 [options] FILE...\n"), out)
             for option in (b"--timeout", b"--threshold", b"--json", b"--help", b"--version",
                            b"--exact", b"--max", b"--all", b"--position", b"--annotate",
-                           b"--threads"):
+                           b"--threads", b"--effort", b"--quality"):
                 self.assertIn(option, out)
 
     def test_version_is_the_project_version(self):

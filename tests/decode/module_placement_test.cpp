@@ -134,3 +134,41 @@ TEST(ModulePlacement, FirstCodewordOfTenByTenUsesTheWrappedShape) {
 
 }  // namespace
 }  // namespace ecc200
+
+namespace ecc200 {
+namespace {
+
+// The map of every size places codewords so that the reading sweep gets
+// them back, and marks exactly the modules of the fixed corner.
+TEST(ModulePlacement, CodewordMapPlacesWhatTheSweepReadsBack) {
+    std::mt19937 rng(7);
+    for (int s = 0; s < kAllSymbolSizeCount; ++s) {
+        SCOPED_TRACE(s);
+        const int count = codewordCount(s);
+        const int ncol = symbolAttribute(attrMappingCols, s);
+        std::vector<int32_t> map(symbolAttribute(attrMappingRows, s) * ncol, 99);
+        ASSERT_EQ(mapCodewordModules(s, map.data()), count);
+        const std::vector<uint8_t> codewords = testing::randomBytes(count, rng);
+        std::vector<uint8_t> modules = offMatrix(s);
+        int fixedOn = 0;
+        for (size_t m = 0; m < map.size(); ++m) {
+            if (map[m] == kFixedModuleOn) ++fixedOn;
+            const bool on = map[m] >= 0 ? (codewords[map[m] / 8] & (0x80 >> (map[m] % 8))) != 0
+                                        : map[m] == kFixedModuleOn;
+            if (on) modules[m] = 0x17;
+        }
+        std::vector<uint8_t> read(count);
+        ASSERT_EQ(readCodewords(modules.data(), read.data(), s, 7), count);
+        EXPECT_EQ(read, codewords);
+        const bool cornerSize = s == 1 || s == 3 || s == 5 || s == 7;
+        EXPECT_EQ(fixedOn, cornerSize ? 2 : 0);
+        if (cornerSize) {
+            EXPECT_EQ(map.back(), kFixedModuleOn);
+            EXPECT_EQ(map[map.size() - 2], kFixedModuleOff);
+        }
+    }
+    EXPECT_EQ(mapCodewordModules(kAllSymbolSizeCount, nullptr), -1);
+}
+
+}  // namespace
+}  // namespace ecc200

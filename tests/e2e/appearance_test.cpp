@@ -46,28 +46,6 @@ TEST(Appearance, InvertedSymbolsDecode) {
     EXPECT_EQ(gInversionLimitations.unusedEntries(), "");
 }
 
-// The matrix module (row 0 = top) that holds mapping-matrix module m of the
-// size: the data regions without their patterns, mapping row 0 at the top.
-testing::ModuleCell symbolModuleOfMapping(int sizeIdx, int m) {
-    const int R = symbolAttribute(attrRegionRows, sizeIdx);
-    const int K = symbolAttribute(attrRegionCols, sizeIdx);
-    const int mappingCols = symbolAttribute(attrMappingCols, sizeIdx);
-    const int mr = m / mappingCols;
-    const int mc = m % mappingCols;
-    return {(mr / R) * (R + 2) + 1 + mr % R, (mc / K) * (K + 2) + 1 + mc % K};
-}
-
-// All eight modules of each listed codeword (index in the symbol's codeword
-// array).
-std::vector<testing::ModuleCell> codewordModules(int sizeIdx, const std::vector<int>& codewords) {
-    const std::vector<int> map = testing::codewordModuleMap(sizeIdx);
-    std::vector<testing::ModuleCell> cells;
-    for (int k : codewords) {
-        for (int bit = 0; bit < 8; ++bit) cells.push_back(symbolModuleOfMapping(sizeIdx, map[k * 8 + bit]));
-    }
-    return cells;
-}
-
 // capacity wrong data codewords in every block, spread over the block; data
 // codeword i of block b sits at b + i * blocks in the codeword array.
 std::vector<int> capacityErrors(int sizeIdx) {
@@ -92,7 +70,7 @@ TEST(Appearance, DamageWithinCapacityIsCorrected) {
         ASSERT_TRUE(plainSymbol(s, "Damaged " + std::to_string(s) + " but readable. ", data, matrix));
         RenderOptions options;
         options.moduleSize = std::clamp(300.0 / matrix.cols, 3.0, 6.0);
-        options.flippedModules = codewordModules(s, capacityErrors(s));
+        options.flippedModules = testing::codewordModules(s, capacityErrors(s));
         const std::string name = "damaged " + sizeName(matrix) + ", " +
                                  std::to_string(capacityErrors(s).size()) + " wrong codewords";
         rate.add(runRenderedCase(name, matrix, options, 128, data, gDamageLimitations));
@@ -101,7 +79,7 @@ TEST(Appearance, DamageWithinCapacityIsCorrected) {
         // capacity: the candidate is found but rejected by the correction.
         std::vector<int> tooMany = capacityErrors(s);
         tooMany.push_back((blockDataLength(s, 0) - 1) * symbolAttribute(attrBlocks, s));
-        options.flippedModules = codewordModules(s, tooMany);
+        options.flippedModules = testing::codewordModules(s, tooMany);
         const testing::RenderedSymbol symbol = testing::renderSymbol(matrix, options);
         OwnedImage image(symbol.image);
         ASSERT_TRUE(image);
@@ -130,7 +108,7 @@ TEST(Appearance, StainInTheDataIsCorrected) {
             for (int c = 10; c < 13; ++c) {
                 if (matrix.at(r, c) != stainDark) options.flippedModules.push_back({r, c});
                 for (size_t bit = 0; bit < map.size(); ++bit) {
-                    const testing::ModuleCell cell = symbolModuleOfMapping(s, map[bit]);
+                    const testing::ModuleCell cell = testing::symbolModuleOfMapping(s, map[bit]);
                     if (cell.row == r && cell.col == c) touched.insert(static_cast<int>(bit / 8));
                 }
             }

@@ -25,6 +25,7 @@ TEST(ReadOptions, InitFillsTheDefaults) {
     EXPECT_EQ(options.exact, 0);
     EXPECT_EQ(options.max_pixels, 100000000LL);
     EXPECT_EQ(options.effort, ECC200_EFFORT_BALANCED);
+    EXPECT_EQ(options.quality, ECC200_QUALITY_OFF);
     ecc200_options_init(nullptr);  // ignored
 }
 

@@ -217,7 +217,16 @@ TEST(ReadStatuses, OutOfMemoryAtEveryAllocationIsAStatus) {
          }},
         {"file", bmp.c_str(),
          [](const void* in, ecc200_result** r) { return ecc200_read_file(static_cast<const char*>(in), nullptr, r); }},
+        // Grading and the quality record allocate after the search.
+        {"view, print quality graded", &view.image,
+         [](const void* in, ecc200_result** r) {
+             ecc200_options options;
+             ecc200_options_init(&options);
+             options.quality = ECC200_QUALITY_ISO15415;
+             return ecc200_read_image(static_cast<const ecc200_image*>(in), &options, r);
+         }},
     };
+    std::vector<int> failuresOf;
     for (const InputCase& input : inputs) {
         SCOPED_TRACE(input.name);
         int failures = 0;
@@ -247,7 +256,10 @@ TEST(ReadStatuses, OutOfMemoryAtEveryAllocationIsAStatus) {
         }
         // The result, the picture, the symbol list, the symbol and its data at least.
         EXPECT_GE(failures, 5);
+        failuresOf.push_back(failures);
     }
+    // Grading the one symbol is one allocation more than reading it.
+    EXPECT_EQ(failuresOf[3], failuresOf[0] + 1);
     DataMatrixDeleteBitmap(bitmap);
 }
 

@@ -10,6 +10,7 @@
 #include "decode/reed_solomon.h"
 #include "decode/symbol_size.h"
 #include "support/reference_rs_encoder.h"
+#include "support/symbol_renderer.h"
 
 namespace ecc200::testing {
 
@@ -60,6 +61,28 @@ inline std::vector<int> codewordModuleMap(int sizeIdx) {
         }
     }
     return map;
+}
+
+// The matrix module (row 0 = top) that holds mapping-matrix module m of the
+// size: the data regions without their patterns, mapping row 0 at the top.
+inline ModuleCell symbolModuleOfMapping(int sizeIdx, int m) {
+    const int R = symbolAttribute(attrRegionRows, sizeIdx);
+    const int K = symbolAttribute(attrRegionCols, sizeIdx);
+    const int mappingCols = symbolAttribute(attrMappingCols, sizeIdx);
+    const int mr = m / mappingCols;
+    const int mc = m % mappingCols;
+    return {(mr / R) * (R + 2) + 1 + mr % R, (mc / K) * (K + 2) + 1 + mc % K};
+}
+
+// All eight modules of each listed codeword (index in the symbol's codeword
+// array).
+inline std::vector<ModuleCell> codewordModules(int sizeIdx, const std::vector<int>& codewords) {
+    const std::vector<int> map = codewordModuleMap(sizeIdx);
+    std::vector<ModuleCell> cells;
+    for (int k : codewords) {
+        for (int bit = 0; bit < 8; ++bit) cells.push_back(symbolModuleOfMapping(sizeIdx, map[k * 8 + bit]));
+    }
+    return cells;
 }
 
 }  // namespace ecc200::testing

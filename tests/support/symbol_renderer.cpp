@@ -93,6 +93,7 @@ struct PlacedSymbol {
     ColorSum on{}, off{};
     Mat pictureToFit{};
     double dotRadius = 0.0;  // in modules; 0: square modules
+    double growth = 0.0;     // dark squares grow by half of it a side (modules)
 };
 
 // Module boundaries 0, 1, ..., n moved by a smooth random drift of at most
@@ -167,6 +168,8 @@ void applyDamage(PlacedSymbol& s, const RenderOptions& o) {
     }
     s.geometry.columnEdges = driftedEdges(m.cols, o.columnDrift, o.seed * 7919u + 1u);
     s.geometry.rowEdges = driftedEdges(m.rows, o.rowDrift, o.seed * 104729u + 2u);
+    if (o.columnEdges.size() == static_cast<size_t>(m.cols) + 1) s.geometry.columnEdges = o.columnEdges;
+    if (o.rowEdges.size() == static_cast<size_t>(m.rows) + 1) s.geometry.rowEdges = o.rowEdges;
 }
 
 bool finishGeometry(PlacedSymbol& s, const Vec2 corners[4]) {
@@ -201,6 +204,36 @@ bool insideDot(const PlacedSymbol& s, double x, double y, int col, int rowFromBo
     const double dx = x - 0.5 * (ce[col] + ce[col + 1]);
     const double dy = y - 0.5 * (re[rowFromBottom] + re[rowFromBottom + 1]);
     return dx * dx + dy * dy <= s.dotRadius * s.dotRadius;
+}
+
+// Whether a point (x, y in modules) of module (col, rowFromBottom) is dark
+// once the dark squares have grown (or shrunk) by half the growth a side.
+bool darkWithGrowth(const PlacedSymbol& s, double x, double y, int col, int rowFromBottom) {
+    const std::vector<double>& ce = s.geometry.columnEdges;
+    const std::vector<double>& re = s.geometry.rowEdges;
+    const int rows = s.matrix->rows, cols = s.matrix->cols;
+    auto darkAt = [&](int c, int r) {
+        if (c < 0 || r < 0 || c >= cols || r >= rows) return false;
+        return s.dark[static_cast<size_t>(rows - 1 - r) * cols + c] != 0;
+    };
+    const double half = 0.5 * std::fabs(s.growth);
+    const double left = x - ce[col], right = ce[col + 1] - x;
+    const double below = y - re[rowFromBottom], above = re[rowFromBottom + 1] - y;
+    if (s.growth < 0) {
+        return darkAt(col, rowFromBottom) && left >= half && right >= half && below >= half && above >= half;
+    }
+    // The point is dark when a dark square grown by half reaches it: its own
+    // module or a neighbour (diagonal ones too) within half of it.
+    for (int dc = -1; dc <= 1; ++dc) {
+        const double gapX = dc < 0 ? left : dc > 0 ? right : 0.0;
+        if (gapX >= half && dc != 0) continue;
+        for (int dr = -1; dr <= 1; ++dr) {
+            const double gapY = dr < 0 ? below : dr > 0 ? above : 0.0;
+            if (gapY >= half && dr != 0) continue;
+            if (darkAt(col + dc, rowFromBottom + dr)) return true;
+        }
+    }
+    return false;
 }
 
 // Composites one symbol over the picture buffer, supersampled.
@@ -239,6 +272,8 @@ void drawSymbol(const PlacedSymbol& s, int width, int height, int samples, std::
                     bool dark = s.dark[static_cast<size_t>(row) * cols + col] != 0;
                     if (dark && s.dotRadius > 0.0)
                         dark = insideDot(s, u * cols, v * rows, col, rowFromBottom);
+                    else if (s.growth != 0.0)
+                        dark = darkWithGrowth(s, u * cols, v * rows, col, rowFromBottom);
                     const ColorSum& c = dark ? s.on : s.off;
                     for (int k = 0; k < 3; ++k) sum[k] += c.c[k];
                     ++covered;
@@ -365,6 +400,7 @@ RenderedPicture renderSymbols(const std::vector<SymbolInPicture>& symbols, const
         s.on = toStored(o.invert ? o.background : o.foreground);
         s.off = toStored(o.invert ? o.foreground : o.background);
         if (o.dotDiameter > 0.0 && std::isfinite(o.dotDiameter)) s.dotRadius = 0.5 * o.dotDiameter;
+        if (std::isfinite(o.darkGrowth)) s.growth = o.darkGrowth;
         applyDamage(s, o);
         Vec2 corners[4];
         cornersBeforeFit(*m, o, corners);

@@ -62,6 +62,15 @@ struct RenderOptions {
     // Above 0: dark modules are drawn as round dots of this diameter in
     // modules (below 1 they do not touch), as dot-peen and ink-jet marks are.
     double dotDiameter = 0.0;
+    // Print growth: every dark module's square grows by half this many
+    // modules on each side (negative: shrinks), as ink spread or a thin
+    // mark makes it; the outline stays. Square modules only.
+    double darkGrowth = 0.0;
+    // Given module boundaries in modules (cols + 1 values from 0 to cols,
+    // rows + 1 from 0 to rows, rows counted from the bottom), e.g. one column
+    // moved by a known distance; they replace the drift when sized so.
+    std::vector<double> columnEdges;
+    std::vector<double> rowEdges;
 
     // --- The picture ---
     // Both 0: auto-fit, the picture is the symbol's bounding box grown by the
