@@ -85,7 +85,15 @@ SymbolQuality gradeMeasuredSymbol(const PixelImage& picture, const IdealSymbol& 
     for (int row = -1; row <= symbol.rows; ++row) {
         for (int col = -1; col <= symbol.cols; ++col) {
             if (row >= 0 && row < symbol.rows && col >= 0 && col < symbol.cols) continue;
-            testArea.push_back(aperture.sample(measuredGridPoint(grid, symbol, row, col)));
+            // A picture cut at the symbol's edge shows nothing of its quiet
+            // zone: whether the print has one cannot be told, so no grade is
+            // given rather than a damaged quiet zone.
+            const double r = aperture.sample(measuredGridPoint(grid, symbol, row, col));
+            if (r < 0) {
+                q.reason = "the picture holds no quiet zone around the symbol";
+                return q;
+            }
+            testArea.push_back(r);
         }
     }
     const ReflectanceHistogram histogram = reflectanceHistogram(testArea);

@@ -183,6 +183,23 @@ TEST(QualityApi, OneModuleQuietZoneAtThePictureEdgeIsUndamaged) {
     EXPECT_EQ(q->overall_grade, 4) << q->overall_parameter;
 }
 
+// A picture cut at the symbol's own edge shows none of its quiet zone:
+// whether the print has one cannot be told, so the figures are not given
+// (rather than a quiet zone graded as damaged).
+TEST(QualityApi, PictureWithoutQuietZoneIsNotMeasured) {
+    QUALITY_REQUIRE_ZINT();
+    testing::RenderOptions rendering = cleanRendering(16.0);
+    rendering.quietZone = 0.0;
+    const OwnedResult result = readRendered(symbol16(), rendering, qualityOptions(ECC200_QUALITY_ISO15415));
+    ASSERT_TRUE(result);
+    const ecc200_quality* q = qualityOf(result.get());
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->measured, 0);
+    ASSERT_NE(q->reason, nullptr);
+    EXPECT_NE(std::string(q->reason).find("quiet zone"), std::string::npos) << q->reason;
+    EXPECT_EQ(q->overall_grade, -1);
+}
+
 // Dark modules drawn grey on white: the symbol contrast is the reflectance
 // difference the grey pair gives, and its grade moves by the thresholds of
 // 70, 55, 40 and 20 percent.
