@@ -21,6 +21,13 @@ struct ReadSettings {
     // two pixels, the likeliest reason that the exact pass missed a symbol
     // in so few pixels, come before the others.
     bool smallModulesFirst = false;
+    // Whether a picture of at most 96 x 96 pixels is read thoroughly at the
+    // balanced and fast efforts. Off for the crops around the places that a
+    // search of a reduced copy got far: their symbols had modules of a pixel
+    // or more in the copy, two or more in the crop, which the effort's own
+    // search reads, while the thorough reading of a small crop tries each
+    // of its strategies on the glyphs of a text.
+    bool thoroughWhenSmall = true;
 };
 
 constexpr int kMaxReadThreads = 64;
