@@ -82,13 +82,6 @@ constexpr int64_t kTrailOnlyUnits = 4;
 // edge after edge.
 constexpr int32_t kTraceProbesPerSidePixel = 8;
 
-// Size detection leaves out the sizes whose modules would be narrower than
-// this many pixels along the candidate's sides: the sparse search reads no
-// symbol of such modules (the upscaling strategy makes them wider first),
-// while a small candidate, a letter or a cell of a table, costs the timing
-// samples of the large sizes otherwise, most of its size detection.
-constexpr double kMinModulePixels = 1.0;
-
 // Candidates one band keeps at most (a picture full of clutter makes many).
 constexpr size_t kMaxBandCandidates = 1024;
 
@@ -332,7 +325,7 @@ SparseResult searchSparsely(const SparseSearch& search, const ReadSettings& sett
     PixelImage& picture = *search.picture;
     ScanContext context = scanContextInit(picture);
     context.sizeFamilies = settings.sizes;
-    context.minModulePixels = kMinModulePixels;
+    context.minModulePixels = kSparseMinModulePixels;
     if (search.tuning != nullptr) context.squareDevnCos = search.tuning->squareDevnCos;
 
     readerAllocationPoint();
