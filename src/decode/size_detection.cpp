@@ -4,6 +4,7 @@
 // check any change with ctest --preset default -L golden.
 #include "decode/size_detection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -65,6 +66,23 @@ void addTimingColors(const PixelImage& image, const Mat3& m, int rows, int cols,
     const double colX = colCentre[cols - 1];
     const double rightColumn[3] = {colX * m.m[0][0], colX * m.m[0][1], colX * m.m[0][2]};
     addLineColors(image, m, rightColumn, 1, rowCentre, rows, even, odd);
+}
+
+// The longer of the region's two sides that run along fit direction x (the
+// columns) or y (the rows), in pixels; 0 when a corner does not map.
+double longerSideAlong(const SymbolRegion& region, bool alongX) {
+    const Vec2 starts[2] = {{0.0, 0.0}, alongX ? Vec2{0.0, 1.0} : Vec2{1.0, 0.0}};
+    const Vec2 step = alongX ? Vec2{1.0, 0.0} : Vec2{0.0, 1.0};
+    double longest = 0.0;
+    for (const Vec2& a : starts) {
+        Vec2 p;
+        Vec2 q;
+        if (!mat3ApplyPoint(p, a, region.fit2raw) ||
+            !mat3ApplyPoint(q, Vec2{a.x + step.x, a.y + step.y}, region.fit2raw))
+            return 0.0;
+        longest = std::max(longest, std::hypot(q.x - p.x, q.y - p.y));
+    }
+    return longest;
 }
 
 struct TransitionCheck {
@@ -146,7 +164,20 @@ void regionSetSize(SymbolRegion& region, int sizeIdx, const ColorVec& odd, Color
     region.symbolCols = symbolAttribute(attrSymbolCols, sizeIdx);
 }
 
-int chooseSizeByContrast(const PixelImage& image, SymbolRegion& region, uint32_t families) {
+int chooseSizeByContrast(const PixelImage& image, SymbolRegion& region, uint32_t families,
+                         double minModulePixels) {
+    // Sizes of more columns or rows than these are left out (none when
+    // minModulePixels is 0 or a corner does not map).
+    double maxCols = 1e9;
+    double maxRows = 1e9;
+    if (minModulePixels > 0.0) {
+        const double width = longerSideAlong(region, true);
+        const double height = longerSideAlong(region, false);
+        if (width > 0.0 && height > 0.0) {
+            maxCols = width / minModulePixels;
+            maxRows = height / minModulePixels;
+        }
+    }
     double best = 0.0;
     int bestIdx = -1;
     ColorVec bestOff{0, 0, 0};
@@ -158,6 +189,7 @@ int chooseSizeByContrast(const PixelImage& image, SymbolRegion& region, uint32_t
     // thirty keep their order among themselves.
     for (int i = 0; i < kAllSymbolSizeCount; ++i) {
         if ((symbolSizeFamily(i) & families) == 0) continue;
+        if (symbolAttribute(attrSymbolCols, i) > maxCols || symbolAttribute(attrSymbolRows, i) > maxRows) continue;
         ColorVec odd;
         ColorVec diff;
         const double contrast = timingColors(image, region, i, odd, diff);
@@ -174,8 +206,8 @@ int chooseSizeByContrast(const PixelImage& image, SymbolRegion& region, uint32_t
     return 1;
 }
 
-int detectSymbolSize(const PixelImage& image, SymbolRegion& region, uint32_t families) {
-    if (chooseSizeByContrast(image, region, families) != 1) return 0;
+int detectSymbolSize(const PixelImage& image, SymbolRegion& region, uint32_t families, double minModulePixels) {
+    if (chooseSizeByContrast(image, region, families, minModulePixels) != 1) return 0;
 
     const int rows = region.symbolRows;
     const int cols = region.symbolCols;

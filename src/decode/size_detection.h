@@ -19,15 +19,18 @@ enum ModuleLineDirection {
 // Tries the sizes of the given families (SizeFamily bits; by default the thirty
 // ISO/IEC 16022 sizes); on 1 the region's size, colour axis and contrast are set
 // and the finder, timing and quiet-zone lines agree with the chosen size.
+// Above 0, minModulePixels leaves out the sizes whose modules would be
+// narrower than that many pixels along both of the region's sides in a
+// direction (the sparse search); 0 (the exact search) tries every size.
 int detectSymbolSize(const PixelImage& image, SymbolRegion& region,
-                     uint32_t families = kExactSizeFamilies);
+                     uint32_t families = kExactSizeFamilies, double minModulePixels = 0.0);
 
 // The first part of detectSymbolSize: the size whose timing edges show the
 // strongest contrast between even and odd modules (at least 20), set with
 // its colour axis and contrast; 0 when no size reaches it. The lines are not
 // checked.
 int chooseSizeByContrast(const PixelImage& image, SymbolRegion& region,
-                         uint32_t families = kExactSizeFamilies);
+                         uint32_t families = kExactSizeFamilies, double minModulePixels = 0.0);
 
 // Mean colour of the odd timing modules of size sizeIdx (odd) and the mean
 // even colour minus it (diff), the top timing row and the right timing column

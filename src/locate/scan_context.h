@@ -64,6 +64,10 @@ struct ScanContext {
     // probes per pixel of the candidate's first side, and kTraceProbesToStart
     // more; 0 (the exact search): only the picture's cap ends it.
     int32_t traceProbesPerSidePixel = 0;
+    // Above 0 (the sparse search): size detection leaves out the sizes whose
+    // modules would be narrower than this many pixels along the candidate's
+    // sides (decode/size_detection.h); 0 (the exact search): every size.
+    double minModulePixels = 0.0;
 };
 
 constexpr int64_t kTraceProbesToStart = 64;

@@ -44,7 +44,8 @@ bool decodeCandidatesInPlace(const std::vector<SparseCandidate>& candidates, Pix
                 if (message != nullptr) addDecoded(known, placedSymbol(c.region, nullptr, source), message, strategy.id);
             } else if (strategy.fromNearMisses && c.stage >= placeSecondSide && c.stage <= placeOutline) {
                 SymbolRegion region = c.region;
-                DecodedMessage* message = decodeNearMiss(source, region, settings.sizes, rank++);
+                DecodedMessage* message =
+                    decodeNearMiss(source, region, settings.sizes, rank++, kSparseMinModulePixels);
                 if (message != nullptr) addDecoded(known, placedSymbol(region, nullptr, source), message, strategy.id);
             }
         }

@@ -206,7 +206,7 @@ uint32_t strategiesFor(const ReadSettings& settings, EffortUse use) {
 }  // namespace
 
 ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& requested) {
-    if (static_cast<int64_t>(source.width) * source.height <= kExhaustiveMaxPixels) {
+    if (requested.thoroughWhenSmall && static_cast<int64_t>(source.width) * source.height <= kExhaustiveMaxPixels) {
         // The exhaustive search's strategies keep every thread busy even on
         // the smallest pictures.
         ReadSettings thorough = requested;
@@ -245,6 +245,7 @@ ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& requested) {
             planCrops(sparse.candidates, source, known, cropsWorthReading(settings, known));
         ReadSettings inCrops = settings;
         inCrops.strategies = strategiesFor(settings, EffortUse::crops);
+        inCrops.thoroughWhenSmall = false;
         timedOut = readCrops(crops, source, inCrops, budget, ECC200_FOUND_SPARSE, known);
     }
 

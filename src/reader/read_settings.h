@@ -22,6 +22,13 @@ struct ReadSettings {
     // in so few pixels, come before the others.
     bool smallModulesFirst = false;
     int quality = ECC200_QUALITY_OFF;  // ECC200_QUALITY_*: grade each reported symbol
+    // Whether a picture of at most 96 x 96 pixels is read thoroughly at the
+    // balanced and fast efforts. Off for the crops around the places that a
+    // search of a reduced copy got far: their symbols had modules of a pixel
+    // or more in the copy, two or more in the crop, which the effort's own
+    // search reads, while the thorough reading of a small crop tries each
+    // of its strategies on the glyphs of a text.
+    bool thoroughWhenSmall = true;
 };
 
 constexpr int kMaxReadThreads = 64;

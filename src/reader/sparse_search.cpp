@@ -325,6 +325,7 @@ SparseResult searchSparsely(const SparseSearch& search, const ReadSettings& sett
     PixelImage& picture = *search.picture;
     ScanContext context = scanContextInit(picture);
     context.sizeFamilies = settings.sizes;
+    context.minModulePixels = kSparseMinModulePixels;
     if (search.tuning != nullptr) context.squareDevnCos = search.tuning->squareDevnCos;
 
     readerAllocationPoint();

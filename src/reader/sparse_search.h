@@ -21,6 +21,14 @@
 
 namespace ecc200 {
 
+// Size detection in the sparse search, and in the damaged reading of its
+// candidates, leaves out the sizes whose modules would be narrower than this
+// many pixels along the candidate's sides: no symbol of such modules is read
+// there (the upscaling strategy makes them wider first), while a small
+// candidate, a letter or a cell of a table, costs the timing samples of the
+// large sizes otherwise, most of its size detection.
+constexpr double kSparseMinModulePixels = 1.0;
+
 // A place where an attempt got far without a symbol that decoded: the
 // attempt's region in the searched picture (for a near miss with the corners
 // of its last outline that passed), its outline in the source's locator

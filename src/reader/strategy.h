@@ -148,8 +148,10 @@ DecodedMessage* decodeBeyondExact(const PixelImage& image, const SymbolRegion& r
 // it. families: the size families of the search that found it; rank: the
 // near miss's place in the order they are tried (0 first): the sides are
 // measured again for the first few only, as that costs far more than a
-// decode. Safe to call from several threads at once.
-DecodedMessage* decodeNearMiss(const PixelImage& image, SymbolRegion& region, uint32_t families, int rank);
+// decode. minModulePixels as decodeAmidDamage's. Safe to call from several
+// threads at once.
+DecodedMessage* decodeNearMiss(const PixelImage& image, SymbolRegion& region, uint32_t families, int rank,
+                               double minModulePixels = 0.0);
 
 // Decodes a candidate found under a strategy's tuning (the exact decoder,
 // then decodeBeyondExact); null when it does not decode. Safe to call from

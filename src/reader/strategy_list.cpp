@@ -165,8 +165,9 @@ DecodedMessage* decodeBeyondExact(const PixelImage& image, const SymbolRegion& r
     return decodeRegionOnTimingGrid(image, region, -1);
 }
 
-DecodedMessage* decodeNearMiss(const PixelImage& image, SymbolRegion& region, uint32_t families, int rank) {
-    return decodeAmidDamage(image, region, families, rank < kNearMissRefits);
+DecodedMessage* decodeNearMiss(const PixelImage& image, SymbolRegion& region, uint32_t families, int rank,
+                               double minModulePixels) {
+    return decodeAmidDamage(image, region, families, rank < kNearMissRefits, minModulePixels);
 }
 
 DecodedMessage* decodeWithTuning(const PixelImage& image, const SymbolRegion& region,

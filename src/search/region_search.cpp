@@ -137,7 +137,7 @@ SymbolRegion tryRegionAt(ScanContext& context, int32_t x, int32_t y) {
         region.status = regionNoTopEdge;
         return region;
     }
-    const int sized = detectSymbolSize(*context.image, region, context.sizeFamilies);
+    const int sized = detectSymbolSize(*context.image, region, context.sizeFamilies, context.minModulePixels);
     region.status = sized == 1 ? regionFound : regionNoSize;
     return region;
 }

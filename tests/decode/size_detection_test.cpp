@@ -305,6 +305,32 @@ TEST(SizeDetection, FamiliesSelectTheSizesTried) {
     }
 }
 
+// A least module width leaves out the sizes whose modules would be narrower
+// along the region's sides: each size drawn at two pixels a module is still
+// found with a least width of one or two pixels, and none of more columns or
+// rows than the sides allow is chosen with a least width of three.
+TEST(SizeDetection, LeastModuleWidthLeavesOutTheFinerSizes) {
+    for (int sizeIdx = 0; sizeIdx < kSymbolSizeCount; ++sizeIdx) {
+        SCOPED_TRACE("size " + std::to_string(sizeIdx));
+        Picture pic;
+        drawSymbol(pic, patternSymbol(sizeIdx, 500 + sizeIdx), 2, 2, kBlack, kWhite);
+        const SymbolRegion fresh = pic.region;
+        for (double least : {0.0, 1.0, 2.0}) {
+            pic.region = fresh;
+            ASSERT_EQ(detectSymbolSize(*pic.image, pic.region, kExactSizeFamilies, least), 1) << least;
+            EXPECT_EQ(pic.region.sizeIdx, sizeIdx);
+        }
+        pic.region = fresh;
+        const int rows = symbolAttribute(attrSymbolRows, sizeIdx);
+        const int cols = symbolAttribute(attrSymbolCols, sizeIdx);
+        if (detectSymbolSize(*pic.image, pic.region, kExactSizeFamilies, 3.0) == 1) {
+            EXPECT_NE(pic.region.sizeIdx, sizeIdx);
+            EXPECT_LE(pic.region.symbolCols * 3, cols * 2);
+            EXPECT_LE(pic.region.symbolRows * 3, rows * 2);
+        }
+    }
+}
+
 // Dots at the timing module centres of 8x32 and of the DMRE size 8x64, which share their
 // right column: both reach the same contrast, and the ISO/IEC 16022 size, earlier in the
 // table, wins; without it the DMRE size is chosen.

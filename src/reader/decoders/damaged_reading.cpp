@@ -90,11 +90,12 @@ int settleTimingCorner(const ScanContext& context, SymbolRegion& region) {
 // size and outline.
 DecodedMessage* sizeAndDecode(const ScanContext& context, SymbolRegion& region, uint32_t families) {
     const PixelImage& image = *context.image;
+    const double minModule = context.minModulePixels;
     SymbolRegion sized = region;
-    if (chooseSizeByContrast(image, sized, families) != 1) return nullptr;
+    if (chooseSizeByContrast(image, sized, families, minModule) != 1) return nullptr;
     if (checkSizeAmidDamage(image, sized) != 1) {
         const int sizeIdx = sized.sizeIdx;
-        if (settleTimingCorner(context, sized) != 1 || chooseSizeByContrast(image, sized, families) != 1 ||
+        if (settleTimingCorner(context, sized) != 1 || chooseSizeByContrast(image, sized, families, minModule) != 1 ||
             sized.sizeIdx != sizeIdx || checkSizeAmidDamage(image, sized) != 1)
             return nullptr;
     }
@@ -130,7 +131,8 @@ DecodedMessage* decodeTurned(const ScanContext& context, SymbolRegion& region, u
 
 }  // namespace
 
-DecodedMessage* decodeAmidDamage(const PixelImage& image, SymbolRegion& region, uint32_t families, bool refit) {
+DecodedMessage* decodeAmidDamage(const PixelImage& image, SymbolRegion& region, uint32_t families, bool refit,
+                                 double minModulePixels) {
     // The size search already ran for a candidate that its checks rejected:
     // its size and colours are in the record (none when no size had contrast).
     if (region.status == regionNoSize && region.onColor > 0 && checkSizeAmidDamage(image, region) == 1) {
@@ -143,6 +145,7 @@ DecodedMessage* decodeAmidDamage(const PixelImage& image, SymbolRegion& region, 
     context.image = const_cast<PixelImage*>(&image);
     context.squareDevnCos = kRefitCornerCos;
     context.maxSideRatio = kRefitSideRatio;
+    context.minModulePixels = minModulePixels;
     SymbolRegion measured = region;
     double reach = kRefitReach;
     DecodedMessage* read = nullptr;

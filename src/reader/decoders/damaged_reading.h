@@ -19,7 +19,10 @@ namespace ecc200 {
 // side-ratio tolerance than the search's) next, its finder corner looked for
 // at each of the four corners of the measured outline. The message, or null when
 // nothing decodes. The region needs its transforms; with a message it holds
-// the size and corners that read it.
-DecodedMessage* decodeAmidDamage(const PixelImage& image, SymbolRegion& region, uint32_t families, bool refit);
+// the size and corners that read it. Above 0, minModulePixels leaves out the
+// sizes of narrower modules along the measured outline's sides
+// (decode/size_detection.h); 0 tries every size.
+DecodedMessage* decodeAmidDamage(const PixelImage& image, SymbolRegion& region, uint32_t families, bool refit,
+                                 double minModulePixels = 0.0);
 
 }  // namespace ecc200
