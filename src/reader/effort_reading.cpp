@@ -266,12 +266,12 @@ ReadOutcome readWithEffort(PixelImage& source, const ReadSettings& requested) {
             !candidateAtBorder(sparse.candidates, source, strategy.effort.borderBand, factor))
             continue;
         if (strategy.effort.worthSearching != nullptr && !strategy.effort.worthSearching(base)) continue;
-        std::vector<CropRect> near;
+        std::vector<CropRect> nearCrops;
         if (strategy.effort.nearStage != placeNothing && factor == 1)
-            near = planCrops(sparse.candidates, source, known, cropsWorthReading(settings, known),
-                             static_cast<PlaceStage>(strategy.effort.nearStage));
-        if (strategy.effort.nearStage != placeNothing && factor == 1 && !worthSearchingWhole(near, source)) {
-            timedOut = searchCropsWithStrategies(near, source, settings, strategy.id, budget, known);
+            nearCrops = planCrops(sparse.candidates, source, known, cropsWorthReading(settings, known),
+                                  static_cast<PlaceStage>(strategy.effort.nearStage));
+        if (strategy.effort.nearStage != placeNothing && factor == 1 && !worthSearchingWhole(nearCrops, source)) {
+            timedOut = searchCropsWithStrategies(nearCrops, source, settings, strategy.id, budget, known);
         } else {
             timedOut = searchStrategyPicture(strategy, base, toSource, source, settings, budget, known,
                                              kPictureCostlyAttempts);
