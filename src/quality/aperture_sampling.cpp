@@ -1,6 +1,8 @@
 #include "quality/aperture_sampling.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace ecc200 {
 
@@ -10,7 +12,7 @@ bool usable(double v) { return std::isfinite(v) && std::fabs(v) < kFarOutside; }
 
 }  // namespace
 
-ReflectanceView::ReflectanceView(const PixelImage& picture)
+ReflectanceView::ReflectanceView(const PixelImage& picture, bool lightOnDark)
     : picture_(picture),
       pixels_(picture.pixels),
       direct_(picture.scale == 1 && picture.pageHeight == picture.height && picture.pageWidth == picture.width),
@@ -19,7 +21,8 @@ ReflectanceView::ReflectanceView(const PixelImage& picture)
       x0_(picture.xMinScaled),
       x1_(picture.xMaxScaled),
       y0_(picture.yMinScaled),
-      y1_(picture.yMaxScaled) {
+      y1_(picture.yMaxScaled),
+      lightOnDark_(lightOnDark) {
     if (direct_) {
         // Straight reads need the addressable rectangle inside the stored one.
         if (x0_ < 0) x0_ = 0;
@@ -48,22 +51,27 @@ double ReflectanceView::meanAround(int x, int y, const std::vector<int>& dx, con
             red += centre[o + 2];
         }
         const double n = static_cast<double>(byteOffsets.size());
-        return (0.114 * blue + 0.587 * green + 0.299 * red) * (100.0 / 255.0) / n;
+        return polarised((0.114 * blue + 0.587 * green + 0.299 * red) * (100.0 / 255.0) / n);
     }
     double sum = 0.0;
     for (size_t k = 0; k < dx.size(); ++k) sum += slowAt(x + dx[k], y + dy[k]);
-    return sum / static_cast<double>(dx.size());
+    return polarised(sum / static_cast<double>(dx.size()));
 }
 
 ApertureSampler::ApertureSampler(const ReflectanceView& view, double diameter) : view_(view) {
     // Pixels within the radius of the disc's centre pixel; at least that one.
     const double radius = diameter / 2.0;
-    reach_ = static_cast<int>(std::ceil(radius));
-    for (int dy = -reach_; dy <= reach_; ++dy) {
-        for (int dx = -reach_; dx <= reach_; ++dx) {
+    const int bound = static_cast<int>(std::ceil(radius));
+    // reach_: how far the disc's pixels actually extend, which the test that
+    // the disc lies in the picture uses (a disc of radius 2.4 reaches 2
+    // pixels, not 3).
+    reach_ = 0;
+    for (int dy = -bound; dy <= bound; ++dy) {
+        for (int dx = -bound; dx <= bound; ++dx) {
             if (dx * dx + dy * dy <= radius * radius) {
                 dx_.push_back(dx);
                 dy_.push_back(dy);
+                reach_ = std::max(reach_, std::max(std::abs(dx), std::abs(dy)));
             }
         }
     }

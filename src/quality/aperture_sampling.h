@@ -17,17 +17,22 @@ constexpr double kFarOutside = 1e6;
 
 // The picture's pixels as reflectance: the luma (0.299 R + 0.587 G +
 // 0.114 B) of pixel (x, y) in percent. Pictures of one pixel per stored
-// pixel are read straight from memory, others through readPixel.
+// pixel are read straight from memory, others through readPixel. A view of
+// a light-on-dark symbol reads 100 minus the luma, so that the symbol's dark
+// modules read dark as in the usual polarity and every figure is measured
+// the same way in both (the reported reflectances are turned back).
 class ReflectanceView {
 public:
-    explicit ReflectanceView(const PixelImage& picture);
+    explicit ReflectanceView(const PixelImage& picture, bool lightOnDark = false);
+
+    bool lightOnDark() const { return lightOnDark_; }
 
     int storedWidth() const { return width_; }
     bool contains(int x, int y) const { return x >= x0_ && x <= x1_ && y >= y0_ && y <= y1_; }
     // -1 outside the picture.
     double at(int x, int y) const {
         if (!contains(x, y)) return -1.0;
-        return direct_ ? lumaOf(pixels_ + offset(x, y)) : slowAt(x, y);
+        return polarised(direct_ ? lumaOf(pixels_ + offset(x, y)) : slowAt(x, y));
     }
     // Bilinear reflectance at a real point (pixel centres on integers); -1
     // when a pixel it needs lies outside the picture. Inline: the grid
@@ -56,7 +61,7 @@ public:
             r01 = slowAt(x, y + 1);
             r11 = slowAt(x + 1, y + 1);
         }
-        return (1 - ay) * ((1 - ax) * r00 + ax * r10) + ay * ((1 - ax) * r01 + ax * r11);
+        return polarised((1 - ay) * ((1 - ax) * r00 + ax * r10) + ay * ((1 - ax) * r01 + ax * r11));
     }
     // The mean over the pixels at offsets (in pixels) from (x, y), all
     // inside; -1 when one is outside.
@@ -71,6 +76,7 @@ private:
         return (static_cast<ptrdiff_t>(height_ - 1 - y) * width_ + x) * 3;
     }
     double slowAt(int x, int y) const;
+    double polarised(double luma) const { return lightOnDark_ ? 100.0 - luma : luma; }
 
     const PixelImage& picture_;
     const uint8_t* pixels_;
@@ -78,6 +84,7 @@ private:
     int width_;
     int height_;
     int x0_, x1_, y0_, y1_;
+    bool lightOnDark_;
 };
 
 // The mean reflectance of the pixels whose centres lie in a disc of the

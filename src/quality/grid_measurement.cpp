@@ -240,7 +240,7 @@ PlaneHomography outlineFit(const IdealSymbol& symbol, const Vec2 corners[4]) {
 }
 
 MeasuredGrid measureGrid(const PixelImage& picture, const IdealSymbol& symbol, const Vec2 corners[4],
-                         double threshold) {
+                         double threshold, bool lightOnDark) {
     MeasuredGrid grid;
     PlaneHomography fit = outlineFit(symbol, corners);
     if (!fit.valid) {
@@ -249,7 +249,7 @@ MeasuredGrid measureGrid(const PixelImage& picture, const IdealSymbol& symbol, c
     }
     double alongRows = 0, alongColumns = 0;
     const double size = fitModuleSize(fit, symbol, alongRows, alongColumns);
-    const ReflectanceView view(picture);
+    const ReflectanceView view(picture, lightOnDark);
     // The outline as the picture shows it, when its edges can be measured.
     Vec2 refined[4] = {corners[0], corners[1], corners[2], corners[3]};
     if (refineOutline(view, symbol, fit, threshold, size, refined)) {

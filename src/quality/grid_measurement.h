@@ -46,9 +46,10 @@ Vec2 measuredGridPoint(const MeasuredGrid& grid, const IdealSymbol& symbol, int 
 
 // Measures the grid of symbol, whose outer corners (finder corner, end of
 // the solid row, opposite corner, end of the solid column) are given, with
-// the global threshold in percent.
+// the global threshold in percent (of the view's polarity: lightOnDark
+// reads the picture as ReflectanceView does for a light-on-dark symbol).
 MeasuredGrid measureGrid(const PixelImage& picture, const IdealSymbol& symbol, const Vec2 corners[4],
-                         double threshold);
+                         double threshold, bool lightOnDark = false);
 
 // The fit of the four corners alone, module coordinates to picture.
 PlaneHomography outlineFit(const IdealSymbol& symbol, const Vec2 corners[4]);

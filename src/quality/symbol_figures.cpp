@@ -62,12 +62,12 @@ double axialNonuniformity(const MeasuredGrid& grid) {
 }  // namespace
 
 SymbolQuality gradeMeasuredSymbol(const PixelImage& picture, const IdealSymbol& symbol, const MeasuredGrid& grid,
-                                  const GradedSymbolInput& input, QualityMethod method) {
+                                  const GradedSymbolInput& input, QualityMethod method, bool lightOnDark) {
     SymbolQuality q;
     q.method = method;
     q.moduleSize = 0.5 * (grid.pitchAlongRows + grid.pitchAlongColumns);
     q.apertureDiameter = kApertureShare * q.moduleSize;
-    const ReflectanceView view(picture);
+    const ReflectanceView view(picture, lightOnDark);
     const ApertureSampler aperture(view, q.apertureDiameter);
 
     // Every module at its measured centre; the test area adds a ring of
@@ -101,8 +101,9 @@ SymbolQuality gradeMeasuredSymbol(const PixelImage& picture, const IdealSymbol& 
         q.reason = "the symbol shows no contrast";
         return q;
     }
-    q.reflectanceMax = histogram.maximum;
-    q.reflectanceMin = histogram.minimum;
+    // As the picture has them: a turned view's brightest is the darkest.
+    q.reflectanceMax = lightOnDark ? 100.0 - histogram.minimum : histogram.maximum;
+    q.reflectanceMin = lightOnDark ? 100.0 - histogram.maximum : histogram.minimum;
 
     ModuleReflectances modules;
     modules.reflectance = &reflectance;
@@ -124,10 +125,14 @@ SymbolQuality gradeMeasuredSymbol(const PixelImage& picture, const IdealSymbol& 
         }
         modules.threshold = cells.threshold;
         modules.contrast = cells.lightMean - cells.darkMean;
-        q.symbolContrast = graded(100.0 * cells.cellContrast, gradeCellContrast(cells.cellContrast));
-        q.minimumReflectance = graded(cells.lightMean, gradeMinimumReflectance(cells.lightMean));
+        // Cell contrast and the minimum reflectance stand on the light
+        // cells as the picture has them, whichever the symbol's dark ones.
+        const double light = lightOnDark ? 100.0 - cells.darkMean : cells.lightMean;
+        const double contrast = light > 0 ? modules.contrast / light : 0.0;
+        q.symbolContrast = graded(100.0 * contrast, gradeCellContrast(contrast));
+        q.minimumReflectance = graded(light, gradeMinimumReflectance(light));
     }
-    q.globalThreshold = modules.threshold;
+    q.globalThreshold = lightOnDark ? 100.0 - modules.threshold : modules.threshold;
 
     const CodewordFigures codewords = gradeCodewords(symbol, input.sizeIdx, input.codewords, modules);
     // Decode: the codewords read at the measured centres with the global

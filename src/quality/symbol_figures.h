@@ -16,7 +16,10 @@ constexpr double kSmallestModulePixels = 3.0;
 // The synthetic aperture's diameter as a share of the module size.
 constexpr double kApertureShare = 0.8;
 
+// The figures of symbol on its measured grid; lightOnDark: the symbol is
+// printed light on a dark ground (its reflectances are read turned, as
+// ReflectanceView says, and reported as the picture has them).
 SymbolQuality gradeMeasuredSymbol(const PixelImage& picture, const IdealSymbol& symbol, const MeasuredGrid& grid,
-                                  const GradedSymbolInput& input, QualityMethod method);
+                                  const GradedSymbolInput& input, QualityMethod method, bool lightOnDark = false);
 
 }  // namespace ecc200

@@ -42,6 +42,28 @@ double outlineModuleSize(const IdealSymbol& symbol, const PlaneHomography& fit) 
     return 0.5 * (std::hypot(b.x - a.x, b.y - a.y) / symbol.cols + std::hypot(c.x - a.x, c.y - a.y) / symbol.rows);
 }
 
+// Whether the symbol is printed light on dark: its finder L and the other
+// modules that should be dark read lighter, on the whole, than those that
+// should be light (both polarities are read alike, and graded alike).
+bool printedLightOnDark(const IdealSymbol& symbol, const PlaneHomography& fit, const ReflectanceView& view) {
+    double dark = 0.0, light = 0.0;
+    int darkCount = 0, lightCount = 0;
+    for (int row = 0; row < symbol.rows; ++row) {
+        for (int col = 0; col < symbol.cols; ++col) {
+            const double r = view.interpolated(applyHomography(fit, moduleCoordinates(symbol, row, col)));
+            if (r < 0) continue;
+            if (symbol.isDark(row, col)) {
+                dark += r;
+                ++darkCount;
+            } else {
+                light += r;
+                ++lightCount;
+            }
+        }
+    }
+    return darkCount > 0 && lightCount > 0 && dark / darkCount > light / lightCount;
+}
+
 // The threshold of the reflectance at module centres of the outline's fit
 // (every module of the ring of quiet zone, of the symbol a module in so
 // many, enough for the extremes): the first threshold, to measure the grid with.
@@ -82,12 +104,13 @@ SymbolQuality gradeSymbol(const GradedSymbolInput& input, QualityMethod method) 
     const double outlineSize = outlineModuleSize(symbol, outline);
     if (!(outlineSize >= kSmallestModulePixels)) return notMeasured(method, modulesTooSmall(outlineSize));
 
-    const double threshold = outlineThreshold(symbol, outline, ReflectanceView(picture));
-    const MeasuredGrid grid = measureGrid(picture, symbol, input.corners, threshold);
+    const bool lightOnDark = printedLightOnDark(symbol, outline, ReflectanceView(picture));
+    const double threshold = outlineThreshold(symbol, outline, ReflectanceView(picture, lightOnDark));
+    const MeasuredGrid grid = measureGrid(picture, symbol, input.corners, threshold, lightOnDark);
     if (!grid.measured) return notMeasured(method, grid.reason);
     const double moduleSize = 0.5 * (grid.pitchAlongRows + grid.pitchAlongColumns);
     if (!(moduleSize >= kSmallestModulePixels)) return notMeasured(method, modulesTooSmall(moduleSize));
-    return gradeMeasuredSymbol(picture, symbol, grid, input, method);
+    return gradeMeasuredSymbol(picture, symbol, grid, input, method, lightOnDark);
 }
 
 }  // namespace ecc200

@@ -76,6 +76,41 @@ TEST(SymbolGrading, CleanSymbolsGradeA) {
     }
 }
 
+// A symbol printed light on a dark ground is graded like its dark-on-light
+// twin, by both methods: the same grades, the same symbol contrast, its
+// reflectances as the picture has them (the ground is the darkest), and a
+// lowered contrast lowers symbol contrast alike in both polarities.
+TEST(SymbolGrading, LightOnDarkGradesLikeDarkOnLight) {
+    if (!testing::zintAvailable()) GTEST_SKIP() << testing::kZintMissingMessage;
+    for (const uint8_t grey : {uint8_t{0}, uint8_t{130}}) {
+        SCOPED_TRACE("dark modules of grey " + std::to_string(grey));
+        GradedRendering plain, inverted;
+        RenderOptions o;
+        o.moduleSize = 8.0;
+        o.rotationDegrees = 11.0;
+        o.foreground = testing::RgbColor{grey, grey, grey};
+        ASSERT_TRUE(testing::renderZintForGrading("light on dark", {"--vers=8"}, o, plain));
+        o.invert = true;
+        ASSERT_TRUE(testing::renderZintForGrading("light on dark", {"--vers=8"}, o, inverted));
+        for (const QualityMethod method : {QualityMethod::iso15415, QualityMethod::dpm29158}) {
+            const SymbolQuality a = gradeSymbol(plain.input(), method);
+            const SymbolQuality b = gradeSymbol(inverted.input(), method);
+            ASSERT_TRUE(a.measured) << a.reason;
+            ASSERT_TRUE(b.measured) << b.reason;
+            EXPECT_EQ(testing::parameterGrades(b), testing::parameterGrades(a));
+            EXPECT_EQ(b.overallGrade, a.overallGrade);
+            if (method == QualityMethod::iso15415) {
+                EXPECT_NEAR(b.symbolContrast.value, a.symbolContrast.value, 1.0);
+                EXPECT_NEAR(b.reflectanceMax, a.reflectanceMax, 1.0);
+                EXPECT_NEAR(b.reflectanceMin, a.reflectanceMin, 1.0);
+            }
+        }
+        if (grey > 0) {
+            EXPECT_LT(gradeSymbol(inverted.input(), QualityMethod::iso15415).symbolContrast.grade, 4);
+        }
+    }
+}
+
 // A symbol under perspective still has a regular grid: the projective fit
 // takes the taper, so axial and grid non-uniformity stay A.
 TEST(SymbolGrading, PerspectiveIsNotGridDamage) {
