@@ -28,9 +28,10 @@ bool finite(const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 std::string modulesTooSmall(double size) {
     char text[120];
+    // Rounded down, so that a size just under the limit does not read as it.
     std::snprintf(text, sizeof text,
-                  "modules of %.2f pixels (under %.0f): the figures cannot be measured reliably", size,
-                  kSmallestModulePixels);
+                  "modules of %.2f pixels (under %.0f): the figures cannot be measured reliably",
+                  std::floor(size * 100.0) / 100.0, kSmallestModulePixels);
     return text;
 }
 
