@@ -17,6 +17,8 @@ constexpr int kMinPointsTested = 8;
 // share of the mean's length.
 constexpr int64_t kAgreeingShareNum = 1;
 constexpr int64_t kAgreeingShareDen = 4;
+// Second sides shorter than this many pixels are not looked at.
+constexpr double kShortestLookedAtSecondSide = 48.0;
 // Points that may disagree: a quarter (damaged modules, specks, the gaps
 // between the dots of a symbol printed as dots).
 constexpr int kDisagreeingPerQuarter = 1;
@@ -45,6 +47,14 @@ bool firstSideLooksSolid(const ScanContext& context, const SymbolRegion& region,
 }
 
 bool secondSideLooksSolid(const ScanContext& context, const SymbolRegion& region, void*) {
+    // A short second side costs little to follow and may be the narrow end
+    // of a rectangle whose modules are not much wider than the look's
+    // offset, where the look would stray off the bar: it passes.
+    Vec2 a;
+    Vec2 b;
+    if (mat3ApplyPoint(a, Vec2{0.0, 0.0}, region.fit2raw) && mat3ApplyPoint(b, Vec2{1.0, 0.0}, region.fit2raw) &&
+        std::hypot(b.x - a.x, b.y - a.y) < kShortestLookedAtSecondSide)
+        return true;
     return fitSideLooksSolid(context, region, Vec2{1.0, 0.0});
 }
 
