@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#ifndef _WIN32
+#include <mutex>
+#endif
 
 #include "ecc200.h"
 
@@ -64,5 +67,37 @@ int hardwareThreads();
 // thread. An index whose thread cannot be started runs on the calling thread
 // after index 0, so every index runs whatever the system allows.
 void runWorkers(int count, void (*work)(int index, void* user), void* user);
+
+// A lock for state that threads share (lock and unlock, as std::mutex):
+// std::mutex itself where the standard library has it; on Windows, whose
+// cross compiler's thread model has none, the system's critical section.
+#ifdef _WIN32
+class PlatformLock {
+public:
+    PlatformLock();
+    ~PlatformLock();
+    PlatformLock(const PlatformLock&) = delete;
+    PlatformLock& operator=(const PlatformLock&) = delete;
+    void lock();
+    void unlock();
+
+private:
+    alignas(8) unsigned char section_[64];  // a CRITICAL_SECTION (24 or 40 bytes)
+};
+#else
+using PlatformLock = std::mutex;
+#endif
+
+// Holds lock from its construction to the end of its scope.
+class PlatformLockHold {
+public:
+    explicit PlatformLockHold(PlatformLock& lock) : lock_(lock) { lock_.lock(); }
+    ~PlatformLockHold() { lock_.unlock(); }
+    PlatformLockHold(const PlatformLockHold&) = delete;
+    PlatformLockHold& operator=(const PlatformLockHold&) = delete;
+
+private:
+    PlatformLock& lock_;
+};
 
 }  // namespace ecc200

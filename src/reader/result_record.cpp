@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <atomic>
 #include <new>
 #include <unordered_set>
 
 #include "decode/symbol_size.h"
+#include "platform/platform.h"
 #include "reader/reader_memory.h"
 #include "reader/result_details.h"
 #include "reader/symbol_reading.h"
@@ -22,41 +22,26 @@ struct ResultBox {
     ResultDetails* details;
 };
 
-// The live results whose symbols carry print-quality records. A spin lock
-// on a standard atomic flag guards the set: its holders only insert, erase
-// or look up one pointer, and std::mutex is missing from the Windows
-// cross builds' thread model.
+// The live results whose symbols carry print-quality records, behind the
+// platform's lock (std::mutex is missing from the Windows cross builds'
+// thread model).
 class GradedResults {
 public:
     void add(const ecc200_result* result) {
-        const Hold hold(busy_);
+        const PlatformLockHold hold(lock_);
         results_.insert(result);
     }
     void remove(const ecc200_result* result) {
-        const Hold hold(busy_);
+        const PlatformLockHold hold(lock_);
         results_.erase(result);
     }
     bool has(const ecc200_result* result) {
-        const Hold hold(busy_);
+        const PlatformLockHold hold(lock_);
         return results_.count(result) != 0;
     }
 
 private:
-    class Hold {
-    public:
-        explicit Hold(std::atomic_flag& flag) : flag_(flag) {
-            while (flag_.test_and_set(std::memory_order_acquire)) {
-            }
-        }
-        ~Hold() { flag_.clear(std::memory_order_release); }
-        Hold(const Hold&) = delete;
-        Hold& operator=(const Hold&) = delete;
-
-    private:
-        std::atomic_flag& flag_;
-    };
-
-    std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
+    PlatformLock lock_;
     std::unordered_set<const ecc200_result*> results_;
 };
 
