@@ -35,27 +35,25 @@ bool pixelNear(const PixelImage& picture, double x, double y, Rgb& out) {
     return true;
 }
 
-bool fitSideLooksSolid(const ScanContext& context, const SymbolRegion& region, const Vec2& far) {
+// The look at the side from fit (0, 0) to far, in the picture; a side
+// shorter than shortest pixels passes unlooked at.
+bool fitSideLooksSolid(const ScanContext& context, const SymbolRegion& region, const Vec2& far, double shortest) {
     Vec2 a;
     Vec2 b;
     if (!mat3ApplyPoint(a, Vec2{0.0, 0.0}, region.fit2raw) || !mat3ApplyPoint(b, far, region.fit2raw)) return true;
+    if (std::hypot(b.x - a.x, b.y - a.y) < shortest) return true;
     return sideLooksSolid(*context.image, a, b);
 }
 
 bool firstSideLooksSolid(const ScanContext& context, const SymbolRegion& region, void*) {
-    return fitSideLooksSolid(context, region, Vec2{0.0, 1.0});
+    return fitSideLooksSolid(context, region, Vec2{0.0, 1.0}, 0.0);
 }
 
+// A short second side costs little to follow and may be the narrow end of a
+// rectangle whose modules are not much wider than the look's offset, where
+// the look would stray off the bar: it passes.
 bool secondSideLooksSolid(const ScanContext& context, const SymbolRegion& region, void*) {
-    // A short second side costs little to follow and may be the narrow end
-    // of a rectangle whose modules are not much wider than the look's
-    // offset, where the look would stray off the bar: it passes.
-    Vec2 a;
-    Vec2 b;
-    if (mat3ApplyPoint(a, Vec2{0.0, 0.0}, region.fit2raw) && mat3ApplyPoint(b, Vec2{1.0, 0.0}, region.fit2raw) &&
-        std::hypot(b.x - a.x, b.y - a.y) < kShortestLookedAtSecondSide)
-        return true;
-    return fitSideLooksSolid(context, region, Vec2{1.0, 0.0});
+    return fitSideLooksSolid(context, region, Vec2{1.0, 0.0}, kShortestLookedAtSecondSide);
 }
 
 }  // namespace
